@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace corvane {
+
+// How the start-up reads the argument text A (everything after the program's
+// name, used unchanged).
+struct StartRequest
+{
+    enum class Mode { NoArgument, Project, File };
+    Mode mode = Mode::NoArgument;
+    QString path; // the project path in project mode, the whole of A in file mode
+};
+
+// The argument text: the program's arguments after its name joined by single
+// blanks, so `corvane /p x.vjp` and `corvane "/p x.vjp"` give the same text.
+QString argumentText(const QStringList &argumentsAfterProgram);
+
+// Empty A: no-argument start. A longer than 3 characters whose first two
+// characters, lower-cased, are "/p": project mode with A from its 4th
+// character on (the 3rd is dropped whatever it is). Anything else: file mode.
+StartRequest parseArgumentText(const QString &a);
+
+} // namespace corvane

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+
+namespace corvane {
+
+class SettingsStore;
+
+// Twips are the unit of stored positions: 15 twips to the pixel.
+constexpr int TwipsPerPixel = 15;
+constexpr int twipsToPixels(int twips) { return twips / TwipsPerPixel; }
+constexpr int pixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+
+// The main window's placement in twips.
+struct Placement
+{
+    int top = 795;
+    int left = 970;
+    int height = 6180;
+    int width = 7590;
+    bool operator==(const Placement &) const = default;
+};
+
+// Reads "S_Top", "S_Left", "S_Height", "S_Width" in that order; a missing,
+// empty or non-numeric value falls back to its default.
+Placement ReadPlacement(const SettingsStore &store);
+
+// Writes the placement as decimal text in the order "S_Top", "S_Left",
+// "S_Width", "S_Height". The values are written as they are, so the window
+// reopens exactly where it was closed.
+void SavePlacement(SettingsStore &store, const Placement &placement);
+
+// The frame rectangle (pixels) moved onto the nearest of the screens when no
+// part of it lies on any screen; unchanged otherwise or when there are none.
+QRect keepOnScreens(const QRect &frame, const QList<QRect> &screens);
+
+} // namespace corvane

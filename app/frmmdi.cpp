@@ -1,0 +1,301 @@
+#include "app/frmmdi.h"
+
+#include "app/common/ui.h"
+#include "app/picturebutton.h"
+#include "app/toolbaricons.h"
+#include "editor/frmnotepad.h"
+#include "editor/recentmenu.h"
+#include "platform/associations.h"
+#include "platform/paths.h"
+#include "platform/settingsstore.h"
+#include "project/projectlist.h"
+#include "project/projmanfrm.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QScreen>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace corvane {
+
+namespace {
+
+struct ButtonSpec
+{
+    const char *name;
+    ToolbarSymbol symbol;
+    int xTwips;
+    int widthTwips;
+};
+
+constexpr ButtonSpec Buttons[] = {
+    {"imgFileNewButton", ToolbarSymbol::New, 0, 360},   {"imgFileOpenButton", ToolbarSymbol::Open, 360, 360},
+    {"imgCutButton", ToolbarSymbol::Cut, 840, 375},     {"imgCopyButton", ToolbarSymbol::Copy, 1200, 375},
+    {"imgPasteButton", ToolbarSymbol::Paste, 1560, 375},
+};
+constexpr int ButtonHeightTwips = 330;
+constexpr int ToolbarHeightTwips = 525;
+constexpr int StatusBarHeightTwips = 330;
+
+// A stored value in twips, kept as it was when the window still stands where
+// it was put, so an unmoved window writes back exactly what it read.
+int toTwips(int pixels, int appliedPixels, int loadedTwips)
+{
+    return pixels == appliedPixels ? loadedTwips : pixelsToTwips(pixels);
+}
+
+} // namespace
+
+frmMDI::frmMDI(SettingsStore &store) : m_store(store)
+{
+    setObjectName(QStringLiteral("frmMDI"));
+    setMainWindow(this);
+
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_toolbar = new QWidget(central);
+    m_toolbar->setObjectName(QStringLiteral("picToolbar"));
+    m_toolbar->setFixedHeight(twipsToPixels(ToolbarHeightTwips));
+    m_toolbar->setAutoFillBackground(true);
+    layout->addWidget(m_toolbar);
+    m_mdi = new QMdiArea(central);
+    m_mdi->setObjectName(QStringLiteral("MDIClient"));
+    m_mdi->setBackground(QColor(0xff, 0xff, 0xc0));
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layout->addWidget(m_mdi, 1);
+    setCentralWidget(central);
+
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    m_status->setFixedHeight(twipsToPixels(StatusBarHeightTwips));
+    setStatusBar(m_status);
+
+    m_dialog = new QFileDialog(this);
+    m_dialog->setObjectName(QStringLiteral("CMDialog1"));
+    m_dialog->setOption(QFileDialog::DontUseNativeDialog);
+    m_dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    m_dialog->setNameFilter(qtFileFilter(QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*")));
+    m_dialog->setDefaultSuffix(QStringLiteral("TXT"));
+
+    m_editor = std::make_unique<Editor>(*this, m_store);
+    buildToolbar();
+    buildMenus();
+
+    auto *clopener = new QShortcut(QKeySequence(Qt::Key_F4), this);
+    connect(clopener, &QShortcut::activated, this, &frmMDI::clipboardOpenRequest);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMDI::updateMenuBar);
+    connect(m_editor.get(), &Editor::documentsChanged, this, &frmMDI::updateMenuBar);
+}
+
+frmMDI::~frmMDI()
+{
+    // The document windows refer to the editor: they go first.
+    delete m_mdi;
+    m_mdi = nullptr;
+}
+
+void frmMDI::buildToolbar()
+{
+    const int h = twipsToPixels(ButtonHeightTwips);
+    for (const ButtonSpec &spec : Buttons) {
+        const QString name = QString::fromLatin1(spec.name);
+        const QSize size(twipsToPixels(spec.widthTwips), h);
+        // The released and pressed pictures live in images that are never shown.
+        auto *up = new QLabel(m_toolbar);
+        up->setObjectName(name + QStringLiteral("Up"));
+        up->setPixmap(toolbarPicture(spec.symbol, size, false));
+        up->hide();
+        auto *down = new QLabel(m_toolbar);
+        down->setObjectName(name + QStringLiteral("Dn"));
+        down->setPixmap(toolbarPicture(spec.symbol, size, true));
+        down->hide();
+        auto *button = new PictureButton(name, up, down, m_toolbar);
+        button->setGeometry(twipsToPixels(spec.xTwips), 0, size.width(), size.height());
+    }
+    connect(button(QStringLiteral("imgFileNewButton")), &PictureButton::clicked, this, [this] { m_editor->NewDocument(); });
+    connect(button(QStringLiteral("imgFileOpenButton")), &PictureButton::clicked, this, [this] { m_editor->OpenCommand(); });
+    connect(button(QStringLiteral("imgCutButton")), &PictureButton::clicked, this, [this] { m_editor->cut(); });
+    connect(button(QStringLiteral("imgCopyButton")), &PictureButton::clicked, this, [this] { m_editor->copy(); });
+    connect(button(QStringLiteral("imgPasteButton")), &PictureButton::clicked, this, [this] { m_editor->paste(); });
+}
+
+PictureButton *frmMDI::button(const QString &name) const { return m_toolbar->findChild<PictureButton *>(name); }
+
+void frmMDI::buildMenus()
+{
+    auto *file = new QMenu(QStringLiteral("&File"), this);
+    file->setObjectName(QStringLiteral("mnuFile"));
+    const auto item = [this](QMenu *menu, const char *name, const QString &caption, auto &&slot) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    item(file, "mnuFNew", QStringLiteral("Insert &New File"), [this] { m_editor->NewDocument(); });
+    item(file, "mnuFOpen", QStringLiteral("&Open Insert Existing File"), [this] { m_editor->OpenCommand(); });
+    // Reached by F4 through the window's shortcut.
+    QAction *clopener = item(file, "mnuMDICLOpener", QStringLiteral("Clop&ener"), [this] { clipboardOpenRequest(); });
+    clopener->setVisible(false);
+    clopener->setEnabled(false);
+    item(file, "mnuFExit", QStringLiteral("E&xit"), [this] { exitAtOnce(); });
+    item(file, "mnuOpenProject", QStringLiteral("Open &Project"), [this] { showProjectWindow(); });
+    file->addSeparator()->setObjectName(QStringLiteral("mnuSeparator"));
+    m_recent = new RecentMenu(file);
+    connect(m_recent, &RecentMenu::chosen, m_editor.get(), &Editor::openRecent);
+
+    auto *options = new QMenu(QStringLiteral("&Options"), this);
+    options->setObjectName(QStringLiteral("mnuOptions"));
+    m_toolbarItem = options->addAction(QStringLiteral("&Toolbar"));
+    m_toolbarItem->setObjectName(QStringLiteral("mnuOToolbar"));
+    m_toolbarItem->setCheckable(true);
+    m_toolbarItem->setChecked(true);
+    connect(m_toolbarItem, &QAction::triggered, this, [this] { toggleToolbar(m_toolbarItem, false); });
+    connect(options, &QMenu::aboutToShow, this, [this] { m_toolbarItem->setChecked(toolbarVisible()); });
+    m_ownMenus = {file, options};
+    updateMenuBar();
+}
+
+void frmMDI::updateMenuBar()
+{
+    QMenuBar *bar = menuBar();
+    auto *doc = qobject_cast<frmNotePad *>(m_mdi ? m_mdi->activeSubWindow() : nullptr);
+    const QList<QMenu *> &menus = doc ? doc->menus() : m_ownMenus;
+    QList<QAction *> wanted;
+    for (QMenu *m : menus)
+        wanted << m->menuAction();
+    if (bar->actions() == wanted)
+        return;
+    bar->clear();
+    for (QMenu *m : menus)
+        bar->addMenu(m);
+}
+
+void frmMDI::load()
+{
+    m_loaded = true;
+    projectWindow();
+    ProjectPath() = QStringLiteral("Untitled Project");
+    setWindowTitle(QStringLiteral("Corvane - ") + ProjectPath());
+    m_loadedPlacement = ReadPlacement(m_store);
+    if (writeFileAssociations(AppDirShort()).mimeTypesChanged) {
+        // Refreshing the MIME database is slow: never on the way to the window.
+        QTimer::singleShot(0, this, [] { updateMimeDatabaseDetached(); });
+    }
+    applyPlacement(m_loadedPlacement);
+    show();
+    QDir::setCurrent(AppDirShort());
+    m_editor->createFirstWindow();
+    m_editor->RefreshRecentMenus();
+    m_editor->search().FindDirection = 1;
+}
+
+void frmMDI::showMainWindow()
+{
+    if (!m_loaded)
+        load();
+    else
+        show();
+}
+
+void frmMDI::showProjectWindow()
+{
+    ProjManFrm *w = projectWindow();
+    w->show();
+    w->raise();
+}
+
+void frmMDI::applyPlacement(const Placement &p)
+{
+    QRect frame(twipsToPixels(p.left), twipsToPixels(p.top), twipsToPixels(p.width), twipsToPixels(p.height));
+    QList<QRect> screens;
+    for (const QScreen *s : QGuiApplication::screens())
+        screens << s->geometry();
+    frame = keepOnScreens(frame, screens);
+    m_appliedFrame = frame;
+    move(frame.topLeft());
+    resize(frame.size());
+}
+
+Placement frmMDI::currentPlacement() const
+{
+    // The normal placement, also while minimised or maximised: the frame's
+    // position and the window's size.
+    QRect r = geometry();
+    QPoint pos = this->pos();
+    if (isMinimized() || isMaximized()) {
+        r = normalGeometry();
+        pos = r.topLeft() - (geometry().topLeft() - frameGeometry().topLeft());
+    }
+    Placement p;
+    p.top = toTwips(pos.y(), m_appliedFrame.top(), m_loadedPlacement.top);
+    p.left = toTwips(pos.x(), m_appliedFrame.left(), m_loadedPlacement.left);
+    p.height = toTwips(r.height(), m_appliedFrame.height(), m_loadedPlacement.height);
+    p.width = toTwips(r.width(), m_appliedFrame.width(), m_loadedPlacement.width);
+    return p;
+}
+
+void frmMDI::setEditButtonsVisible(bool visible)
+{
+    for (const char *name : {"imgCutButton", "imgCopyButton", "imgPasteButton"})
+        button(QString::fromLatin1(name))->setVisible(visible);
+}
+
+bool frmMDI::toolbarVisible() const { return !m_toolbar->isHidden(); }
+
+void frmMDI::toggleToolbar(QAction *item, bool fromDocumentWindow)
+{
+    // The item's tick was already inverted when it was triggered.
+    if (fromDocumentWindow)
+        m_toolbarItem->setChecked(item->isChecked());
+    m_toolbar->setVisible(item->isChecked());
+}
+
+void frmMDI::clipboardOpenRequest()
+{
+    QClipboard *clipboard = QApplication::clipboard();
+    const QString text = clipboard->text();
+    if (!text.startsWith(QLatin1String("ZOBEK"), Qt::CaseSensitive))
+        return;
+    m_editor->OpenRequestPath = text.mid(5);
+    m_editor->OpenRequestedFile(false);
+    clipboard->clear();
+}
+
+void frmMDI::exitAtOnce()
+{
+    m_exiting = true;
+    QCoreApplication::exit(0);
+}
+
+void frmMDI::closeEvent(QCloseEvent *event)
+{
+    if (m_exiting) {
+        event->accept();
+        return;
+    }
+    SavePlacement(m_store, currentPlacement());
+    if (!m_editor->closeAll()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    // Unload: with no document window left the program ends, and every other
+    // window with it.
+    if (!m_editor->AnyDocumentOpen())
+        QCoreApplication::exit(0);
+}
+
+} // namespace corvane

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "app/core/placement.h"
+#include "editor/editor.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QFileDialog;
+class QLabel;
+class QMdiArea;
+class QStatusBar;
+
+namespace corvane {
+
+class PictureButton;
+class SettingsStore;
+
+// The frame window: the document windows, the picture toolbar, the status bar
+// and a small menu bar of its own, shown while no document window is open.
+class frmMDI : public QMainWindow, public EditorHost
+{
+    Q_OBJECT
+public:
+    explicit frmMDI(SettingsStore &store);
+    ~frmMDI() override;
+
+    Editor &editor() { return *m_editor; }
+    QWidget *toolbar() const { return m_toolbar; }
+    PictureButton *button(const QString &name) const;
+
+    // EditorHost
+    QMdiArea *mdiArea() const override { return m_mdi; }
+    QFileDialog *commonDialog() const override { return m_dialog; }
+    QString mainTitle() const override { return windowTitle(); }
+    RecentMenu *mainRecentMenu() const override { return m_recent; }
+    void setEditButtonsVisible(bool visible) override;
+    bool toolbarVisible() const override;
+    void toggleToolbar(QAction *item, bool fromDocumentWindow) override;
+    void showMainWindow() override;
+    void showProjectWindow() override;
+    void closeMainWindow() override { close(); }
+    void clipboardOpenRequest() override;
+
+    // File > Exit of the main window's own menu: ends at once, without
+    // saving the placement.
+    void exitAtOnce();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void load();
+    void buildToolbar();
+    void buildMenus();
+    void applyPlacement(const Placement &placement);
+    Placement currentPlacement() const;
+    void updateMenuBar();
+
+    SettingsStore &m_store;
+    std::unique_ptr<Editor> m_editor;
+    QMdiArea *m_mdi;
+    QWidget *m_toolbar;
+    QStatusBar *m_status;
+    QFileDialog *m_dialog;
+    RecentMenu *m_recent = nullptr;
+    QList<QMenu *> m_ownMenus;
+    QAction *m_toolbarItem = nullptr;
+    bool m_loaded = false;
+    bool m_exiting = false;
+    Placement m_loadedPlacement;
+    QRect m_appliedFrame;
+};
+
+} // namespace corvane

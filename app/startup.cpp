@@ -1,0 +1,55 @@
+#include "app/startup.h"
+
+#include "app/core/commandline.h"
+#include "app/frmmdi.h"
+#include "project/projectlist.h"
+#include "project/projmanfrm.h"
+
+namespace corvane {
+
+Startup::Startup(SettingsStore &store) : m_store(store) {}
+
+Startup::~Startup()
+{
+    delete loadedProjectWindow();
+}
+
+frmMDI &Startup::mainForm()
+{
+    if (!m_main) {
+        m_main = std::make_unique<frmMDI>(m_store);
+        setOpenInEditorHandler([this](const QString &path) {
+            Editor &editor = m_main->editor();
+            editor.OpenRequestPath = path;
+            editor.OpenRequestedFile(true);
+        });
+    }
+    return *m_main;
+}
+
+void Startup::run(const QString &argumentText)
+{
+    const StartRequest request = parseArgumentText(argumentText);
+    switch (request.mode) {
+    case StartRequest::Mode::NoArgument:
+        mainForm().showMainWindow();
+        mainForm().showProjectWindow();
+        break;
+    case StartRequest::Mode::Project:
+        mainForm().showMainWindow();
+        mainForm().showProjectWindow();
+        projectWindow()->ReadProjectFile(request.path);
+        break;
+    case StartRequest::Mode::File:
+        // The main window is not loaded yet, so "Project1.vjp" is read in the
+        // directory the program was started in.
+        mainForm().showProjectWindow();
+        projectWindow()->ReadProjectFile(QStringLiteral("Project1.vjp"));
+        mainForm().editor().OpenRequestPath = request.path;
+        mainForm().editor().OpenRequestedFile(true);
+        break;
+    }
+    mainForm().showMainWindow();
+}
+
+} // namespace corvane

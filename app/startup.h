@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace corvane {
+
+class SettingsStore;
+class frmMDI;
+
+// The IDE's start: the main window and the project window come up in the
+// order the command line asks for, and the project or file it names opens.
+class Startup
+{
+public:
+    explicit Startup(SettingsStore &store);
+    ~Startup();
+
+    // Runs the start-up routine for the argument text A.
+    void run(const QString &argumentText);
+
+    // The main window, built (not yet loaded) on first use.
+    frmMDI &mainForm();
+
+private:
+    SettingsStore &m_store;
+    std::unique_ptr<frmMDI> m_main;
+};
+
+} // namespace corvane

@@ -1,0 +1,87 @@
+#include "app/toolbaricons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace corvane {
+
+namespace {
+
+void drawPage(QPainter &p, QRectF r)
+{
+    QPainterPath page;
+    const qreal fold = r.width() * 0.3;
+    page.moveTo(r.topLeft());
+    page.lineTo(r.right() - fold, r.top());
+    page.lineTo(r.right(), r.top() + fold);
+    page.lineTo(r.bottomRight());
+    page.lineTo(r.bottomLeft());
+    page.closeSubpath();
+    p.setBrush(Qt::white);
+    p.drawPath(page);
+    p.drawLine(QPointF(r.right() - fold, r.top()), QPointF(r.right() - fold, r.top() + fold));
+    p.drawLine(QPointF(r.right() - fold, r.top() + fold), QPointF(r.right(), r.top() + fold));
+}
+
+void drawSymbol(QPainter &p, ToolbarSymbol symbol, const QRectF &box)
+{
+    p.setPen(QPen(Qt::black, 1));
+    const qreal w = box.width(), h = box.height();
+    const QPointF o = box.topLeft();
+    switch (symbol) {
+    case ToolbarSymbol::New:
+        drawPage(p, QRectF(o.x() + w * 0.25, o.y() + h * 0.1, w * 0.5, h * 0.8));
+        break;
+    case ToolbarSymbol::Open: {
+        p.setBrush(QColor(230, 200, 90));
+        p.drawRect(QRectF(o.x() + w * 0.12, o.y() + h * 0.35, w * 0.6, h * 0.5));
+        QPolygonF flap;
+        flap << QPointF(o.x() + w * 0.12, o.y() + h * 0.85) << QPointF(o.x() + w * 0.3, o.y() + h * 0.5)
+             << QPointF(o.x() + w * 0.9, o.y() + h * 0.5) << QPointF(o.x() + w * 0.72, o.y() + h * 0.85);
+        p.setBrush(QColor(250, 225, 120));
+        p.drawPolygon(flap);
+        break;
+    }
+    case ToolbarSymbol::Cut:
+        p.setBrush(Qt::NoBrush);
+        p.drawLine(QPointF(o.x() + w * 0.3, o.y() + h * 0.1), QPointF(o.x() + w * 0.62, o.y() + h * 0.62));
+        p.drawLine(QPointF(o.x() + w * 0.7, o.y() + h * 0.1), QPointF(o.x() + w * 0.38, o.y() + h * 0.62));
+        p.drawEllipse(QRectF(o.x() + w * 0.18, o.y() + h * 0.6, w * 0.24, h * 0.28));
+        p.drawEllipse(QRectF(o.x() + w * 0.58, o.y() + h * 0.6, w * 0.24, h * 0.28));
+        break;
+    case ToolbarSymbol::Copy:
+        drawPage(p, QRectF(o.x() + w * 0.12, o.y() + h * 0.08, w * 0.45, h * 0.6));
+        drawPage(p, QRectF(o.x() + w * 0.42, o.y() + h * 0.3, w * 0.45, h * 0.6));
+        break;
+    case ToolbarSymbol::Paste:
+        p.setBrush(QColor(170, 120, 60));
+        p.drawRect(QRectF(o.x() + w * 0.15, o.y() + h * 0.15, w * 0.55, h * 0.75));
+        p.setBrush(QColor(190, 190, 190));
+        p.drawRect(QRectF(o.x() + w * 0.3, o.y() + h * 0.08, w * 0.25, h * 0.14));
+        drawPage(p, QRectF(o.x() + w * 0.45, o.y() + h * 0.4, w * 0.42, h * 0.52));
+        break;
+    }
+}
+
+} // namespace
+
+QPixmap toolbarPicture(ToolbarSymbol symbol, QSize size, bool pressed)
+{
+    QPixmap pix(size);
+    pix.fill(QColor(192, 192, 192));
+    QPainter p(&pix);
+    const QRectF r(0, 0, size.width() - 1, size.height() - 1);
+    // A raised button when released, a sunken one (symbol shifted) when pressed.
+    p.setPen(pressed ? QColor(128, 128, 128) : Qt::white);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(pressed ? Qt::white : QColor(64, 64, 64));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal shift = pressed ? 1 : 0;
+    drawSymbol(p, symbol, QRectF(2 + shift, 2 + shift, size.width() - 4, size.height() - 4));
+    return pix;
+}
+
+} // namespace corvane

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace corvane {
+
+// A document keeps the form of the file it came from: valid UTF-8 is edited as
+// text, anything else byte for byte (Latin-1), and its line ends (CR LF or LF)
+// are written back as they were read. In the editor a line end is one '\n'.
+enum class LineEnd { CrLf, Lf };
+
+struct TextForm
+{
+    bool utf8 = true;
+    LineEnd lineEnd = LineEnd::CrLf; // new documents use CR LF
+};
+
+struct DecodedText
+{
+    QString text;
+    TextForm form;
+};
+
+DecodedText decodeText(const QByteArray &bytes);
+
+// The bytes of a whole-text save: the text in its form, followed by one line
+// end unless it already ends with one. A Latin-1 text holding characters that
+// Latin-1 cannot carry is written as UTF-8, so that nothing typed is lost.
+QByteArray encodeTextForSave(const QString &text, const TextForm &form);
+
+// The limit of the open commands, measured on the file's size.
+constexpr qint64 MaxOpenFileSize = 65000;
+
+} // namespace corvane

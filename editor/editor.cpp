@@ -1,0 +1,478 @@
+#include "editor/editor.h"
+
+#include "app/common/ui.h"
+#include "app/core/kitsettings.h"
+#include "editor/core/recentfiles.h"
+#include "editor/core/textform.h"
+#include "editor/frmfind.h"
+#include "editor/frmnotepad.h"
+#include "editor/recentmenu.h"
+#include "platform/desktop/process.h"
+#include "platform/quorlitclient/quorlitclient.h"
+#include "platform/savefile.h"
+#include "platform/settingsstore.h"
+#include "project/core/pathmatch.h"
+#include "project/projectlist.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace corvane {
+
+Editor::Editor(EditorHost &host, SettingsStore &store) : m_host(host), m_store(store) {}
+
+Editor::~Editor() = default;
+
+frmNotePad *Editor::window(int slot) const
+{
+    return slot >= 1 && slot <= m_windows.size() ? m_windows[slot - 1].data() : nullptr;
+}
+
+QList<frmNotePad *> Editor::openWindows() const
+{
+    QList<frmNotePad *> out;
+    for (int slot = 1; slot <= m_table.size(); ++slot) {
+        if (m_table.inUse(slot) && window(slot))
+            out << window(slot);
+    }
+    return out;
+}
+
+frmNotePad *Editor::activeDocument() const
+{
+    return qobject_cast<frmNotePad *>(m_host.mdiArea()->activeSubWindow());
+}
+
+frmNotePad *Editor::createWindow(int slot, const QString &title)
+{
+    m_windows.resize(std::max<qsizetype>(m_windows.size(), slot));
+    auto *w = new frmNotePad(*this, slot);
+    m_windows[slot - 1] = w;
+    w->setWindowTitle(title);
+    // Load of a document window: the kit values, then the kit submenus.
+    ReadKitSettings(m_store, kitSettings());
+    w->updateKitMenus();
+    m_host.mdiArea()->addSubWindow(w);
+    return w;
+}
+
+void Editor::createFirstWindow()
+{
+    m_table.reset();
+    frmNotePad *w = createWindow(1, QStringLiteral("Untitled"));
+    m_table.state(1).Changed = false;
+    w->show();
+    emit documentsChanged();
+}
+
+frmNotePad *Editor::NewDocument()
+{
+    const int slot = m_table.AllocateSlot();
+    frmNotePad *w = createWindow(slot, QStringLiteral("Untitled:") + QString::number(slot));
+    m_table.state(slot).Changed = false;
+    w->show();
+    m_host.setEditButtonsVisible(true);
+    emit documentsChanged();
+    return w;
+}
+
+frmNotePad *Editor::LoadIntoNewWindow(const QString &path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        return nullptr;
+    WaitCursor wait;
+    const int slot = m_table.AllocateSlot();
+    frmNotePad *w = createWindow(slot, path);
+    w->loadText(decodeText(file.readAll()));
+    m_table.state(slot).Changed = false;
+    w->show();
+    emit documentsChanged();
+    return w;
+}
+
+bool Editor::fileSizeAcceptable(const QString &path) const
+{
+    const QFileInfo info(path);
+    return !path.isEmpty() && info.exists() && info.size() <= MaxOpenFileSize;
+}
+
+void Editor::afterOpen(const QString &path)
+{
+    EnterRecentFile(path);
+    AddToProject(path);
+    if (EditButtonsHidden) {
+        m_host.setEditButtonsVisible(true);
+        EditButtonsHidden = false;
+    }
+}
+
+void Editor::OpenCommand()
+{
+    QFileDialog *dialog = m_host.commonDialog();
+    dialog->setProperty("filterSetByOpen", true);
+    dialog->setNameFilter(qtFileFilter(
+        QStringLiteral("Java (*.java)|*.java|Text (*.txt)|*.txt|All Files (*.*)|*.*")));
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->selectFile(QString());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return;
+    const QString path = dialog->selectedFiles().constFirst();
+    if (!fileSizeAcceptable(path))
+        return;
+    if (findMatchingEntry(projectWindow()->entries(), path) >= 0) {
+        QMessageBox::information(mainWindow(), applicationTitle(), QStringLiteral("File Already Loaded"));
+        return;
+    }
+    LoadIntoNewWindow(path);
+    afterOpen(path);
+}
+
+void Editor::OpenRequestedFile(bool showMainFirst)
+{
+    if (showMainFirst)
+        m_host.showMainWindow();
+    const QString path = OpenRequestPath;
+    if (!fileSizeAcceptable(path))
+        return;
+    LoadIntoNewWindow(path);
+    afterOpen(path);
+}
+
+QString Editor::AskSaveName(const QString &defaultName)
+{
+    QFileDialog *dialog = m_host.commonDialog();
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setDefaultSuffix(QStringLiteral("TXT"));
+    dialog->selectFile(defaultName);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return dialog->selectedFiles().constFirst();
+}
+
+bool Editor::SaveDocument(const QString &path, frmNotePad *window)
+{
+    QString error;
+    {
+        WaitCursor wait;
+        error = saveToFile(path, encodeTextForSave(window->text(), window->form()));
+    }
+    if (!error.isEmpty()) {
+        // A lost save is lost work: say so instead of staying silent.
+        QMessageBox::warning(mainWindow(), applicationTitle(),
+                             QStringLiteral("Could not save %1:\n%2").arg(path, error));
+        return false;
+    }
+    window->setWindowTitle(path);
+    m_table.state(window->slot()).Changed = false;
+    return true;
+}
+
+bool Editor::Save(frmNotePad *window)
+{
+    const QString name = window->isUntitled() ? AskSaveName(QString()) : window->windowTitle();
+    return !name.isEmpty() && SaveDocument(name, window);
+}
+
+void Editor::SaveAs(frmNotePad *window)
+{
+    const QString name =
+        AskSaveName(window->isUntitled() ? QStringLiteral("Untitled.txt") : window->windowTitle());
+    if (!name.isEmpty() && SaveDocument(name, window))
+        EnterRecentFile(name);
+}
+
+void Editor::Exit() { m_host.closeMainWindow(); }
+
+bool Editor::queryUnload(frmNotePad *window)
+{
+    if (m_promptsAnswered || !m_table.inUse(window->slot()) || !m_table.state(window->slot()).Changed)
+        return true;
+    m_host.mdiArea()->setActiveSubWindow(window);
+    const auto answer = QMessageBox::warning(
+        mainWindow(), m_host.mainTitle(),
+        QStringLiteral("The text in [") + window->windowTitle() +
+            QStringLiteral("] has changed.\n\rDo you want to save the changes?"),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes) {
+        const QString name =
+            window->isUntitled() ? AskSaveName(QStringLiteral("untitled.java")) : window->windowTitle();
+        // A cancelled save dialog or a failed save keeps the window open, so
+        // no text is lost.
+        if (name.isEmpty() || !SaveDocument(name, window))
+            return false;
+        RemoveFromProject(name);
+        return true;
+    }
+    if (answer == QMessageBox::No) {
+        RemoveFromProject(window->windowTitle());
+        return true;
+    }
+    return false;
+}
+
+void Editor::unloaded(frmNotePad *window)
+{
+    const int slot = window->slot();
+    if (!m_table.inUse(slot))
+        return;
+    m_table.release(slot);
+    if (!m_table.AnyDocumentOpen()) {
+        m_host.setEditButtonsVisible(false);
+        EditButtonsHidden = true;
+        RefreshRecentMenus();
+    }
+    emit documentsChanged();
+}
+
+bool Editor::closeAll()
+{
+    for (frmNotePad *w : openWindows()) {
+        if (!queryUnload(w))
+            return false;
+    }
+    // Every question was answered: the windows close without asking again.
+    m_promptsAnswered = true;
+    for (frmNotePad *w : openWindows())
+        w->close();
+    m_promptsAnswered = false;
+    return true;
+}
+
+void Editor::EnterRecentFile(const QString &path)
+{
+    if (!m_host.mainRecentMenu()->captions().contains(path))
+        recentfiles::PushRecentFile(m_store, path);
+    RefreshRecentMenus();
+}
+
+void Editor::RefreshRecentMenus()
+{
+    const QStringList entries = recentfiles::entriesToShow(m_store);
+    if (entries.isEmpty())
+        return;
+    m_host.mainRecentMenu()->fill(entries);
+    for (frmNotePad *w : openWindows())
+        w->recentMenu()->fill(entries);
+}
+
+void Editor::openRecent(const QString &path)
+{
+    LoadIntoNewWindow(path);
+    RefreshRecentMenus();
+}
+
+namespace {
+QPlainTextEdit *textOf(frmNotePad *w) { return w ? w->textBox() : nullptr; }
+} // namespace
+
+void Editor::cut()
+{
+    if (QPlainTextEdit *t = textOf(activeDocument())) {
+        QApplication::clipboard()->setText(t->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+        t->textCursor().removeSelectedText();
+    }
+}
+
+void Editor::copy()
+{
+    if (QPlainTextEdit *t = textOf(activeDocument()))
+        QApplication::clipboard()->setText(t->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+}
+
+void Editor::paste()
+{
+    QPlainTextEdit *t = textOf(activeDocument());
+    const QString text = QApplication::clipboard()->text();
+    if (t && !text.isNull())
+        t->textCursor().insertText(text);
+}
+
+void Editor::deleteCommand()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (auto *line = qobject_cast<QLineEdit *>(focus)) {
+        line->del();
+        return;
+    }
+    auto *t = qobject_cast<QPlainTextEdit *>(focus);
+    if (!t)
+        t = textOf(activeDocument());
+    if (!t)
+        return;
+    QTextCursor c = t->textCursor();
+    if (!c.hasSelection()) {
+        if (c.atEnd())
+            return;
+        // A line end is one character here, so the whole line end goes.
+        c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    } else if (c.selectionStart() == t->document()->characterCount() - 1) {
+        return;
+    }
+    c.removeSelectedText();
+    t->setTextCursor(c);
+}
+
+void Editor::selectAll()
+{
+    if (QPlainTextEdit *t = textOf(activeDocument()))
+        t->selectAll();
+}
+
+void Editor::timeDate()
+{
+    if (QPlainTextEdit *t = textOf(activeDocument()))
+        t->textCursor().insertText(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+}
+
+void Editor::showFindDialog()
+{
+    if (!m_find) {
+        m_find = new frmFind(m_search, mainWindow());
+        connect(m_find, &frmFind::findRequested, this, &Editor::runSearch);
+    }
+    const frmNotePad *doc = activeDocument();
+    const QString selected = doc ? doc->textBox()->textCursor().selectedText() : QString();
+    m_find->setFindText(selected.isEmpty() ? m_search.FindText : selected);
+    m_search.FindFresh = true;
+    m_find->open();
+}
+
+void Editor::FindNext()
+{
+    if (m_search.FindText.isEmpty())
+        showFindDialog();
+    else
+        runSearch();
+}
+
+void Editor::runSearch()
+{
+    frmNotePad *doc = activeDocument();
+    if (!doc)
+        return;
+    QPlainTextEdit *t = doc->textBox();
+    const qsizetype found = corvane::runSearch(m_search, doc->text(), t->textCursor().selectionStart());
+    if (found >= 0) {
+        QTextCursor c = t->textCursor();
+        c.setPosition(int(found));
+        c.setPosition(int(found + m_search.FindText.size()), QTextCursor::KeepAnchor);
+        t->setTextCursor(c);
+    } else {
+        QMessageBox::information(mainWindow(), applicationTitle(),
+                                 QStringLiteral("Cannot find \"") + m_search.FindText + QLatin1Char('"'));
+    }
+}
+
+void Editor::setFont(frmNotePad *window, const QString &family)
+{
+    QFont f = window->textBox()->font();
+    f.setFamily(family);
+    window->textBox()->setFont(f);
+}
+
+void Editor::convertTextToAscii()
+{
+    frmNotePad *doc = activeDocument();
+    if (!doc)
+        return;
+    const ServerResult r = QuorlitClient::instance().CTextUnxToDos(doc->text());
+    if (!r.ok()) {
+        QMessageBox::warning(mainWindow(), applicationTitle(),
+                             QStringLiteral("The text could not be converted:\n%1").arg(r.message));
+        return;
+    }
+    // The box counts a CR LF pair as one line end.
+    QString converted = r.value;
+    converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    doc->textBox()->setPlainText(converted);
+    m_table.state(doc->slot()).Changed = true;
+}
+
+void Editor::textBoxFocused(frmNotePad *window)
+{
+    if (m_find && m_find->isVisible())
+        m_find->raise();
+    frmNotePad *active = activeDocument() ? activeDocument() : window;
+    // An untitled window has no directory to follow: ask the server nothing.
+    if (!active || active->isUntitled())
+        return;
+    const ServerResult dir = QuorlitClient::instance().FindFilePath(active->windowTitle());
+    if (dir.ok() && !dir.value.isEmpty())
+        QDir::setCurrent(dir.value);
+}
+
+void Editor::runMenuOpened(frmNotePad *window)
+{
+    ReadKitSettings(m_store, kitSettings());
+    window->updateKitMenus();
+    Save(window);
+}
+
+void Editor::openTool(const QString &dialogName, frmNotePad *window)
+{
+    if (dialogName.isEmpty())
+        return; // Profiling does nothing
+    if (dialogName == QLatin1String("GuidGen")) {
+        desktop::startProgram(kitSettings().MSDKPath + QStringLiteral("guidgen"), {},
+                              desktop::WindowStyle::NormalFocus);
+        return;
+    }
+    if (m_toolHandler)
+        m_toolHandler(dialogName, window);
+}
+
+void Editor::objectEdit()
+{
+    if (m_objectEdit)
+        m_objectEdit();
+}
+
+void Editor::arrange(Arrangement arrangement)
+{
+    QMdiArea *area = m_host.mdiArea();
+    QList<QMdiSubWindow *> normal;
+    QList<QMdiSubWindow *> icons;
+    for (QMdiSubWindow *w : area->subWindowList()) {
+        if (w->isMinimized())
+            icons << w;
+        else if (w->isVisible())
+            normal << w;
+    }
+    if (arrangement == Arrangement::Icons) {
+        // Line the minimised windows up along the bottom edge.
+        int x = 0;
+        for (QMdiSubWindow *w : icons) {
+            w->move(x, area->viewport()->height() - w->height());
+            x += w->width();
+        }
+        return;
+    }
+    if (normal.isEmpty())
+        return;
+    const QRect r = area->viewport()->rect();
+    const int n = int(normal.size());
+    for (int i = 0; i < n; ++i) {
+        QMdiSubWindow *w = normal.at(i);
+        w->showNormal();
+        if (arrangement == Arrangement::SideBySide)
+            w->setGeometry(r.width() * i / n, 0, r.width() * (i + 1) / n - r.width() * i / n, r.height());
+        else
+            w->setGeometry(0, r.height() * i / n, r.width(), r.height() * (i + 1) / n - r.height() * i / n);
+    }
+}
+
+} // namespace corvane

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "editor/core/documenttable.h"
+#include "editor/core/search.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QVector>
+#include <functional>
+
+class QAction;
+class QFileDialog;
+class QMdiArea;
+
+namespace corvane {
+
+class frmFind;
+class frmNotePad;
+class RecentMenu;
+class SettingsStore;
+
+// What the editor needs of the main window.
+class EditorHost
+{
+public:
+    virtual ~EditorHost() = default;
+    virtual QMdiArea *mdiArea() const = 0;
+    virtual QFileDialog *commonDialog() const = 0; // CMDialog1
+    virtual QString mainTitle() const = 0;
+    virtual RecentMenu *mainRecentMenu() const = 0;
+    virtual void setEditButtonsVisible(bool visible) = 0;
+    virtual bool toolbarVisible() const = 0;
+    // The Toolbar toggle, given the item that was used.
+    virtual void toggleToolbar(QAction *item, bool fromDocumentWindow) = 0;
+    virtual void showMainWindow() = 0;
+    virtual void showProjectWindow() = 0;
+    virtual void closeMainWindow() = 0;
+    virtual void clipboardOpenRequest() = 0;
+};
+
+// The document windows and their commands: the document table, the file
+// commands, the recent-file list, the edit commands and the search.
+class Editor : public QObject
+{
+    Q_OBJECT
+public:
+    Editor(EditorHost &host, SettingsStore &store);
+    ~Editor() override;
+
+    EditorHost &host() const { return m_host; }
+    SettingsStore &store() const { return m_store; }
+    DocumentTable &table() { return m_table; }
+    SearchState &search() { return m_search; }
+    frmNotePad *window(int slot) const;
+    QList<frmNotePad *> openWindows() const;
+    frmNotePad *activeDocument() const;
+
+    // The path that OpenRequestedFile opens.
+    QString OpenRequestPath;
+    // True after the last document window closed and the Cut, Copy and Paste
+    // buttons were hidden.
+    bool EditButtonsHidden = false;
+
+    // The main window's Load: a one-slot table and the window "Untitled".
+    void createFirstWindow();
+
+    frmNotePad *NewDocument();
+    void OpenCommand();
+    void OpenRequestedFile(bool showMainFirst);
+    frmNotePad *LoadIntoNewWindow(const QString &path);
+    QString AskSaveName(const QString &defaultName);
+    // Writes the window's text to path; on failure shows why and returns false
+    // with the title and the changed state as they were.
+    bool SaveDocument(const QString &path, frmNotePad *window);
+    bool Save(frmNotePad *window);
+    void SaveAs(frmNotePad *window);
+    void Exit();
+    bool AnyDocumentOpen() const { return m_table.AnyDocumentOpen(); }
+
+    // The unsaved-changes prompt; false cancels the closing.
+    bool queryUnload(frmNotePad *window);
+    void unloaded(frmNotePad *window);
+    // The main window's closing: asks every changed document in turn, then,
+    // unless one of them cancelled, closes them all. False when cancelled.
+    bool closeAll();
+
+    void EnterRecentFile(const QString &path);
+    void RefreshRecentMenus();
+    void openRecent(const QString &path);
+
+    // Edit, search, view and tools commands of a document window.
+    void cut();
+    void copy();
+    void paste();
+    void deleteCommand();
+    void selectAll();
+    void timeDate();
+    void showFindDialog();
+    void FindNext();
+    void runSearch();
+    void setFont(frmNotePad *window, const QString &family);
+    void convertTextToAscii();
+    void textBoxFocused(frmNotePad *window);
+
+    enum class Arrangement { SideBySide, Stacked, Icons };
+    void arrange(Arrangement arrangement);
+    void runMenuOpened(frmNotePad *window);
+
+    frmFind *findDialog() const { return m_find.data(); }
+
+    // Opens a tool dialog by its window name for the document window; set by
+    // the application once the tools are there.
+    using ToolHandler = std::function<void(const QString &dialogName, frmNotePad *window)>;
+    void setToolHandler(ToolHandler handler) { m_toolHandler = std::move(handler); }
+    void openTool(const QString &dialogName, frmNotePad *window);
+
+    void setObjectEditHandler(std::function<void()> handler) { m_objectEdit = std::move(handler); }
+    void objectEdit();
+
+signals:
+    void documentsChanged();
+
+private:
+    frmNotePad *createWindow(int slot, const QString &title);
+    void afterOpen(const QString &path);
+    bool fileSizeAcceptable(const QString &path) const;
+
+    EditorHost &m_host;
+    SettingsStore &m_store;
+    DocumentTable m_table;
+    QVector<QPointer<frmNotePad>> m_windows; // by slot - 1
+    SearchState m_search;
+    QPointer<frmFind> m_find;
+    ToolHandler m_toolHandler;
+    std::function<void()> m_objectEdit;
+    bool m_promptsAnswered = false;
+};
+
+} // namespace corvane

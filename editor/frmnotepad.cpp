@@ -1,0 +1,258 @@
+#include "editor/frmnotepad.h"
+
+#include "app/core/kitsettings.h"
+#include "editor/editor.h"
+#include "editor/recentmenu.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+namespace corvane {
+
+namespace {
+
+// The text box reports its focus to the editor, which then follows the
+// document's directory.
+class TextBox : public QPlainTextEdit
+{
+public:
+    TextBox(frmNotePad *window, Editor &editor) : QPlainTextEdit(window), m_window(window), m_editor(editor)
+    {
+    }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QPlainTextEdit::focusInEvent(event);
+        m_editor.textBoxFocused(m_window);
+    }
+
+private:
+    frmNotePad *m_window;
+    Editor &m_editor;
+};
+
+} // namespace
+
+frmNotePad::frmNotePad(Editor &editor, int slot) : m_editor(editor), m_slot(slot)
+{
+    setObjectName(QStringLiteral("frmNotePad"));
+    setProperty("Tag", QString::number(slot));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_text = new TextBox(this, editor);
+    m_text->setObjectName(QStringLiteral("Text1"));
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setWidget(m_text);
+    resize(420, 300);
+
+    connect(m_text->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (m_editor.table().inUse(m_slot))
+            m_editor.table().state(m_slot).Changed = true;
+    });
+    buildMenus();
+}
+
+QMenu *frmNotePad::addMenu(const QString &name, const QString &caption)
+{
+    auto *menu = new QMenu(caption, this);
+    menu->setObjectName(name);
+    m_menus << menu;
+    return menu;
+}
+
+QMenu *frmNotePad::menu(const QString &objectName) const { return findChild<QMenu *>(objectName); }
+
+QAction *frmNotePad::action(const QString &objectName) const { return findChild<QAction *>(objectName); }
+
+void frmNotePad::buildMenus()
+{
+    Editor &e = m_editor;
+    const auto item = [this](QMenu *menu, const char *name, const QString &caption, auto &&slot,
+                             const QKeySequence &key = {}) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+
+    QMenu *file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
+    item(file, "mnuFNew", QStringLiteral("&New"), [&e] { e.NewDocument(); });
+    item(file, "mnuFOpen", QStringLiteral("&Open..."), [&e] { e.OpenCommand(); });
+    // Reached by F4 through the main window's shortcut.
+    item(file, "mnuCLOpener", QStringLiteral("CLOpen&er"), [&e] { e.host().clipboardOpenRequest(); })
+        ->setVisible(false);
+    item(file, "mnuFClose", QStringLiteral("&Close"), [this] { close(); });
+    item(file, "mnuFSave", QStringLiteral("&Save"), [this, &e] { e.Save(this); });
+    item(file, "mnuFSaveAs", QStringLiteral("Save &As..."), [this, &e] { e.SaveAs(this); });
+    file->addSeparator();
+    item(file, "mnuFExit", QStringLiteral("E&xit"), [&e] { e.Exit(); });
+    m_recent = new RecentMenu(file);
+    connect(m_recent, &RecentMenu::chosen, &e, &Editor::openRecent);
+
+    QMenu *edit = addMenu(QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
+    item(edit, "mnuECut", QStringLiteral("Cu&t"), [&e] { e.cut(); }, QKeySequence(QStringLiteral("Ctrl+X")));
+    item(edit, "mnuECopy", QStringLiteral("&Copy"), [&e] { e.copy(); }, QKeySequence(QStringLiteral("Ctrl+C")));
+    item(edit, "mnuEPaste", QStringLiteral("&Paste"), [&e] { e.paste(); }, QKeySequence(QStringLiteral("Ctrl+V")));
+    item(edit, "mnuEDelete", QStringLiteral("De&lete"), [&e] { e.deleteCommand(); }, QKeySequence(Qt::Key_Delete));
+    edit->addSeparator();
+    item(edit, "mnuESelectAll", QStringLiteral("Select &All"), [&e] { e.selectAll(); });
+    item(edit, "mnuETimeDate", QStringLiteral("Time/&Date"), [&e] { e.timeDate(); });
+    QMenu *search = edit->addMenu(QStringLiteral("&Search"));
+    search->setObjectName(QStringLiteral("mnuESearch"));
+    item(search, "mnuEFind", QStringLiteral("&Find"), [&e] { e.showFindDialog(); });
+    item(search, "mnuEFindNext", QStringLiteral("Find &Next"), [&e] { e.FindNext(); }, QKeySequence(Qt::Key_F3));
+
+    QMenu *options = addMenu(QStringLiteral("mnuOptions"), QStringLiteral("&Options"));
+    item(options, "mnuOViewProject", QStringLiteral("&View Project"), [&e] { e.host().showProjectWindow(); });
+    QAction *toolbar = options->addAction(QStringLiteral("&Toolbar"));
+    toolbar->setObjectName(QStringLiteral("mnuOToolbar"));
+    toolbar->setCheckable(true);
+    connect(toolbar, &QAction::triggered, this, [toolbar, &e] { e.host().toggleToolbar(toolbar, true); });
+    connect(options, &QMenu::aboutToShow, this, [toolbar, &e] { toolbar->setChecked(e.host().toolbarVisible()); });
+    QMenu *fonts = options->addMenu(QStringLiteral("&Font"));
+    fonts->setObjectName(QStringLiteral("mnuFont"));
+    // The screen fonts are listed when the menu is first opened: asking the
+    // font system for them is too slow to do for every new window.
+    connect(fonts, &QMenu::aboutToShow, this, [this, fonts, &e] {
+        if (!fonts->isEmpty())
+            return;
+        const QStringList families = QFontDatabase::families();
+        for (int i = 0; i < families.size(); ++i) {
+            QAction *a = fonts->addAction(families.at(i));
+            a->setObjectName(QStringLiteral("mnuFontName(%1)").arg(i));
+            connect(a, &QAction::triggered, this, [this, &e, family = families.at(i)] { e.setFont(this, family); });
+        }
+    });
+
+    QMenu *insert = addMenu(QStringLiteral("mnuInsert"), QStringLiteral("&Insert"));
+    item(insert, "mnuproln", QStringLiteral("&Procedure/Function/Class"),
+         [this, &e] { e.openTool(QStringLiteral("frmProlcn"), this); });
+    const char *hiddenInserts[] = {"&Class", "&Frame",     "&Panel",       "&Button",     "&Label",
+                                   "C&heckBox", "&OptionBox", "Cho&ice Menu", "&Text Fields", "Text &Area",
+                                   "&List",  "ScrollBars", "Sliders",      "Canvases",    "Menus"};
+    for (int i = 0; i < int(std::size(hiddenInserts)); ++i) {
+        QAction *a = insert->addAction(QString::fromLatin1(hiddenInserts[i]));
+        a->setObjectName(QStringLiteral("mnuInsertItem(%1)").arg(i));
+        a->setVisible(false);
+    }
+
+    QMenu *run = addMenu(QStringLiteral("mnuRuner"), QStringLiteral("&Run"));
+    QMenu *msdk = run->addMenu(QStringLiteral("MSDK"));
+    msdk->setObjectName(QStringLiteral("mnuMSDK"));
+    QMenu *jsdk = run->addMenu(QStringLiteral("JSDK"));
+    jsdk->setObjectName(QStringLiteral("mnuJSDK"));
+    run->addSeparator();
+    item(run, "mnuEnvironment", QStringLiteral("&Environment"), [this, &e] { e.openTool(QStringLiteral("Environment"), this); });
+    connect(run, &QMenu::aboutToShow, this, [this, &e] { e.runMenuOpened(this); });
+
+    // Each tool item opens its dialog by the dialog's window name; an empty
+    // name is a separator.
+    const auto toolItems = [this, &e](QMenu *menu, const char *prefix,
+                                      std::initializer_list<std::pair<const char *, const char *>> items) {
+        int n = 0;
+        for (const auto &[caption, dialog] : items) {
+            if (!caption) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction *a = menu->addAction(QString::fromLatin1(caption));
+            a->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromLatin1(prefix)).arg(n++));
+            const QString name = QString::fromLatin1(dialog);
+            connect(a, &QAction::triggered, this, [this, &e, name] { e.openTool(name, this); });
+        }
+    };
+    toolItems(msdk, "mnuMSDKItem",
+              {{"&Compile Class", "JVComp"},
+               {nullptr, nullptr},
+               {"&Run", "MSJDKRun"},
+               {"&WinRun", "MSJDKRunWJView"},
+               {nullptr, nullptr},
+               {"&AppletViewer", "Appletize"},
+               {"C&lassViewer", "Clasvueer"},
+               {nullptr, nullptr},
+               {"OCX to &Java Class", "ClassConvert"},
+               {"&GuidGen", "GuidGen"},
+               {nullptr, nullptr},
+               {"Make &EXE", "frmmkexe"},
+               {"Make &Header", "CreateHeader"}});
+    toolItems(jsdk, "mnuJSDKItem",
+              {{"&Compile Class", "JJVComp"},
+               {nullptr, nullptr},
+               {"&Run ", "JDKrun"},
+               {"&Make Header", "CreateHeaderJVC"},
+               {nullptr, nullptr},
+               {"&AppletViewer", "AppletizeJSDK"},
+               {nullptr, nullptr},
+               {"&Disassembler", "JavDisassemblerJDK"},
+               {"&Profiling", ""}});
+
+    QMenu *tools = addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
+    item(tools, "mnuTConvert", QStringLiteral("&Convert Text to ASCII"), [&e] { e.convertTextToAscii(); });
+    item(tools, "mnuTObjectEdit", QStringLiteral("&Object Edit"), [&e] { e.objectEdit(); })->setVisible(false);
+
+    QMenu *window = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
+    item(window, "mnuWCascade", QStringLiteral("&Cascade"), [&e] { e.host().mdiArea()->cascadeSubWindows(); });
+    item(window, "mnuWTileV", QStringLiteral("Tile &Vertical"), [&e] { e.arrange(Editor::Arrangement::SideBySide); });
+    item(window, "mnuWTileH", QStringLiteral("Tile &Horizontal"), [&e] { e.arrange(Editor::Arrangement::Stacked); });
+    item(window, "mnuWArrange", QStringLiteral("&Arrange Icons"), [&e] { e.arrange(Editor::Arrangement::Icons); });
+    QAction *listStart = window->addSeparator();
+    listStart->setObjectName(QStringLiteral("mnuWListSeparator"));
+    connect(window, &QMenu::aboutToShow, this, [this, window, listStart, &e] {
+        // The list of open document windows follows the fixed items.
+        const QList<QAction *> all = window->actions();
+        for (qsizetype i = all.indexOf(listStart) + 1; i < all.size(); ++i)
+            delete all.at(i);
+        int n = 1;
+        for (frmNotePad *w : e.openWindows()) {
+            QAction *a = window->addAction(QStringLiteral("&%1 %2").arg(n++).arg(w->windowTitle()));
+            a->setCheckable(true);
+            a->setChecked(w == e.activeDocument());
+            connect(a, &QAction::triggered, this, [w, &e] { e.host().mdiArea()->setActiveSubWindow(w); });
+        }
+    });
+    updateKitMenus();
+}
+
+QString frmNotePad::text() const
+{
+    QString raw = m_text->document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return raw;
+}
+
+void frmNotePad::loadText(const DecodedText &decoded)
+{
+    m_form = decoded.form;
+    m_text->setPlainText(decoded.text);
+}
+
+bool frmNotePad::isUntitled() const { return windowTitle().left(8) == QLatin1String("Untitled"); }
+
+void frmNotePad::updateKitMenus()
+{
+    const KitSettings &kit = kitSettings();
+    menu(QStringLiteral("mnuMSDK"))->setEnabled(kit.msdkSelected());
+    menu(QStringLiteral("mnuJSDK"))->setEnabled(kit.jsdkSelected());
+}
+
+void frmNotePad::closeEvent(QCloseEvent *event)
+{
+    if (!m_editor.queryUnload(this)) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted())
+        m_editor.unloaded(this);
+}
+
+} // namespace corvane

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace corvane {
+
+// Replaces the whole file atomically (QSaveFile): on failure the old file
+// stays as it was, with its permissions. Returns the empty text on success,
+// otherwise a sentence naming what went wrong.
+QString saveToFile(const QString &path, const QByteArray &bytes);
+
+} // namespace corvane

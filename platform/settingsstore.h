@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <utility>
+
+namespace corvane {
+
+// The per-user settings store: one INI file, sections and keys kept in the
+// order of their first creation, values escaped so that any text round-trips.
+// Every save is read-modify-write under a lock file with an atomic replace,
+// so two running instances never lose each other's keys. A file that cannot
+// be read reads as empty; a save that cannot be written fails silently.
+class SettingsStore
+{
+public:
+    // The store of the running user: $XDG_CONFIG_HOME/20211796/settings.ini
+    // (~/.config when XDG_CONFIG_HOME is unset).
+    SettingsStore();
+    explicit SettingsStore(const QString &filePath);
+
+    static QString defaultFilePath();
+    QString filePath() const { return m_path; }
+
+    // The stored text, or the empty text when there is none.
+    QString read(const QString &section, const QString &key) const;
+    // Creates or overwrites the value.
+    void save(const QString &section, const QString &key, const QString &value);
+    // Every key of the section with its text, in the order of first creation.
+    QList<std::pair<QString, QString>> readSection(const QString &section) const;
+
+private:
+    QString m_path;
+};
+
+} // namespace corvane

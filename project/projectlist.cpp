@@ -1,0 +1,58 @@
+#include "project/projectlist.h"
+
+#include "project/core/pathmatch.h"
+#include "project/projmanfrm.h"
+
+#include <QPointer>
+
+namespace corvane {
+
+namespace {
+QPointer<ProjManFrm> g_window;
+std::function<void(const QString &)> g_openHandler;
+} // namespace
+
+QString &ProjectPath()
+{
+    static QString path = QStringLiteral("Untitled Project");
+    return path;
+}
+
+ProjManFrm *loadedProjectWindow() { return g_window.data(); }
+
+ProjManFrm *projectWindow()
+{
+    if (!g_window) {
+        g_window = new ProjManFrm;
+        // The close box unloads the window with its list; the next use loads
+        // it afresh.
+        g_window->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(g_window, &ProjManFrm::openInEditorRequested, [](const QString &path) {
+            if (g_openHandler)
+                g_openHandler(path);
+        });
+    }
+    return g_window;
+}
+
+void AddToProject(const QString &path)
+{
+    ProjManFrm *w = projectWindow();
+    if (findMatchingEntry(w->entries(), path) < 0)
+        w->addEntry(path);
+}
+
+void RemoveFromProject(const QString &path)
+{
+    ProjManFrm *w = projectWindow();
+    const int row = findMatchingEntry(w->entries(), path);
+    if (row >= 0)
+        w->removeEntryAt(row);
+}
+
+void setOpenInEditorHandler(std::function<void(const QString &)> handler)
+{
+    g_openHandler = std::move(handler);
+}
+
+} // namespace corvane

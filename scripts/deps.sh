@@ -1,0 +1,15 @@
+#!/bin/sh
+# Installs the Debian packages Corvane needs to build, run and test, when any
+# of them is missing. Uses sudo when not run as root.
+set -e
+PKGS="cmake g++ ninja-build qt6-base-dev libx11-dev libxtst-dev xvfb xauth xterm dbus dbus-x11 x11-utils xdotool openbox dos2unix imagemagick"
+missing=""
+for p in $PKGS; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
+echo "Installing:$missing"
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing

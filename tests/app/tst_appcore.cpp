@@ -1,0 +1,159 @@
+// The shell's logic without windows: the command-line grammar, the stored
+// placement and the kit values.
+#include "app/core/commandline.h"
+#include "app/core/kitsettings.h"
+#include "app/core/placement.h"
+#include "platform/settingsstore.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace corvane;
+using Mode = StartRequest::Mode;
+
+class TestAppCore : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    SettingsStore store(const char *name) { return SettingsStore(m_dir.filePath(QString::fromLatin1(name))); }
+
+private slots:
+    void argumentGrammar_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("empty") << "" << int(Mode::NoArgument) << "";
+        QTest::newRow("project") << "/p /w/demo.vjp" << int(Mode::Project) << "/w/demo.vjp";
+        QTest::newRow("upper P") << "/P /w/demo.vjp" << int(Mode::Project) << "/w/demo.vjp";
+        QTest::newRow("third char dropped") << "/px/w/b.vjp" << int(Mode::Project) << "/w/b.vjp";
+        QTest::newRow("/p alone") << "/p" << int(Mode::File) << "/p";
+        QTest::newRow("/p and blank") << "/p " << int(Mode::File) << "/p ";
+        QTest::newRow("three chars") << "/px" << int(Mode::File) << "/px";
+        QTest::newRow("one char") << "x" << int(Mode::File) << "x";
+        QTest::newRow("four chars project") << "/p a" << int(Mode::Project) << "a";
+        QTest::newRow("file") << "/w/Hello.java" << int(Mode::File) << "/w/Hello.java";
+        QTest::newRow("blanks kept") << " /p x " << int(Mode::File) << " /p x ";
+        QTest::newRow("quotes kept") << "\"a b\".java" << int(Mode::File) << "\"a b\".java";
+    }
+    void argumentGrammar()
+    {
+        QFETCH(QString, a);
+        QFETCH(int, mode);
+        QFETCH(QString, path);
+        const StartRequest r = parseArgumentText(a);
+        QCOMPARE(int(r.mode), mode);
+        QCOMPARE(r.path, path);
+    }
+
+    void argumentTextJoinsWithSingleBlanks()
+    {
+        QCOMPARE(argumentText({QStringLiteral("/p"), QStringLiteral("/w/demo.vjp")}), QStringLiteral("/p /w/demo.vjp"));
+        QCOMPARE(argumentText({QStringLiteral("/p /w/demo.vjp")}), QStringLiteral("/p /w/demo.vjp"));
+        QCOMPARE(argumentText({}), QString());
+        const QString longArg(10000, QLatin1Char('x'));
+        QCOMPARE(parseArgumentText(argumentText({longArg})).path, longArg);
+    }
+
+    void placementDefaultsAndFallbacks_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("top");
+        QTest::newRow("missing") << QString() << 795;
+        QTest::newRow("number") << "1200" << 1200;
+        QTest::newRow("not a number") << "abc" << 795;
+        QTest::newRow("negative") << "-300" << -300;
+        QTest::newRow("blanks around") << " 420 " << 420;
+    }
+    void placementDefaultsAndFallbacks()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, top);
+        SettingsStore s = store(QTest::currentDataTag());
+        if (!stored.isNull())
+            s.save(QStringLiteral("S_Top"), QStringLiteral("S_Top"), stored);
+        const Placement p = ReadPlacement(s);
+        QCOMPARE(p.top, top);
+        QCOMPARE(p.left, 970);
+        QCOMPARE(p.height, 6180);
+        QCOMPARE(p.width, 7590);
+    }
+
+    void placementRoundTripsWithoutCreeping()
+    {
+        SettingsStore s = store("roundtrip.ini");
+        const Placement p{100, 200, 3000, 4000};
+        SavePlacement(s, p);
+        QCOMPARE(ReadPlacement(s), p);
+        SavePlacement(s, ReadPlacement(s));
+        QCOMPARE(ReadPlacement(s), p);
+        // Written in the order top, left, width, height.
+        QStringList keys;
+        QFile f(s.filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY(text.indexOf("S_Top") < text.indexOf("S_Left"));
+        QVERIFY(text.indexOf("S_Left") < text.indexOf("S_Width"));
+        QVERIFY(text.indexOf("S_Width") < text.indexOf("S_Height"));
+    }
+
+    void keepOnScreens_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("expected");
+        const QRect screen(0, 0, 1280, 1024);
+        QTest::newRow("on screen") << QRect(64, 53, 506, 412) << QRect(64, 53, 506, 412);
+        QTest::newRow("partly off") << QRect(1200, 900, 506, 412) << QRect(1200, 900, 506, 412);
+        QTest::newRow("far right") << QRect(5000, 100, 506, 412) << QRect(1280 - 506, 100, 506, 412);
+        QTest::newRow("far up left") << QRect(-3000, -3000, 506, 412) << QRect(0, 0, 506, 412);
+        QTest::newRow("right of second") << QRect(4000, 10, 100, 100) << QRect(2180, 10, 100, 100);
+    }
+    void keepOnScreens()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, expected);
+        const QList<QRect> screens{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1000, 800)};
+        QCOMPARE(corvane::keepOnScreens(frame, QTest::currentDataTag() == QByteArray("right of second")
+                                                   ? screens
+                                                   : QList<QRect>{screens.first()}),
+                 expected);
+        QCOMPARE(corvane::keepOnScreens(frame, {}), frame);
+    }
+
+    void kitSettingsReadKeepsValuesForEmptyStore()
+    {
+        SettingsStore s = store("kit.ini");
+        KitSettings kit;
+        kit.JSDKPath = QStringLiteral("/old/");
+        s.save(QStringLiteral("JSDKPath"), QStringLiteral("JSDKPath"), QString());
+        s.save(QStringLiteral("MSDKSel"), QStringLiteral("MSDKSel"), QStringLiteral("true"));
+        s.save(QStringLiteral("JSDKSel"), QStringLiteral("JSDKSel"), QStringLiteral("True"));
+        ReadKitSettings(s, kit);
+        QCOMPARE(kit.JSDKPath, QStringLiteral("/old/")); // an empty stored text never clears
+        QVERIFY(!kit.msdkSelected());                     // compared case-sensitively
+        QVERIFY(kit.jsdkSelected());
+    }
+
+    void kitSettingsSaveOrderAndRoundTrip()
+    {
+        SettingsStore s = store("kit2.ini");
+        KitSettings kit{QStringLiteral("/ms/"), QStringLiteral("/jdk/bin/"), QStringLiteral("False"),
+                        QStringLiteral("True"), QStringLiteral("/usr/bin/firefox"), QStringLiteral("/jdk/lib")};
+        SaveKitSettings(s, kit);
+        KitSettings back;
+        ReadKitSettings(s, back);
+        QCOMPARE(back.MSDKPath, kit.MSDKPath);
+        QCOMPARE(back.JSDKPath, kit.JSDKPath);
+        QCOMPARE(back.Browser, kit.Browser);
+        QCOMPARE(back.JSDKClsPath, kit.JSDKClsPath);
+        QFile f(s.filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        const char *order[] = {"[JSDKPath]", "[MSDKPath]", "[JSDKSel]", "[MSDKSel]", "[Browser]", "[JSDKClsPath]"};
+        for (int i = 0; i + 1 < 6; ++i)
+            QVERIFY2(text.indexOf(order[i]) < text.indexOf(order[i + 1]), order[i]);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAppCore)
+#include "tst_appcore.moc"
