@@ -1,0 +1,332 @@
+// The main window and the start-up, driven as a user would: through the real
+// windows, their menus and the clipboard.
+#include "app/core/placement.h"
+#include "app/frmmdi.h"
+#include "app/picturebutton.h"
+#include "app/startup.h"
+#include "editor/frmnotepad.h"
+#include "platform/paths.h"
+#include "platform/settingsstore.h"
+#include "project/projectlist.h"
+#include "project/projmanfrm.h"
+#include "testhelpers.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace corvane;
+using namespace testing;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_startDir;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<Startup> m_startup;
+
+    frmMDI &start(const QString &a = QString())
+    {
+        m_startup = std::make_unique<Startup>(*m_store);
+        m_startup->run(a);
+        frmMDI &main = m_startup->mainForm();
+        [&] { QVERIFY(QTest::qWaitForWindowExposed(&main)); }();
+        return main;
+    }
+    QList<frmNotePad *> documents() { return m_startup->mainForm().editor().openWindows(); }
+    QAction *mainItem(const char *name) { return m_startup->mainForm().findChild<QAction *>(QString::fromLatin1(name)); }
+    QString file(const char *name) { return m_dir.filePath(QString::fromLatin1(name)); }
+
+private slots:
+    void initTestCase() { m_startDir = QDir::currentPath(); }
+
+    void init()
+    {
+        QDir::setCurrent(m_startDir);
+        m_store = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("settings-%1.ini").arg(QTest::currentTestFunction())));
+    }
+
+    void cleanup()
+    {
+        m_startup.reset();
+        QApplication::clipboard()->clear();
+    }
+
+    void noArgumentStart()
+    {
+        frmMDI &main = start();
+        QCOMPARE(main.windowTitle(), QStringLiteral("Corvane - Untitled Project"));
+        QCOMPARE(main.pos(), QPoint(970 / 15, 795 / 15));
+        QCOMPARE(main.size(), QSize(7590 / 15, 6180 / 15));
+        QCOMPARE(documents().size(), 1);
+        frmNotePad *first = documents().first();
+        QCOMPARE(first->windowTitle(), QStringLiteral("Untitled"));
+        QCOMPARE(first->slot(), 1);
+        QVERIFY(first->findChild<QPlainTextEdit *>(QStringLiteral("Text1")));
+        QCOMPARE(main.mdiArea()->subWindowList().size(), 1);
+        QVERIFY(projectWindow()->isVisible());
+        QVERIFY(projectWindow()->entries().isEmpty());
+        QCOMPARE(QDir::currentPath(), AppDirShort());
+        // The active document's menus replace the frame's own.
+        QStringList menus;
+        for (QAction *a : main.menuBar()->actions())
+            menus << a->text();
+        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Options", "&Insert", "&Run", "&Tools", "&Window"}));
+    }
+
+    void placementReopensWhereItWasClosed()
+    {
+        {
+            frmMDI &main = start();
+            main.move(120, 90);
+            main.resize(600, 450);
+            QTRY_COMPARE(main.pos(), QPoint(120, 90));
+            main.close(); // the close box
+        }
+        QCOMPARE(m_store->read(QStringLiteral("S_Left"), QStringLiteral("S_Left")), QStringLiteral("1800"));
+        QCOMPARE(m_store->read(QStringLiteral("S_Top"), QStringLiteral("S_Top")), QStringLiteral("1350"));
+        QCOMPARE(m_store->read(QStringLiteral("S_Width"), QStringLiteral("S_Width")), QStringLiteral("9000"));
+        QCOMPARE(m_store->read(QStringLiteral("S_Height"), QStringLiteral("S_Height")), QStringLiteral("6750"));
+        m_startup.reset();
+        frmMDI &again = start();
+        QCOMPARE(again.pos(), QPoint(120, 90));
+        QCOMPARE(again.size(), QSize(600, 450));
+    }
+
+    void unmovedWindowWritesBackWhatItRead()
+    {
+        start().close();
+        QCOMPARE(ReadPlacement(*m_store), Placement{});
+    }
+
+    void maximisedWindowSavesItsNormalPlacement()
+    {
+        frmMDI &main = start();
+        main.move(100, 100);
+        main.resize(500, 400);
+        QTRY_COMPARE(main.pos(), QPoint(100, 100));
+        main.showMaximized();
+        QTRY_VERIFY(main.isMaximized());
+        main.close();
+        const Placement p = ReadPlacement(*m_store);
+        QCOMPARE(p.width, 500 * 15);
+        QCOMPARE(p.height, 400 * 15);
+    }
+
+    void placementOffEveryScreenIsBroughtBack()
+    {
+        m_store->save(QStringLiteral("S_Left"), QStringLiteral("S_Left"), QStringLiteral("900000"));
+        m_store->save(QStringLiteral("S_Top"), QStringLiteral("S_Top"), QStringLiteral("garbage"));
+        frmMDI &main = start();
+        QVERIFY(main.screen()->geometry().intersects(main.frameGeometry()));
+        QCOMPARE(main.pos().y(), 795 / 15);
+    }
+
+    void exitOfTheMainMenuLeavesThePlacement()
+    {
+        frmMDI &main = start();
+        documents().first()->close();
+        QTRY_VERIFY(!main.editor().AnyDocumentOpen());
+        main.move(300, 300);
+        QTRY_COMPARE(main.pos(), QPoint(300, 300));
+        QCOMPARE(main.menuBar()->actions().first()->text(), QStringLiteral("&File"));
+        QVERIFY(main.menuBar()->actions().size() == 2); // the frame's own menus
+        mainItem("mnuFExit")->trigger();
+        QCOMPARE(m_store->read(QStringLiteral("S_Left"), QStringLiteral("S_Left")), QString());
+    }
+
+    void toolbarToggleKeepsTicksInStep()
+    {
+        frmMDI &main = start();
+        frmNotePad *doc = documents().first();
+        QAction *docItem = doc->action(QStringLiteral("mnuOToolbar"));
+        QMenu *docOptions = doc->menu(QStringLiteral("mnuOptions"));
+        emit docOptions->aboutToShow();
+        QVERIFY(docItem->isChecked());
+        docItem->trigger();
+        QVERIFY(!main.toolbarVisible());
+        QVERIFY(!mainItem("mnuOToolbar")->isChecked());
+        docItem->trigger();
+        QVERIFY(main.toolbarVisible());
+        QVERIFY(mainItem("mnuOToolbar")->isChecked());
+        // The main window's own item.
+        mainItem("mnuOToolbar")->trigger();
+        QVERIFY(!main.toolbarVisible());
+        emit docOptions->aboutToShow();
+        QVERIFY(!docItem->isChecked());
+    }
+
+    void lastDocumentClosedHidesEditButtons()
+    {
+        frmMDI &main = start();
+        documents().first()->close();
+        QTRY_VERIFY(main.button(QStringLiteral("imgCutButton"))->isHidden());
+        QVERIFY(main.button(QStringLiteral("imgCopyButton"))->isHidden());
+        QVERIFY(main.button(QStringLiteral("imgPasteButton"))->isHidden());
+        QVERIFY(!main.button(QStringLiteral("imgFileNewButton"))->isHidden());
+        QVERIFY(main.editor().EditButtonsHidden);
+        mainItem("mnuFNew")->trigger();
+        QVERIFY(!main.button(QStringLiteral("imgCutButton"))->isHidden());
+        QVERIFY(main.editor().EditButtonsHidden); // New leaves the flag
+        QCOMPARE(documents().first()->windowTitle(), QStringLiteral("Untitled:1"));
+    }
+
+    void pictureButtonPressDragAndRelease()
+    {
+        frmMDI &main = start();
+        PictureButton *cut = main.button(QStringLiteral("imgCutButton"));
+        const auto send = [cut](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, pos, cut->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+            QApplication::sendEvent(cut, &e);
+        };
+        documents().first()->textBox()->setPlainText(QStringLiteral("keep"));
+        documents().first()->textBox()->selectAll();
+        QApplication::clipboard()->setText(QStringLiteral("before"));
+        send(QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+        QVERIFY(cut->showsPressed());
+        send(QEvent::MouseMove, QPoint(200, 5), Qt::NoButton, Qt::LeftButton);
+        QVERIFY(!cut->showsPressed());
+        send(QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::LeftButton);
+        QVERIFY(cut->showsPressed());
+        send(QEvent::MouseMove, QPoint(200, 5), Qt::NoButton, Qt::LeftButton | Qt::RightButton);
+        QVERIFY(cut->showsPressed()); // another combination changes nothing
+        send(QEvent::MouseMove, QPoint(200, 5), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, QPoint(200, 5), Qt::LeftButton, Qt::NoButton);
+        QVERIFY(!cut->showsPressed());
+        QCOMPARE(documents().first()->text(), QStringLiteral("keep")); // released outside: no Cut
+        send(QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(documents().first()->text(), QString());
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("keep"));
+    }
+
+    void clipboardOpenRequest_data()
+    {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("request") << "ZOBEK" + file("small.java") << true << true;
+        QTest::newRow("small letters") << "zobek" + file("small.java") << false << false;
+        QTest::newRow("missing file") << "ZOBEK" + file("missing.java") << false << true;
+        QTest::newRow("too long") << "ZOBEK" + file("big.java") << false << true;
+        QTest::newRow("exactly the limit") << "ZOBEK" + file("limit.java") << true << true;
+        QTest::newRow("directory") << "ZOBEK" + m_dir.path() << false << true;
+        QTest::newRow("prefix only") << "ZOBEK" << false << true;
+        QTest::newRow("no text") << "" << false << true;
+    }
+    void clipboardOpenRequest()
+    {
+        QFETCH(QString, clipboard);
+        QFETCH(bool, opens);
+        QFETCH(bool, cleared);
+        QVERIFY(writeBytes(file("small.java"), "class A {}\r\n"));
+        QVERIFY(writeBytes(file("big.java"), QByteArray(65001, 'x')));
+        QVERIFY(writeBytes(file("limit.java"), QByteArray(65000, 'x')));
+        frmMDI &main = start();
+        QApplication::clipboard()->setText(clipboard);
+        QTest::keyClick(documents().first()->textBox(), Qt::Key_F4);
+        QCOMPARE(documents().size(), opens ? 2 : 1);
+        QCOMPARE(QApplication::clipboard()->text().isEmpty(), cleared || clipboard.isEmpty());
+        if (opens) {
+            const QString path = clipboard.mid(5);
+            QCOMPARE(documents().last()->windowTitle(), path);
+            QVERIFY(projectWindow()->entries().contains(path));
+            QCOMPARE(main.mainRecentMenu()->captions().first(), path);
+        }
+    }
+
+    void projectModeListsTheProject()
+    {
+        QVERIFY(writeBytes(file("demo.vjp"), "/w/A.java\r\n\r\nab\r\n/w/B.java\r\n"));
+        start(QStringLiteral("/p ") + file("demo.vjp"));
+        QCOMPARE(projectWindow()->entries(), (QStringList{"/w/A.java", "/w/B.java"}));
+        QCOMPARE(ProjectPath(), file("demo.vjp"));
+        QCOMPARE(documents().size(), 1);
+    }
+
+    void fileModeOpensBesideUntitled()
+    {
+        QTemporaryDir startDir;
+        QDir::setCurrent(startDir.path());
+        QVERIFY(writeBytes(startDir.filePath(QStringLiteral("Project1.vjp")), "/w/Listed.java\r\n"));
+        QVERIFY(writeBytes(file("Hello.java"), "class Hello {}\n"));
+        start(file("Hello.java"));
+        QCOMPARE(documents().size(), 2);
+        QCOMPARE(documents().at(0)->windowTitle(), QStringLiteral("Untitled"));
+        QCOMPARE(documents().at(1)->windowTitle(), file("Hello.java"));
+        QCOMPARE(documents().at(1)->slot(), 2);
+        QCOMPARE(projectWindow()->entries(), (QStringList{"/w/Listed.java", file("Hello.java")}));
+        QCOMPARE(ProjectPath(), QStringLiteral("Untitled Project"));
+    }
+
+    void badCommandLines_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::newRow("slash p alone") << "/p";
+        QTest::newRow("three characters") << "/px";
+        QTest::newRow("one character") << "x";
+        QTest::newRow("long") << QString(10000, QLatin1Char('a'));
+        QTest::newRow("directory") << m_dir.path();
+        QTest::newRow("missing project directory") << "/p /no/such/dir/x.vjp";
+        QTest::newRow("replacement characters") << QString::fromUtf8("\xef\xbf\xbd.java");
+    }
+    void badCommandLines()
+    {
+        QFETCH(QString, a);
+        QTemporaryDir startDir;
+        QDir::setCurrent(startDir.path());
+        frmMDI &main = start(a);
+        QCOMPARE(main.windowTitle(), QStringLiteral("Corvane - Untitled Project"));
+        QCOMPARE(documents().size(), 1);
+        QVERIFY(projectWindow()->entries().isEmpty());
+    }
+
+    void associationsAreWrittenAtStart()
+    {
+        const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+        const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+        QVERIFY(!dataHome.isEmpty());
+        QDir().mkpath(configHome);
+        QVERIFY(writeBytes(configHome + QStringLiteral("/mimeapps.list"),
+                           "[Default Applications]\ntext/x-java=other.desktop\ntext/html=browser.desktop\n"));
+        start();
+        const QByteArray list = readBytes(configHome + QStringLiteral("/mimeapps.list"));
+        QVERIFY(list.contains("text/x-java=Tolvex.desktop"));
+        QVERIFY(list.contains("text/html=browser.desktop"));
+        QVERIFY(!list.contains("other.desktop"));
+        const QByteArray desktop = readBytes(dataHome + QStringLiteral("/applications/Tolvex.desktop"));
+        QVERIFY(desktop.contains((AppDirShort() + QStringLiteral("/corvane %f")).toUtf8()));
+        const QByteArray project = readBytes(dataHome + QStringLiteral("/applications/TolvexProject.desktop"));
+        QVERIFY(project.contains((AppDirShort() + QStringLiteral("/corvane /p %f")).toUtf8()));
+    }
+
+    void closingAsksForEveryChangedDocument()
+    {
+        frmMDI &main = start();
+        main.editor().NewDocument();
+        documents().at(0)->textBox()->setPlainText(QStringLiteral("one"));
+        documents().at(1)->textBox()->setPlainText(QStringLiteral("two"));
+        // Cancel at the second question keeps everything open.
+        QString question, title;
+        answerModals({messageBox(QMessageBox::No, &question, &title), messageBox(QMessageBox::Cancel)});
+        main.close();
+        QVERIFY(main.isVisible());
+        QCOMPARE(documents().size(), 2);
+        QCOMPARE(title, QStringLiteral("Corvane - Untitled Project"));
+        QCOMPARE(question, QStringLiteral("The text in [Untitled] has changed.\n\rDo you want to save the changes?"));
+        // Answering No twice closes both and ends the program.
+        answerModals({messageBox(QMessageBox::No), messageBox(QMessageBox::No)});
+        main.close();
+        QVERIFY(!main.editor().AnyDocumentOpen());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
