@@ -1,0 +1,47 @@
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace corvane {
+
+QString ShortPath(const QString &path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return QString();
+    return path;
+}
+
+QString AppDirShort()
+{
+    const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    if (exe.isEmpty())
+        return QString();
+    return ShortPath(QFileInfo(exe).absolutePath());
+}
+
+namespace {
+
+QString xdgDir(const char *variable, const QString &fallbackUnderHome)
+{
+    const QString value = qEnvironmentVariable(variable);
+    // Relative values are invalid and must be ignored.
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QDir::homePath() + QLatin1Char('/') + fallbackUnderHome;
+}
+
+} // namespace
+
+QString xdgConfigHome()
+{
+    return xdgDir("XDG_CONFIG_HOME", QStringLiteral(".config"));
+}
+
+QString xdgDataHome()
+{
+    return xdgDir("XDG_DATA_HOME", QStringLiteral(".local/share"));
+}
+
+} // namespace corvane

@@ -1,0 +1,111 @@
+#include "platform/settingsstore.h"
+
+#include "platform/inidocument.h"
+#include "platform/paths.h"
+#include "platform/savefile.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QThread>
+
+namespace corvane {
+
+namespace {
+
+// A save takes milliseconds; a lock older than this belongs to an instance
+// that hangs, and is taken over. A lock of a dead process is taken at once.
+constexpr int StaleLockMs = 10000;
+constexpr int LockWaitMs = 15000;
+constexpr int LockPollMs = 5;
+
+// QLockFile's own wait backs off up to seconds between looks; saves hold the
+// lock for milliseconds, so look again soon.
+bool takeLock(QLockFile &lock)
+{
+    const QDeadlineTimer deadline(LockWaitMs);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        QThread::msleep(LockPollMs);
+    }
+    return true;
+}
+
+enum class ReadResult
+{
+    Ok,
+    Missing,
+    Failed
+};
+
+ReadResult readFile(const QString &path, QByteArray *bytes)
+{
+    QFile file(path);
+    if (!file.exists())
+        return ReadResult::Missing;
+    if (!file.open(QIODevice::ReadOnly))
+        return ReadResult::Failed;
+    *bytes = file.readAll();
+    return file.error() == QFile::NoError ? ReadResult::Ok : ReadResult::Failed;
+}
+
+IniDocument load(const QString &path)
+{
+    QByteArray bytes;
+    if (path.isEmpty() || readFile(path, &bytes) != ReadResult::Ok)
+        return IniDocument::parse(QByteArray());
+    return IniDocument::parse(bytes);
+}
+
+} // namespace
+
+SettingsStore::SettingsStore() : m_path(defaultFilePath()) {}
+
+SettingsStore::SettingsStore(const QString &filePath) : m_path(filePath) {}
+
+QString SettingsStore::defaultFilePath()
+{
+    return xdgConfigHome() + QStringLiteral("/20211796/settings.ini");
+}
+
+QString SettingsStore::read(const QString &section, const QString &key) const
+{
+    QString value;
+    load(m_path).value(section, key, &value);
+    return value;
+}
+
+QList<std::pair<QString, QString>> SettingsStore::readSection(const QString &section) const
+{
+    return load(m_path).section(section);
+}
+
+void SettingsStore::save(const QString &section, const QString &key, const QString &value)
+{
+    if (m_path.isEmpty())
+        return;
+    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
+        return;
+
+    // Read, change and replace under the lock, so that keys another instance
+    // saved in the meantime are kept.
+    QLockFile lock(m_path + QStringLiteral(".lock"));
+    lock.setStaleLockTime(StaleLockMs);
+    if (!takeLock(lock))
+        return;
+
+    QByteArray bytes;
+    // A file that is there but cannot be read is left alone rather than
+    // replaced by one holding only this key.
+    if (readFile(m_path, &bytes) == ReadResult::Failed)
+        return;
+    IniDocument doc = IniDocument::parse(bytes);
+    if (!doc.setValue(section, key, value))
+        return;
+    saveToFile(m_path, doc.serialize());
+}
+
+} // namespace corvane

@@ -1,0 +1,118 @@
+#include "platform/paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using corvane::AppDirShort;
+using corvane::ShortPath;
+
+class tst_ShortPath : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void shortPath_data();
+    void shortPath();
+    void appDirShort();
+    void xdgDirs_data();
+    void xdgDirs();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_longDir;
+};
+
+void tst_ShortPath::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QFile file(m_dir.filePath(QStringLiteral("Hello World.java")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    // Well past the 256 characters an old limit would cut at.
+    m_longDir = m_dir.path();
+    while (m_longDir.size() < 400)
+        m_longDir += QStringLiteral("/a-rather-long-directory-name");
+    QVERIFY(QDir().mkpath(m_longDir));
+    QFile longFile(m_longDir + QStringLiteral("/Main.java"));
+    QVERIFY(longFile.open(QIODevice::WriteOnly));
+}
+
+void tst_ShortPath::shortPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("exists");
+    const QString dir = m_dir.path();
+    QTest::newRow("existing file") << dir + QStringLiteral("/Hello World.java") << true;
+    QTest::newRow("existing directory") << dir << true;
+    QTest::newRow("directory with trailing slash") << dir + QStringLiteral("/") << true;
+    QTest::newRow("root") << QStringLiteral("/") << true;
+    QTest::newRow("missing file") << dir + QStringLiteral("/Missing.java") << false;
+    QTest::newRow("missing directory") << dir + QStringLiteral("/no/such/dir") << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("long directory") << m_longDir << true;
+    QTest::newRow("long file") << m_longDir + QStringLiteral("/Main.java") << true;
+    QTest::newRow("long missing file") << m_longDir + QStringLiteral("/Other.java") << false;
+}
+
+void tst_ShortPath::shortPath()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, exists);
+    QCOMPARE(ShortPath(path), exists ? path : QString());
+}
+
+void tst_ShortPath::appDirShort()
+{
+    const QString dir = AppDirShort();
+    QVERIFY(!dir.isEmpty());
+    QVERIFY(!dir.endsWith(QLatin1Char('/')));
+    QVERIFY(QFileInfo(dir).isDir());
+    QCOMPARE(dir, QFileInfo(QCoreApplication::applicationFilePath()).canonicalPath());
+}
+
+void tst_ShortPath::xdgDirs_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("expectedConfig");
+    QTest::addColumn<QString>("expectedData");
+    QTest::newRow("set") << QByteArray("/x/y") << "/x/y"
+                         << "/x/y";
+    QTest::newRow("unset") << QByteArray() << "HOME/.config"
+                           << "HOME/.local/share";
+    QTest::newRow("relative") << QByteArray("x/y") << "HOME/.config"
+                              << "HOME/.local/share";
+}
+
+void tst_ShortPath::xdgDirs()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(QString, expectedConfig);
+    QFETCH(QString, expectedData);
+    const QByteArray names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+    QByteArray old[3];
+    for (int i = 0; i < 3; ++i)
+        old[i] = qgetenv(names[i].constData());
+    const auto restore = qScopeGuard([&] {
+        for (int i = 0; i < 3; ++i)
+            qputenv(names[i].constData(), old[i]);
+    });
+    qputenv("HOME", "/home/someone");
+    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    expectedConfig.replace(QStringLiteral("HOME"), QStringLiteral("/home/someone"));
+    expectedData.replace(QStringLiteral("HOME"), QStringLiteral("/home/someone"));
+    QCOMPARE(corvane::xdgConfigHome(), expectedConfig);
+    QCOMPARE(corvane::xdgDataHome(), expectedData);
+}
+
+QTEST_GUILESS_MAIN(tst_ShortPath)
+#include "tst_shortpath.moc"
