@@ -1,5 +1,6 @@
 #include "app/frmmdi.h"
 
+#include "app/common/commondialog.h"
 #include "app/common/ui.h"
 #include "app/picturebutton.h"
 #include "app/toolbaricons.h"
@@ -15,7 +16,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
@@ -83,12 +83,9 @@ frmMDI::frmMDI(SettingsStore &store) : m_store(store)
     m_status->setFixedHeight(twipsToPixels(StatusBarHeightTwips));
     setStatusBar(m_status);
 
-    m_dialog = new QFileDialog(this);
-    m_dialog->setObjectName(QStringLiteral("CMDialog1"));
-    m_dialog->setOption(QFileDialog::DontUseNativeDialog);
-    m_dialog->setOption(QFileDialog::DontConfirmOverwrite);
-    m_dialog->setNameFilter(qtFileFilter(QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*")));
-    m_dialog->setDefaultSuffix(QStringLiteral("TXT"));
+    m_dialog = new CommonDialog(QStringLiteral("CMDialog1"), this);
+    m_dialog->filter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
+    m_dialog->defaultExt = QStringLiteral("TXT");
 
     m_editor = std::make_unique<Editor>(*this, m_store);
     buildToolbar();
@@ -277,7 +274,7 @@ void frmMDI::clipboardOpenRequest()
 void frmMDI::exitAtOnce()
 {
     m_exiting = true;
-    QCoreApplication::exit(0);
+    emit ended();
 }
 
 void frmMDI::closeEvent(QCloseEvent *event)
@@ -295,7 +292,7 @@ void frmMDI::closeEvent(QCloseEvent *event)
     // Unload: with no document window left the program ends, and every other
     // window with it.
     if (!m_editor->AnyDocumentOpen())
-        QCoreApplication::exit(0);
+        emit ended();
 }
 
 } // namespace corvane

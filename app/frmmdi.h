@@ -7,7 +7,6 @@
 #include <memory>
 
 class QAction;
-class QFileDialog;
 class QLabel;
 class QMdiArea;
 class QStatusBar;
@@ -32,7 +31,7 @@ public:
 
     // EditorHost
     QMdiArea *mdiArea() const override { return m_mdi; }
-    QFileDialog *commonDialog() const override { return m_dialog; }
+    CommonDialog *commonDialog() const override { return m_dialog; }
     QString mainTitle() const override { return windowTitle(); }
     RecentMenu *mainRecentMenu() const override { return m_recent; }
     void setEditButtonsVisible(bool visible) override;
@@ -46,6 +45,11 @@ public:
     // File > Exit of the main window's own menu: ends at once, without
     // saving the placement.
     void exitAtOnce();
+
+signals:
+    // The program ends: the main window has unloaded, or File > Exit of its
+    // own menu was chosen.
+    void ended();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -63,7 +67,7 @@ private:
     QMdiArea *m_mdi;
     QWidget *m_toolbar;
     QStatusBar *m_status;
-    QFileDialog *m_dialog;
+    CommonDialog *m_dialog;
     RecentMenu *m_recent = nullptr;
     QList<QMenu *> m_ownMenus;
     QAction *m_toolbarItem = nullptr;

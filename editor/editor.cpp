@@ -1,5 +1,6 @@
 #include "editor/editor.h"
 
+#include "app/common/commondialog.h"
 #include "app/common/ui.h"
 #include "app/core/kitsettings.h"
 #include "editor/core/recentfiles.h"
@@ -13,13 +14,13 @@
 #include "platform/settingsstore.h"
 #include "project/core/pathmatch.h"
 #include "project/projectlist.h"
+#include "project/projmanfrm.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
@@ -33,6 +34,8 @@ namespace corvane {
 Editor::Editor(EditorHost &host, SettingsStore &store) : m_host(host), m_store(store) {}
 
 Editor::~Editor() = default;
+
+frmFind *Editor::findDialog() const { return m_find.data(); }
 
 frmNotePad *Editor::window(int slot) const
 {
@@ -105,7 +108,8 @@ frmNotePad *Editor::LoadIntoNewWindow(const QString &path)
 bool Editor::fileSizeAcceptable(const QString &path) const
 {
     const QFileInfo info(path);
-    return !path.isEmpty() && info.exists() && info.size() <= MaxOpenFileSize;
+    // A directory is no file to open, whatever its size.
+    return !path.isEmpty() && info.isFile() && info.size() <= MaxOpenFileSize;
 }
 
 void Editor::afterOpen(const QString &path)
@@ -120,16 +124,14 @@ void Editor::afterOpen(const QString &path)
 
 void Editor::OpenCommand()
 {
-    QFileDialog *dialog = m_host.commonDialog();
-    dialog->setProperty("filterSetByOpen", true);
-    dialog->setNameFilter(qtFileFilter(
-        QStringLiteral("Java (*.java)|*.java|Text (*.txt)|*.txt|All Files (*.*)|*.*")));
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->selectFile(QString());
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    // The Open command's filter stays for the rest of the run, also for the
+    // Save dialogs.
+    CommonDialog *dialog = m_host.commonDialog();
+    dialog->fileName.clear();
+    dialog->filter = QStringLiteral("Java (*.java)|*.java|Text (*.txt)|*.txt|All Files (*.*)|*.*");
+    const QString path = dialog->showOpen(true);
+    if (path.isEmpty())
         return;
-    const QString path = dialog->selectedFiles().constFirst();
     if (!fileSizeAcceptable(path))
         return;
     if (findMatchingEntry(projectWindow()->entries(), path) >= 0) {
@@ -153,14 +155,10 @@ void Editor::OpenRequestedFile(bool showMainFirst)
 
 QString Editor::AskSaveName(const QString &defaultName)
 {
-    QFileDialog *dialog = m_host.commonDialog();
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setDefaultSuffix(QStringLiteral("TXT"));
-    dialog->selectFile(defaultName);
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
-        return {};
-    return dialog->selectedFiles().constFirst();
+    CommonDialog *dialog = m_host.commonDialog();
+    dialog->fileName = defaultName;
+    dialog->defaultExt = QStringLiteral("TXT");
+    return dialog->showSave();
 }
 
 bool Editor::SaveDocument(const QString &path, frmNotePad *window)

@@ -9,11 +9,11 @@
 #include <functional>
 
 class QAction;
-class QFileDialog;
 class QMdiArea;
 
 namespace corvane {
 
+class CommonDialog;
 class frmFind;
 class frmNotePad;
 class RecentMenu;
@@ -25,7 +25,7 @@ class EditorHost
 public:
     virtual ~EditorHost() = default;
     virtual QMdiArea *mdiArea() const = 0;
-    virtual QFileDialog *commonDialog() const = 0; // CMDialog1
+    virtual CommonDialog *commonDialog() const = 0; // CMDialog1
     virtual QString mainTitle() const = 0;
     virtual RecentMenu *mainRecentMenu() const = 0;
     virtual void setEditButtonsVisible(bool visible) = 0;
@@ -106,7 +106,7 @@ public:
     void arrange(Arrangement arrangement);
     void runMenuOpened(frmNotePad *window);
 
-    frmFind *findDialog() const { return m_find.data(); }
+    frmFind *findDialog() const;
 
     // Opens a tool dialog by its window name for the document window; set by
     // the application once the tools are there.

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QFontDatabase>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextDocument>

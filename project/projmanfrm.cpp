@@ -1,5 +1,6 @@
 #include "project/projmanfrm.h"
 
+#include "app/common/commondialog.h"
 #include "app/common/ui.h"
 #include "platform/desktop/x11windows.h"
 #include "project/core/projectfile.h"
@@ -8,7 +9,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QFileDialog>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -28,10 +28,7 @@ ProjManFrm::ProjManFrm(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(m_list);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OpenInEditor(); });
 
-    m_dialog = new QFileDialog(this);
-    m_dialog->setObjectName(QStringLiteral("CD1"));
-    m_dialog->setOption(QFileDialog::DontUseNativeDialog);
-    m_dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    m_dialog = new CommonDialog(QStringLiteral("CD1"), this);
 
     const auto item = [this](QMenu *menu, const char *name, const QString &caption, auto slot) {
         QAction *a = menu->addAction(caption, this, slot);
@@ -115,7 +112,7 @@ void ProjManFrm::removeEntryAt(int row) { delete m_list->takeItem(row); }
 
 bool ProjManFrm::ReadProjectFile(const QString &path)
 {
-    m_dialog->selectFile(path);
+    m_dialog->fileName = path;
     ProjectPath() = path;
     m_list->clear();
     QStringList list;
@@ -127,14 +124,10 @@ bool ProjManFrm::ReadProjectFile(const QString &path)
 QString ProjManFrm::runDialog(const QString &title, const QString &filter, bool save,
                               const QString &defaultSuffix)
 {
-    m_dialog->setWindowTitle(title);
-    m_dialog->setNameFilter(qtFileFilter(filter));
-    m_dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    m_dialog->setFileMode(QFileDialog::AnyFile);
-    m_dialog->setDefaultSuffix(defaultSuffix);
-    if (m_dialog->exec() != QDialog::Accepted || m_dialog->selectedFiles().isEmpty())
-        return {};
-    return m_dialog->selectedFiles().constFirst();
+    m_dialog->title = title;
+    m_dialog->filter = filter;
+    m_dialog->defaultExt = defaultSuffix;
+    return save ? m_dialog->showSave() : m_dialog->showOpen();
 }
 
 void ProjManFrm::OpenProject()

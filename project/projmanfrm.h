@@ -3,11 +3,12 @@
 #include <QMainWindow>
 
 class QAction;
-class QFileDialog;
 class QListWidget;
 class QToolBar;
 
 namespace corvane {
+
+class CommonDialog;
 
 // The project window "Java Project Viewer": the project list and its file.
 class ProjManFrm : public QMainWindow
@@ -53,7 +54,7 @@ private:
 
     QToolBar *m_toolbar;
     QListWidget *m_list;
-    QFileDialog *m_dialog;
+    CommonDialog *m_dialog;
     QAction *m_keepOnTop;
     QAction *m_keepOnTopButton;
 };

@@ -2,6 +2,7 @@
 
 // Helpers shared by the GUI tests.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>

@@ -5,6 +5,7 @@
 #include "app/picturebutton.h"
 #include "app/startup.h"
 #include "editor/frmnotepad.h"
+#include "editor/recentmenu.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 #include "project/projectlist.h"
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,7 +43,19 @@ class TestMainWindow : public QObject
         return main;
     }
     QList<frmNotePad *> documents() { return m_startup->mainForm().editor().openWindows(); }
-    QAction *mainItem(const char *name) { return m_startup->mainForm().findChild<QAction *>(QString::fromLatin1(name)); }
+    // An item of the main window's own menus (the document windows have
+    // items of the same names).
+    QAction *mainItem(const char *name)
+    {
+        const auto menus = m_startup->mainForm().findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
+        for (QMenu *menu : menus) {
+            for (QAction *a : menu->actions()) {
+                if (a->objectName() == QLatin1String(name))
+                    return a;
+            }
+        }
+        return nullptr;
+    }
     QString file(const char *name) { return m_dir.filePath(QString::fromLatin1(name)); }
 
 private slots:
@@ -138,7 +152,9 @@ private slots:
         QTRY_COMPARE(main.pos(), QPoint(300, 300));
         QCOMPARE(main.menuBar()->actions().first()->text(), QStringLiteral("&File"));
         QVERIFY(main.menuBar()->actions().size() == 2); // the frame's own menus
+        QSignalSpy ended(&main, &frmMDI::ended);
         mainItem("mnuFExit")->trigger();
+        QCOMPARE(ended.count(), 1);
         QCOMPARE(m_store->read(QStringLiteral("S_Left"), QStringLiteral("S_Left")), QString());
     }
 
@@ -230,6 +246,8 @@ private slots:
         QVERIFY(writeBytes(file("big.java"), QByteArray(65001, 'x')));
         QVERIFY(writeBytes(file("limit.java"), QByteArray(65000, 'x')));
         frmMDI &main = start();
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
         QApplication::clipboard()->setText(clipboard);
         QTest::keyClick(documents().first()->textBox(), Qt::Key_F4);
         QCOMPARE(documents().size(), opens ? 2 : 1);
@@ -322,9 +340,12 @@ private slots:
         QCOMPARE(title, QStringLiteral("Corvane - Untitled Project"));
         QCOMPARE(question, QStringLiteral("The text in [Untitled] has changed.\n\rDo you want to save the changes?"));
         // Answering No twice closes both and ends the program.
+        QSignalSpy ended(&main, &frmMDI::ended);
+        QCOMPARE(ended.count(), 0);
         answerModals({messageBox(QMessageBox::No), messageBox(QMessageBox::No)});
         main.close();
         QVERIFY(!main.editor().AnyDocumentOpen());
+        QCOMPARE(ended.count(), 1);
     }
 };
 

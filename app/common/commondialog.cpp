@@ -1,0 +1,45 @@
+#include "app/common/commondialog.h"
+
+#include "app/common/ui.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace corvane {
+
+CommonDialog::CommonDialog(const QString &name, QWidget *parent) : QObject(parent), m_parent(parent)
+{
+    setObjectName(name);
+}
+
+QString CommonDialog::showOpen(bool existingOnly) { return show(false, existingOnly); }
+
+QString CommonDialog::showSave() { return show(true, false); }
+
+QString CommonDialog::show(bool save, bool existingOnly)
+{
+    QFileDialog dialog(m_parent, title);
+    dialog.setObjectName(objectName());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Choosing a name in the Save dialog is the answer; no second question.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!filter.isEmpty())
+        dialog.setNameFilter(qtFileFilter(filter));
+    dialog.setDefaultSuffix(defaultExt);
+    if (!fileName.isEmpty()) {
+        const QFileInfo info(fileName);
+        if (info.isAbsolute())
+            dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.isAbsolute() ? info.fileName() : fileName);
+    } else {
+        dialog.selectFile(QString());
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    fileName = dialog.selectedFiles().constFirst();
+    return fileName;
+}
+
+} // namespace corvane
