@@ -1,0 +1,272 @@
+#include "quorlitclient.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QFileInfo>
+#include <QProcess>
+#include <QXmlStreamReader>
+
+#include <climits>
+
+namespace corvane {
+
+const char QuorlitClient::InterfaceId[] = "{8F4F51A7-ED83-4F41-9EEE-2B9AAECF96A9}";
+
+namespace {
+
+const QString Service = QStringLiteral("Quorlib.Quorlit");
+const QString Path = QStringLiteral("/Quorlit");
+const QString Interface = QStringLiteral("Quorlib._Quorlit");
+
+enum ClientError : int
+{
+    InvalidArgument = 5,
+    CannotStartServer = 429,
+    InterfaceNotSupported = 430,
+    AutomationError = 440,
+    ServerUnavailable = 462,
+};
+
+ServerResult failure(int error, const QString &text)
+{
+    ServerResult result;
+    result.error = error;
+    result.message = QString::number(error) + QStringLiteral(": ") + text;
+    return result;
+}
+
+// The bus name of an error reply that a fresh registration may cure.
+bool wantsRegistration(const QString &errorName)
+{
+    return errorName == u"org.freedesktop.DBus.Error.ServiceUnknown" ||
+           errorName == u"org.freedesktop.DBus.Error.Spawn.ExecFailed" ||
+           errorName == u"org.freedesktop.DBus.Error.Spawn.FileInvalid";
+}
+
+// A failed reply turned into its error number: the server's own errors
+// carry it at the start of their message.
+ServerResult failureOf(const QDBusMessage &reply)
+{
+    const QString name = reply.errorName();
+    const QString text = reply.errorMessage();
+    if (name == u"Quorlib.Quorlit.Error") {
+        bool numbered = false;
+        const int number = text.section(u':', 0, 0).toInt(&numbered);
+        if (numbered && number > 0) {
+            ServerResult result;
+            result.error = number;
+            result.message = text;
+            return result;
+        }
+    }
+    if (wantsRegistration(name) || name.startsWith(u"org.freedesktop.DBus.Error.Spawn."))
+        return failure(CannotStartServer, QStringLiteral("cannot start the server: ") + text);
+    if (name == u"org.freedesktop.DBus.Error.NoReply" ||
+        name == u"org.freedesktop.DBus.Error.Disconnected" ||
+        name == u"org.freedesktop.DBus.Error.NoServer")
+        return failure(ServerUnavailable, QStringLiteral("the server is unavailable: ") + text);
+    if (name == u"org.freedesktop.DBus.Error.UnknownObject" ||
+        name == u"org.freedesktop.DBus.Error.UnknownInterface" ||
+        name == u"org.freedesktop.DBus.Error.UnknownMethod")
+        return failure(InterfaceNotSupported,
+                       QStringLiteral("the server does not offer the interface: ") + text);
+    return failure(AutomationError, name + QStringLiteral(": ") + text);
+}
+
+QDBusMessage send(const QDBusMessage &message)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NoServer"),
+                                        QStringLiteral("no session bus"));
+    // No practical time limit: the picker waits for the user.
+    return bus.call(message, QDBus::Block, INT_MAX);
+}
+
+// The interface identifier that the introspection data of /Quorlit gives.
+QString interfaceIdIn(const QString &xml)
+{
+    QXmlStreamReader reader(xml);
+    bool inInterface = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == u"interface")
+            inInterface = reader.attributes().value(QLatin1String("name")) == Interface;
+        else if (reader.isEndElement() && reader.name() == u"interface")
+            inInterface = false;
+        else if (inInterface && reader.isStartElement() && reader.name() == u"annotation" &&
+                 reader.attributes().value(QLatin1String("name")) == u"Quorlib.InterfaceId")
+            return reader.attributes().value(QLatin1String("value")).toString();
+    }
+    return {};
+}
+
+} // namespace
+
+QuorlitClient &QuorlitClient::instance()
+{
+    static QuorlitClient client;
+    return client;
+}
+
+bool QuorlitClient::registerServer()
+{
+    if (m_registrationTried)
+        return false;
+    m_registrationTried = true;
+    const QString appDir =
+        QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+    QProcess process;
+    process.setProgram(appDir + QStringLiteral("/quorlit"));
+    process.setArguments({QStringLiteral("--register")});
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start();
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+bool QuorlitClient::bind(ServerResult &result)
+{
+    const QDBusMessage introspect = QDBusMessage::createMethodCall(
+        Service, Path, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+        QStringLiteral("Introspect"));
+    QDBusMessage reply = send(introspect);
+    if (reply.type() == QDBusMessage::ErrorMessage && wantsRegistration(reply.errorName()) &&
+        registerServer())
+        reply = send(introspect);
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+        result = failureOf(reply);
+        return false;
+    }
+    const QString id = interfaceIdIn(reply.arguments().value(0).toString());
+    if (id.compare(QLatin1String(InterfaceId), Qt::CaseInsensitive) != 0) {
+        result =
+            failure(InterfaceNotSupported, QStringLiteral("the server offers interface %1, not %2")
+                                               .arg(id.isEmpty() ? QStringLiteral("(none)") : id,
+                                                    QLatin1String(InterfaceId)));
+        return false;
+    }
+    m_bound = true;
+    return true;
+}
+
+ServerResult QuorlitClient::call(const char *method, const QVariantList &arguments, Reply kind)
+{
+    for (const QVariant &argument : arguments) {
+        const QString text = argument.metaType() == QMetaType::fromType<QDBusVariant>()
+                                 ? argument.value<QDBusVariant>().variant().toString()
+                                 : argument.toString();
+        if (text.contains(QChar(u'\0')))
+            return failure(InvalidArgument,
+                           QStringLiteral("invalid argument: a text holds a NUL character"));
+    }
+
+    ServerResult result;
+    if (!m_bound && !bind(result))
+        return result;
+
+    QDBusMessage message =
+        QDBusMessage::createMethodCall(Service, Path, Interface, QLatin1String(method));
+    message.setArguments(arguments);
+    QDBusMessage reply = send(message);
+    if (reply.type() == QDBusMessage::ErrorMessage && wantsRegistration(reply.errorName()) &&
+        registerServer())
+        reply = send(message);
+    if (reply.type() == QDBusMessage::ErrorMessage)
+        return failureOf(reply);
+
+    const QVariant value = reply.arguments().value(0);
+    switch (kind) {
+    case Reply::Text:
+        result.value = value.toString();
+        break;
+    case Reply::Variant:
+        result.value = value.value<QDBusVariant>().variant().toString();
+        break;
+    case Reply::None:
+        break;
+    }
+    return result;
+}
+
+namespace {
+
+QVariant variant(const QString &text)
+{
+    return QVariant::fromValue(QDBusVariant(text));
+}
+
+} // namespace
+
+ServerResult QuorlitClient::FindFileName(const QString &PathandFile)
+{
+    return call("FindFileName", {PathandFile}, Reply::Text);
+}
+
+ServerResult QuorlitClient::FindFilePath(const QString &PathandFile)
+{
+    return call("FindFilePath", {PathandFile}, Reply::Text);
+}
+
+ServerResult QuorlitClient::FindFileExt(const QString &PathandFile)
+{
+    return call("FindFileExt", {PathandFile}, Reply::Text);
+}
+
+ServerResult QuorlitClient::ChangeFileExt(const QString &FileNme, const QString &NewExt)
+{
+    return call("ChangeFileExt", {FileNme, NewExt}, Reply::Text);
+}
+
+ServerResult QuorlitClient::BrwsrRelPath(const QString &PathNext, const QString &curpath)
+{
+    return call("BrwsrRelPath", {PathNext, curpath}, Reply::Text);
+}
+
+ServerResult QuorlitClient::CharSearch(const QString &Character, const QString &InString)
+{
+    return call("CharSearch", {Character, InString}, Reply::Text);
+}
+
+ServerResult QuorlitClient::Relativity(const QString &currentPath, const QString &NextPath)
+{
+    return call("Relativity", {currentPath, NextPath}, Reply::Text);
+}
+
+ServerResult QuorlitClient::TextFileSaver(const QString &PathAFile, const QString &DataToSave)
+{
+    return call("TextFileSaver", {PathAFile, variant(DataToSave)}, Reply::None);
+}
+
+ServerResult QuorlitClient::TextFileSaveAppend(const QString &PathAFile, const QString &DataToSave)
+{
+    return call("TextFileSaveAppend", {PathAFile, variant(DataToSave)}, Reply::None);
+}
+
+ServerResult QuorlitClient::TextFileOpener(const QString &PathAFile)
+{
+    return call("TextFileOpener", {PathAFile}, Reply::Variant);
+}
+
+ServerResult QuorlitClient::RmvHtml(const QString &WithHTML)
+{
+    return call("RmvHtml", {variant(WithHTML)}, Reply::Variant);
+}
+
+ServerResult QuorlitClient::CTextUnxToDos(const QString &UnxText)
+{
+    return call("CTextUnxToDos", {variant(UnxText)}, Reply::Variant);
+}
+
+ServerResult QuorlitClient::CLAddtoBbgn(const QString &curText, const QString &addText)
+{
+    return call("CLAddtoBbgn", {variant(curText), variant(addText)}, Reply::Variant);
+}
+
+ServerResult QuorlitClient::PathBrowser(const QString &currentdir, const QString &caption)
+{
+    return call("PathBrowser", {currentdir, caption}, Reply::Text);
+}
+
+} // namespace corvane

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+namespace corvane {
+
+// The outcome of one call to the text utility server.
+struct ServerResult
+{
+    // The method's result; empty for the file savers and when the call failed.
+    QString value;
+    // The run-time error number of a failed call (5 invalid argument,
+    // 53 file not found, 75 path/file access error, 76 path not found, ...);
+    // 0 when the call succeeded.
+    int error = 0;
+    // The error's message, starting with its number ("5: invalid argument").
+    QString message;
+
+    bool ok() const { return error == 0; }
+};
+
+// The IDE's one link to the text utility server `quorlit` (bus name
+// Quorlib.Quorlit, object /Quorlit, interface Quorlib._Quorlit).
+//
+// Created on first use and kept for the whole run. Every call is synchronous
+// and waits as long as the server takes (PathBrowser waits for the user).
+// The bus starts the server on the first call; when the server has not been
+// registered yet, the client runs `quorlit --register` from its own
+// application directory once and calls again. If the server dies, the next
+// call starts a new one.
+//
+// A failed call never throws: it gives a ServerResult with the error number,
+// which a caller may check or ignore (the value is then empty). Besides the
+// server's own errors the client gives 5 for a text that holds a NUL
+// character (the bus cannot carry it), 429 when the server cannot be
+// started, 430 when the server does not offer the expected interface and
+// 462 when the server went away during the call. Use from the GUI thread.
+class QuorlitClient
+{
+public:
+    static QuorlitClient &instance();
+
+    // File names ('/' separates directories).
+    ServerResult FindFileName(const QString &PathandFile); // part after the last '/'
+    ServerResult FindFilePath(const QString &PathandFile); // part up to the last '/', included
+    ServerResult FindFileExt(const QString &PathandFile);  // part after the last '.'
+    ServerResult ChangeFileExt(const QString &FileNme, const QString &NewExt);
+    ServerResult BrwsrRelPath(const QString &PathNext, const QString &curpath);
+    ServerResult CharSearch(const QString &Character, const QString &InString);   // always empty
+    ServerResult Relativity(const QString &currentPath, const QString &NextPath); // always empty
+
+    // Whole text files, read as UTF-8 or else Latin-1 and written back alike.
+    ServerResult TextFileSaver(const QString &PathAFile, const QString &DataToSave);
+    ServerResult TextFileSaveAppend(const QString &PathAFile, const QString &DataToSave);
+    ServerResult TextFileOpener(const QString &PathAFile);
+
+    // Conversions, shown in the server's progress window.
+    ServerResult RmvHtml(const QString &WithHTML);
+    ServerResult CTextUnxToDos(const QString &UnxText);
+    ServerResult CLAddtoBbgn(const QString &curText, const QString &addText);
+
+    // The directory picker, titled `caption`; gives the chosen directory,
+    // or `currentdir` when the user cancels.
+    ServerResult PathBrowser(const QString &currentdir, const QString &caption);
+
+    // The identifier of the interface that the client binds to.
+    static const char InterfaceId[];
+
+    QuorlitClient(const QuorlitClient &) = delete;
+    QuorlitClient &operator=(const QuorlitClient &) = delete;
+
+private:
+    enum class Reply
+    {
+        Text,
+        Variant,
+        None
+    };
+
+    QuorlitClient() = default;
+    ServerResult call(const char *method, const QVariantList &arguments, Reply reply);
+    bool bind(ServerResult &failure);
+    bool registerServer();
+
+    bool m_bound = false;
+    bool m_registrationTried = false;
+};
+
+} // namespace corvane

@@ -1,0 +1,285 @@
+#include "quorlitservice.h"
+
+#include "activationfile.h"
+#include "conversions.h"
+#include "frmstats.h"
+#include "names.h"
+#include "patdir.h"
+#include "quorlitadaptor.h"
+#include "runtimeerror.h"
+#include "textfile.h"
+
+#include <QApplication>
+#include <QDBusConnectionInterface>
+#include <QWidget>
+
+#include <new>
+
+namespace quorlit {
+
+namespace {
+
+// A server that was started but never called ends after this long.
+constexpr int UncalledLifetimeMs = 5000;
+// The bus rejects messages of 128 MiB; stay well below.
+constexpr qsizetype MaxTransferBytes = 96 * 1024 * 1024;
+
+// The text a variant argument holds. Numbers and truth values read as text,
+// as the callers' automation strings would give them; anything else is a
+// type mismatch.
+QString textOf(const QDBusVariant &argument)
+{
+    const QVariant value = argument.variant();
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return value.toString();
+    default:
+        throw RunTimeError(TypeMismatch);
+    }
+}
+
+// A bus string cannot hold U+0000 (it would be cut short there) and a
+// message has a size limit: such a result is an error, never a shorter text.
+void requireTransferable(const QString &text)
+{
+    if (text.contains(QChar(u'\0')))
+        throw RunTimeError(InvalidArgument, QStringLiteral("the text holds a NUL character"));
+    if (text.size() > MaxTransferBytes / 3 && text.toUtf8().size() > MaxTransferBytes)
+        throw RunTimeError(OutOfStringSpace);
+}
+
+bool anyWindowOpen()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [](const QWidget *w) { return w->isVisible(); });
+}
+
+} // namespace
+
+QuorlitService::QuorlitService(const QDBusConnection &connection, bool windowsShown)
+    : m_connection(connection), m_windowsShown(windowsShown)
+{
+    new QuorlitAdaptor(this);
+
+    m_callers.setConnection(m_connection);
+    m_callers.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+    connect(&m_callers, &QDBusServiceWatcher::serviceUnregistered, this,
+            &QuorlitService::callerLeft);
+
+    // An activated server does not notice by itself that its bus has ended.
+    m_connection.connect(QString(), QStringLiteral("/org/freedesktop/DBus/Local"),
+                         QStringLiteral("org.freedesktop.DBus.Local"),
+                         QStringLiteral("Disconnected"), qApp, SLOT(quit()));
+
+    m_idleTimer.setSingleShot(true);
+    m_idleTimer.setInterval(UncalledLifetimeMs);
+    connect(&m_idleTimer, &QTimer::timeout, this, &QuorlitService::quitWhenIdle);
+    m_idleTimer.start();
+}
+
+bool QuorlitService::publish()
+{
+    if (!m_connection.isConnected())
+        return false;
+    if (!m_connection.registerObject(QLatin1String(ObjectPath), this,
+                                     QDBusConnection::ExportAdaptors))
+        return false;
+    return m_connection.registerService(QLatin1String(BusName));
+}
+
+void QuorlitService::serve(ReplyKind kind, std::function<QString()> job)
+{
+    setDelayedReply(true);
+    Call call{message(), kind, std::move(job)};
+    watchCaller(call.message.service());
+    if (m_busy) {
+        m_pending.push_back(std::move(call));
+        return;
+    }
+    m_busy = true;
+    run(call);
+    while (!m_pending.empty()) {
+        Call next = std::move(m_pending.front());
+        m_pending.pop_front();
+        run(next);
+    }
+    m_busy = false;
+    quitWhenIdle();
+}
+
+void QuorlitService::run(const Call &call)
+{
+    QDBusMessage reply;
+    try {
+        const QString result = call.job();
+        switch (call.kind) {
+        case ReplyKind::String:
+            requireTransferable(result);
+            reply = call.message.createReply(result);
+            break;
+        case ReplyKind::Variant:
+            requireTransferable(result);
+            reply = call.message.createReply(QVariant::fromValue(QDBusVariant(result)));
+            break;
+        case ReplyKind::None:
+            reply = call.message.createReply();
+            break;
+        }
+    } catch (const RunTimeError &error) {
+        reply = call.message.createErrorReply(QLatin1String(ErrorName), error.message());
+    } catch (const std::bad_alloc &) {
+        reply = call.message.createErrorReply(QLatin1String(ErrorName),
+                                              RunTimeError(OutOfMemory).message());
+    }
+    if (!m_connection.send(reply)) {
+        m_connection.send(call.message.createErrorReply(QLatin1String(ErrorName),
+                                                        RunTimeError(OutOfStringSpace).message()));
+    }
+}
+
+void QuorlitService::watchCaller(const QString &caller)
+{
+    if (caller.isEmpty() || m_callers.watchedServices().contains(caller))
+        return;
+    m_callers.addWatchedService(caller);
+    // The caller may have left before the watch began.
+    if (!m_connection.interface()->isServiceRegistered(caller).value())
+        m_callers.removeWatchedService(caller);
+}
+
+void QuorlitService::callerLeft(const QString &caller)
+{
+    m_callers.removeWatchedService(caller);
+    quitWhenIdle();
+}
+
+void QuorlitService::quitWhenIdle()
+{
+    if (m_busy || !m_pending.empty())
+        return;
+    if (m_nameReleased) {
+        // Calls the bus handed over before the name went have been served;
+        // no others can reach this process.
+        QCoreApplication::quit();
+        return;
+    }
+    if (!m_callers.watchedServices().isEmpty() || anyWindowOpen())
+        return;
+    // Give up the name first: calls that the bus handed over before that are
+    // still served (they are already queued as events), later ones start a
+    // new server.
+    m_connection.unregisterService(QLatin1String(BusName));
+    m_nameReleased = true;
+    QTimer::singleShot(0, this, &QuorlitService::quitWhenIdle);
+}
+
+QString QuorlitService::BrwsrRelPath(const QString &PathNext, const QString &curpath)
+{
+    serve(ReplyKind::String, [=] { return quorlit::BrwsrRelPath(PathNext, curpath); });
+    return {};
+}
+
+QDBusVariant QuorlitService::RmvHtml(const QDBusVariant &WithHTML)
+{
+    serve(ReplyKind::Variant,
+          [=] { return convertShowingProgress(Conversion::RmvHtml, textOf(WithHTML)); });
+    return {};
+}
+
+QDBusVariant QuorlitService::CTextUnxToDos(const QDBusVariant &UnxText)
+{
+    serve(ReplyKind::Variant,
+          [=] { return convertShowingProgress(Conversion::CTextUnxToDos, textOf(UnxText)); });
+    return {};
+}
+
+QDBusVariant QuorlitService::CLAddtoBbgn(const QDBusVariant &curText, const QDBusVariant &addText)
+{
+    serve(ReplyKind::Variant, [=] {
+        return convertShowingProgress(Conversion::CLAddtoBbgn, textOf(curText), textOf(addText));
+    });
+    return {};
+}
+
+QString QuorlitService::CharSearch(const QString &Character, const QString &InString)
+{
+    serve(ReplyKind::String, [=] { return quorlit::CharSearch(Character, InString); });
+    return {};
+}
+
+QString QuorlitService::FindFileName(const QString &PathandFile)
+{
+    serve(ReplyKind::String, [=] { return quorlit::FindFileName(PathandFile); });
+    return {};
+}
+
+QString QuorlitService::ChangeFileExt(const QString &FileNme, const QString &NewExt)
+{
+    serve(ReplyKind::String, [=] { return quorlit::ChangeFileExt(FileNme, NewExt); });
+    return {};
+}
+
+QString QuorlitService::FindFilePath(const QString &PathandFile)
+{
+    serve(ReplyKind::String, [=] { return quorlit::FindFilePath(PathandFile); });
+    return {};
+}
+
+QString QuorlitService::Relativity(const QString &currentPath, const QString &NextPath)
+{
+    serve(ReplyKind::String, [=] { return quorlit::Relativity(currentPath, NextPath); });
+    return {};
+}
+
+QString QuorlitService::PathBrowser(const QString &currentdir, const QString &caption)
+{
+    serve(ReplyKind::String, [=, this] {
+        if (!m_windowsShown)
+            throw RunTimeError(InvalidArgument,
+                               QStringLiteral("no display to show the directory picker on"));
+        return quorlit::PathBrowser(currentdir, caption);
+    });
+    return {};
+}
+
+void QuorlitService::TextFileSaver(const QString &PathAFile, const QDBusVariant &DataToSave)
+{
+    serve(ReplyKind::None, [=] {
+        quorlit::TextFileSaver(PathAFile, textOf(DataToSave));
+        return QString();
+    });
+}
+
+void QuorlitService::TextFileSaveAppend(const QString &PathAFile, const QDBusVariant &DataToSave)
+{
+    serve(ReplyKind::None, [=] {
+        quorlit::TextFileSaveAppend(PathAFile, textOf(DataToSave));
+        return QString();
+    });
+}
+
+QDBusVariant QuorlitService::TextFileOpener(const QString &PathAFile)
+{
+    serve(ReplyKind::Variant, [=] { return quorlit::TextFileOpener(PathAFile); });
+    return {};
+}
+
+QString QuorlitService::FindFileExt(const QString &PathandFile)
+{
+    serve(ReplyKind::String, [=] { return quorlit::FindFileExt(PathandFile); });
+    return {};
+}
+
+} // namespace quorlit

@@ -1,0 +1,353 @@
+// The server's file methods on real files, byte for byte.
+
+#include "runtimeerror.h"
+#include "textfile.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quorlit;
+
+class tst_QuorlitTextFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void saverWritesTextAndOneLineEnd_data();
+    void saverWritesTextAndOneLineEnd();
+    void saveReplacesAndAppendAdds();
+    void openerReturnsWholeFile_data();
+    void openerReturnsWholeFile();
+    void loadAndSaveKeepEveryByte_data();
+    void loadAndSaveKeepEveryByte();
+    void appendKeepsTheFileForm();
+    void openerCreatesMissingFileEmpty();
+    void newFileGetsUsualPermissions();
+    void saveThroughSymlinkKeepsLink();
+    void failures_data();
+    void failures();
+    void unreadableFileFails();
+    void failedSaveLeavesOldFile();
+    void failedAppendTakesBackItsPart();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void write(const QString &name, const QByteArray &bytes);
+    QByteArray read(const QString &name) const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+namespace {
+
+int errorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const RunTimeError &error) {
+        return error.number();
+    }
+    return 0;
+}
+
+} // namespace
+
+void tst_QuorlitTextFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_QuorlitTextFile::write(const QString &name, const QByteArray &bytes)
+{
+    QFile file(path(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray tst_QuorlitTextFile::read(const QString &name) const
+{
+    QFile file(path(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return "(unreadable)";
+    return file.readAll();
+}
+
+void tst_QuorlitTextFile::saverWritesTextAndOneLineEnd_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("letters") << "abc" << QByteArray("abc\r\n");
+    QTest::newRow("empty") << "" << QByteArray("\r\n");
+    QTest::newRow("ends with CR LF") << "abc\r\n" << QByteArray("abc\r\n");
+    QTest::newRow("ends with LF") << "a\nb\n" << QByteArray("a\nb\n");
+    QTest::newRow("ends with CR") << "abc\r" << QByteArray("abc\r\r\n");
+    QTest::newRow("accent as UTF-8") << "caf\u00e9" << QByteArray("caf\xc3\xa9\r\n");
+    QTest::newRow("euro as UTF-8") << "\u20ac" << QByteArray("\xe2\x82\xac\r\n");
+    QTest::newRow("NUL kept") << QString::fromUtf16(u"a\0b", 3) << QByteArray("a\0b\r\n", 5);
+}
+
+void tst_QuorlitTextFile::saverWritesTextAndOneLineEnd()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    TextFileSaver(path("f.txt"), text);
+    QCOMPARE(read("f.txt"), bytes);
+}
+
+void tst_QuorlitTextFile::saveReplacesAndAppendAdds()
+{
+    const QString file = path("f.txt");
+    TextFileSaver(file, "abc");
+    TextFileSaver(file, "abc");
+    QCOMPARE(read("f.txt"), QByteArray("abc\r\n"));
+    TextFileSaveAppend(file, "d");
+    QCOMPARE(read("f.txt"), QByteArray("abc\r\nd\r\n"));
+    // Appending always adds its line end, also after one.
+    TextFileSaveAppend(file, "e\r\n");
+    QCOMPARE(read("f.txt"), QByteArray("abc\r\nd\r\ne\r\n\r\n"));
+    TextFileSaveAppend(path("new.txt"), "x");
+    QCOMPARE(read("new.txt"), QByteArray("x\r\n"));
+}
+
+void tst_QuorlitTextFile::openerReturnsWholeFile_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("line ends kept") << QByteArray("a\r\nb\nc\r\r\n") << "a\r\nb\nc\r\r\n";
+    QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9 \xe2\x82\xac") << "caf\u00e9 \u20ac";
+    QTest::newRow("Latin-1") << QByteArray("caf\xe9\r\n") << "caf\u00e9\r\n";
+    QTest::newRow("invalid UTF-8 byte by byte")
+        << QByteArray("\xff\xfe\xc3(") << "\u00ff\u00fe\u00c3(";
+    QTest::newRow("byte order mark kept")
+        << QByteArray("\xef\xbb\xbfhi") << QChar(0xfeff) + QString("hi");
+    QTest::newRow("NUL") << QByteArray("a\0b", 3) << QString::fromUtf16(u"a\0b", 3);
+    QTest::newRow("empty") << QByteArray() << "";
+    const QByteArray big = QByteArray("line of text\r\n").repeated(75000);
+    QTest::newRow("1 MB") << big << QString::fromLatin1(big);
+}
+
+void tst_QuorlitTextFile::openerReturnsWholeFile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    write("f.txt", bytes);
+    QCOMPARE(TextFileOpener(path("f.txt")), text);
+}
+
+void tst_QuorlitTextFile::loadAndSaveKeepEveryByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("CR LF") << QByteArray("class A {}\r\n");
+    QTest::newRow("LF") << QByteArray("class A {}\n");
+    QTest::newRow("UTF-8 within Latin-1 range") << QByteArray("caf\xc3\xa9\n");
+    QTest::newRow("Latin-1") << QByteArray("caf\xe9 na\xefve\r\n");
+    QTest::newRow("Latin-1 that looks half UTF-8") << QByteArray("\xc3\xa9 \xe9\n");
+    QTest::newRow("byte order mark") << QByteArray("\xef\xbb\xbfx\n");
+    QTest::newRow("every byte") << [] {
+        QByteArray all;
+        for (int b = 0; b < 256; ++b)
+            all.append(char(b));
+        return all + '\n';
+    }();
+}
+
+void tst_QuorlitTextFile::loadAndSaveKeepEveryByte()
+{
+    QFETCH(QByteArray, bytes);
+    write("f.txt", bytes);
+    const QString file = path("f.txt");
+    TextFileSaver(file, TextFileOpener(file));
+    QCOMPARE(read("f.txt"), bytes);
+    // Saving what was loaded again and again does not grow the file.
+    TextFileSaver(file, TextFileOpener(file));
+    QCOMPARE(read("f.txt"), bytes);
+}
+
+void tst_QuorlitTextFile::appendKeepsTheFileForm()
+{
+    write("latin.txt", "caf\xe9\r\n");
+    TextFileSaveAppend(path("latin.txt"), "\u00e9t\u00e9");
+    QCOMPARE(read("latin.txt"), QByteArray("caf\xe9\r\n\xe9t\xe9\r\n"));
+
+    write("utf8.txt", "caf\xc3\xa9\r\n");
+    TextFileSaveAppend(path("utf8.txt"), "\u00e9");
+    QCOMPARE(read("utf8.txt"), QByteArray("caf\xc3\xa9\r\n\xc3\xa9\r\n"));
+
+    // A character beyond Latin-1 can only be written as UTF-8.
+    write("latin2.txt", "\xe9\n");
+    TextFileSaver(path("latin2.txt"), "\u20ac");
+    QCOMPARE(read("latin2.txt"), QByteArray("\xe2\x82\xac\r\n"));
+}
+
+void tst_QuorlitTextFile::openerCreatesMissingFileEmpty()
+{
+    const QString file = path("missing.txt");
+    QCOMPARE(TextFileOpener(file), QString());
+    QVERIFY(QFileInfo::exists(file));
+    QCOMPARE(QFileInfo(file).size(), 0);
+}
+
+void tst_QuorlitTextFile::newFileGetsUsualPermissions()
+{
+    const mode_t old = ::umask(022);
+    TextFileSaver(path("saved.txt"), "x");
+    TextFileSaveAppend(path("appended.txt"), "x");
+    TextFileOpener(path("opened.txt"));
+    ::umask(old);
+    const auto usual = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                       QFileDevice::ReadOther;
+    const auto mask = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                      QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                      QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const char *name : {"saved.txt", "appended.txt", "opened.txt"})
+        QCOMPARE(QFileInfo(path(name)).permissions() & mask, usual);
+}
+
+void tst_QuorlitTextFile::saveThroughSymlinkKeepsLink()
+{
+    write("target.txt", "old\n");
+    QVERIFY(QFile::link(path("target.txt"), path("link.txt")));
+    TextFileSaver(path("link.txt"), "new");
+    QVERIFY(QFileInfo(path("link.txt")).isSymLink());
+    QCOMPARE(read("target.txt"), QByteArray("new\r\n"));
+}
+
+void tst_QuorlitTextFile::failures_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("relativePath");
+    QTest::addColumn<int>("error");
+
+    const struct
+    {
+        const char *row;
+        const char *path;
+        int error;
+    } paths[] = {
+        {"directory", "dir", PathFileAccessError},
+        {"missing directory", "nodir/f.txt", PathNotFound},
+        {"file as directory", "plain.txt/f.txt", PathNotFound},
+        {"FIFO", "fifo", PathFileAccessError},
+        {"empty path", "", PathFileAccessError},
+    };
+    for (const char *method : {"TextFileSaver", "TextFileSaveAppend", "TextFileOpener"}) {
+        for (const auto &p : paths)
+            QTest::addRow("%s %s", method, p.row) << method << p.path << p.error;
+    }
+}
+
+void tst_QuorlitTextFile::failures()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, relativePath);
+    QFETCH(int, error);
+
+    QVERIFY(QDir(m_dir->path()).mkdir("dir"));
+    write("plain.txt", "plain\n");
+    QCOMPARE(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+    const QStringList before = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::System);
+
+    const QString file = relativePath.isEmpty() ? QString() : path(relativePath);
+    const QString text = QStringLiteral("text");
+    const int got = errorOf([&] {
+        if (method == u"TextFileSaver")
+            TextFileSaver(file, text);
+        else if (method == u"TextFileSaveAppend")
+            TextFileSaveAppend(file, text);
+        else
+            TextFileOpener(file);
+    });
+    QCOMPARE(got, error);
+
+    // Nothing appeared, nothing changed.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::System), before);
+    QVERIFY(QDir(path("dir")).isEmpty());
+    QCOMPARE(read("plain.txt"), QByteArray("plain\n"));
+}
+
+void tst_QuorlitTextFile::unreadableFileFails()
+{
+    if (::geteuid() == 0)
+        QSKIP("root reads and writes every file");
+    write("secret.txt", "secret\n");
+    QVERIFY(QFile::setPermissions(path("secret.txt"), QFileDevice::Permissions()));
+    QCOMPARE(errorOf([&] { TextFileOpener(path("secret.txt")); }), int(PathFileAccessError));
+    QCOMPARE(errorOf([&] { TextFileSaveAppend(path("secret.txt"), "x"); }),
+             int(PathFileAccessError));
+
+    QVERIFY(QDir(m_dir->path()).mkdir("locked"));
+    QVERIFY(QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QCOMPARE(errorOf([&] { TextFileSaver(path("locked/f.txt"), "x"); }), int(PathFileAccessError));
+    QVERIFY(!QFileInfo::exists(path("locked/f.txt")));
+}
+
+namespace {
+
+// Limits the size of files that this process may write, for one scope.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_active = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    bool active() const { return m_active; }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+    bool m_active = false;
+};
+
+} // namespace
+
+void tst_QuorlitTextFile::failedSaveLeavesOldFile()
+{
+    write("f.txt", "old\r\n");
+    const QString big(100000, u'x');
+    int got = 0;
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.active());
+        got = errorOf([&] { TextFileSaver(path("f.txt"), big); });
+    }
+    QVERIFY2(got == DeviceIoError || got == DiskFull, qPrintable(QString::number(got)));
+    QCOMPARE(read("f.txt"), QByteArray("old\r\n"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f.txt"});
+}
+
+void tst_QuorlitTextFile::failedAppendTakesBackItsPart()
+{
+    write("f.txt", "old\r\n");
+    const QString big(100000, u'x');
+    int got = 0;
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.active());
+        got = errorOf([&] { TextFileSaveAppend(path("f.txt"), big); });
+    }
+    QVERIFY2(got == DeviceIoError || got == DiskFull, qPrintable(QString::number(got)));
+    QCOMPARE(read("f.txt"), QByteArray("old\r\n"));
+}
+
+QTEST_APPLESS_MAIN(tst_QuorlitTextFile)
+#include "tst_quorlittextfile.moc"

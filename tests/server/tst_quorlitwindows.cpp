@@ -1,0 +1,417 @@
+// The server's windows: the progress window around each conversion, and the
+// directory picker driven in its real window.
+
+#include "dirlistbox.h"
+#include "frmstats.h"
+#include "patdir.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include <sys/resource.h>
+
+using namespace quorlit;
+
+class tst_QuorlitWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void conversionShowsProgressWindowAndClosesIt_data();
+    void conversionShowsProgressWindowAndClosesIt();
+
+    void okAtOnceReturnsStartDirectory();
+    void changingDriveReturnsItsCurrentDirectory();
+    void unreadableDriveKeepsDriveAndDirectory();
+    void openingDirectoryFollowsInPathBox();
+    void typedPathIsReturnedAsTyped();
+    void cancelReachedByFocusReturnsStartDirectory();
+    void escapeDoesNotCancel();
+    void closeBoxReturnsStartDirectory();
+    void missingStartDirectoryOpensAtCurrentDirectory_data();
+    void missingStartDirectoryOpensAtCurrentDirectory();
+    void hiddenControlsLieBeyondRightEdge();
+    void waitSleepsUntilEventsArrive();
+
+private:
+    using Driver = std::function<void(PatDir *)>;
+    // Runs PathBrowser and lets `drive` work the window once it is shown.
+    QString pick(const QString &start, const Driver &drive,
+                 const QString &caption = QStringLiteral("Pick a directory"));
+    QStringList drives() const { return {m_driveA.path(), m_driveB.path()}; }
+
+    QTemporaryDir m_driveA;
+    QTemporaryDir m_driveB;
+    QString m_startCwd;
+    QStringList m_extraDrives;
+};
+
+namespace {
+
+// Records each frmStats as it is shown.
+class ShowRecorder : public QObject
+{
+public:
+    struct Shown
+    {
+        QString title;
+        QString label2;
+        QRect geometry;
+    };
+    QList<Shown> shown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == u"frmStats") {
+            auto *w = static_cast<QWidget *>(watched);
+            auto *label = w->findChild<QLabel *>(QStringLiteral("Label2"));
+            shown.append({w->windowTitle(), label ? label->text() : QString(), w->geometry()});
+        }
+        return false;
+    }
+};
+
+bool anyVisible(const QString &objectName)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [&](QWidget *w) { return w->objectName() == objectName && w->isVisible(); });
+}
+
+PatDir *shownPicker()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (w->objectName() == u"PatDir" && w->isVisible())
+            return qobject_cast<PatDir *>(w);
+    }
+    return nullptr;
+}
+
+template <typename T> T *control(PatDir *window, const char *name)
+{
+    return window->findChild<T *>(QLatin1String(name));
+}
+
+QString text1(PatDir *window)
+{
+    return control<QLineEdit>(window, "Text1")->text();
+}
+
+void clickOk(PatDir *window)
+{
+    QTest::mouseClick(control<QPushButton>(window, "Command1"), Qt::LeftButton);
+}
+
+QListWidgetItem *itemFor(DirListBox *list, const QString &path)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->data(Qt::UserRole).toString() == path)
+            return list->item(i);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void tst_QuorlitWindows::init()
+{
+    m_startCwd = QDir::currentPath();
+    m_extraDrives.clear();
+    QVERIFY(QDir(m_driveA.path()).mkpath("sub/deeper"));
+    QVERIFY(QDir(m_driveA.path()).mkpath("other"));
+    QVERIFY(QDir(m_driveB.path()).mkpath("bsub"));
+}
+
+void tst_QuorlitWindows::cleanup()
+{
+    QDir::setCurrent(m_startCwd);
+    QVERIFY(!shownPicker());
+}
+
+QString tst_QuorlitWindows::pick(const QString &start, const Driver &drive, const QString &caption)
+{
+    bool driven = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        PatDir *window = shownPicker();
+        if (!window || driven)
+            return;
+        driven = true;
+        poll.stop();
+        drive(window);
+    });
+    poll.start();
+    QStringList all = drives() + m_extraDrives;
+    const QString result = PathBrowser(start, caption, [all] { return all; });
+    if (!driven)
+        qWarning("the picker returned before it was driven");
+    return result;
+}
+
+void tst_QuorlitWindows::conversionShowsProgressWindowAndClosesIt_data()
+{
+    QTest::addColumn<Conversion>("conversion");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("RmvHtml") << Conversion::RmvHtml << "a<b>c</b>d"
+                             << " Remove HTML Codes"
+                             << "acd";
+    QTest::newRow("CTextUnxToDos") << Conversion::CTextUnxToDos << "a\nb"
+                                   << " Converting UNIX to DOS"
+                                   << "a\r\nb";
+    QTest::newRow("CLAddtoBbgn") << Conversion::CLAddtoBbgn << "l1\r\nl2"
+                                 << " Adding String To Beggining Of Line"
+                                 << "l1\r\n>l2";
+    const QString big = QStringLiteral("line\n").repeated(400000);
+    QTest::newRow("long text") << Conversion::CTextUnxToDos << big << " Converting UNIX to DOS"
+                               << QStringLiteral("line\r\n").repeated(400000);
+    QTest::newRow("empty text") << Conversion::RmvHtml << ""
+                                << "Label2"
+                                << "";
+}
+
+void tst_QuorlitWindows::conversionShowsProgressWindowAndClosesIt()
+{
+    QFETCH(Conversion, conversion);
+    QFETCH(QString, input);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+
+    ShowRecorder recorder;
+    qApp->installEventFilter(&recorder);
+    const QString result = convertShowingProgress(conversion, input, QStringLiteral(">"));
+    qApp->removeEventFilter(&recorder);
+
+    QCOMPARE(result, expected);
+    QCOMPARE(recorder.shown.size(), 1);
+    QCOMPARE(recorder.shown[0].title, QStringLiteral("Current Status"));
+    QCOMPARE(recorder.shown[0].label2, name);
+    QCOMPARE(recorder.shown[0].geometry.size(), QSize(385, 112));
+    QVERIFY(!anyVisible(QStringLiteral("frmStats")));
+}
+
+void tst_QuorlitWindows::okAtOnceReturnsStartDirectory()
+{
+    const QString start = m_driveA.filePath("sub") + "/./deeper/";
+    QString shownTitle;
+    QString shownPath;
+    const QString result = pick(
+        start,
+        [&](PatDir *w) {
+            shownTitle = w->windowTitle();
+            shownPath = text1(w);
+            clickOk(w);
+        },
+        QStringLiteral("Output Directory"));
+    const QString form = m_driveA.filePath("sub/deeper");
+    QCOMPARE(shownTitle, QStringLiteral("Output Directory"));
+    QCOMPARE(shownPath, form);
+    QCOMPARE(result, form);
+    // The start directory became the server's current directory.
+    QCOMPARE(QDir::currentPath(), form);
+}
+
+void tst_QuorlitWindows::changingDriveReturnsItsCurrentDirectory()
+{
+    QString shownPath;
+    const QString result = pick(m_driveA.filePath("sub"), [&](PatDir *w) {
+        auto *drive1 = control<QComboBox>(w, "Drive1");
+        QCOMPARE(drive1->currentText(), m_driveA.path());
+        drive1->setCurrentIndex(drive1->findText(m_driveB.path()));
+        shownPath = text1(w);
+        clickOk(w);
+    });
+    QCOMPARE(shownPath, m_driveB.path());
+    QCOMPARE(result, m_driveB.path());
+}
+
+void tst_QuorlitWindows::unreadableDriveKeepsDriveAndDirectory()
+{
+    const QString gone = m_driveB.filePath("unmounted");
+    m_extraDrives = {gone};
+    QString drive;
+    QString shownPath;
+    QString listPath;
+    const QString result = pick(m_driveA.filePath("sub"), [&](PatDir *w) {
+        auto *drive1 = control<QComboBox>(w, "Drive1");
+        drive1->setCurrentIndex(drive1->findText(gone));
+        drive = drive1->currentText();
+        shownPath = text1(w);
+        listPath = control<DirListBox>(w, "Dir1")->path();
+        clickOk(w);
+    });
+    QCOMPARE(drive, m_driveA.path());
+    QCOMPARE(shownPath, m_driveA.filePath("sub"));
+    QCOMPARE(listPath, m_driveA.filePath("sub"));
+    QCOMPARE(result, m_driveA.filePath("sub"));
+}
+
+void tst_QuorlitWindows::openingDirectoryFollowsInPathBox()
+{
+    QString afterHighlight;
+    QString afterOpen;
+    QString afterUp;
+    const QString result = pick(m_driveA.filePath("sub"), [&](PatDir *w) {
+        auto *dir1 = control<DirListBox>(w, "Dir1");
+        QListWidgetItem *deeper = itemFor(dir1, m_driveA.filePath("sub/deeper"));
+        QVERIFY(deeper);
+        const QRect place = dir1->visualItemRect(deeper);
+        QTest::mouseClick(dir1->viewport(), Qt::LeftButton, {}, place.center());
+        afterHighlight = text1(w);
+        QTest::mouseDClick(dir1->viewport(), Qt::LeftButton, {}, place.center());
+        afterOpen = text1(w);
+        // An ancestor opens the same way.
+        QListWidgetItem *top = itemFor(dir1, m_driveA.path());
+        QVERIFY(top);
+        dir1->setCurrentItem(top);
+        QTest::keyClick(dir1, Qt::Key_Return);
+        afterUp = text1(w);
+        clickOk(w);
+    });
+    QCOMPARE(afterHighlight, m_driveA.filePath("sub"));
+    QCOMPARE(afterOpen, m_driveA.filePath("sub/deeper"));
+    QCOMPARE(afterUp, m_driveA.path());
+    QCOMPARE(result, m_driveA.path());
+}
+
+void tst_QuorlitWindows::typedPathIsReturnedAsTyped()
+{
+    const QString typed = QStringLiteral("/no/such/dir/");
+    const QString result = pick(m_driveA.filePath("sub"), [&](PatDir *w) {
+        auto *box = control<QLineEdit>(w, "Text1");
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        // Enter is no shortcut for OK.
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(!w->isFinished());
+        clickOk(w);
+    });
+    QCOMPARE(result, typed);
+}
+
+void tst_QuorlitWindows::cancelReachedByFocusReturnsStartDirectory()
+{
+    const QString start = m_driveA.filePath("sub") + "/";
+    QString focused;
+    const QString result = pick(start, [&](PatDir *w) {
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        auto *dir1 = control<DirListBox>(w, "Dir1");
+        dir1->setPath(m_driveA.filePath("other"));
+        control<QPushButton>(w, "Command1")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        focused = QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    });
+    QCOMPARE(focused, QStringLiteral("Command2"));
+    QCOMPARE(result, start);
+}
+
+void tst_QuorlitWindows::escapeDoesNotCancel()
+{
+    bool finishedByEscape = true;
+    const QString result = pick(m_driveA.filePath("sub"), [&](PatDir *w) {
+        QTest::keyClick(control<QLineEdit>(w, "Text1"), Qt::Key_Escape);
+        QTest::keyClick(w, Qt::Key_Escape);
+        finishedByEscape = w->isFinished() || !w->isVisible();
+        control<QLineEdit>(w, "Text1")->setText(QStringLiteral("kept"));
+        clickOk(w);
+    });
+    QVERIFY(!finishedByEscape);
+    QCOMPARE(result, QStringLiteral("kept"));
+}
+
+void tst_QuorlitWindows::closeBoxReturnsStartDirectory()
+{
+    const QString start = m_driveA.filePath("sub/../sub");
+    const QString result = pick(start, [&](PatDir *w) {
+        control<DirListBox>(w, "Dir1")->setPath(m_driveB.path());
+        // What the window manager's close request does.
+        w->windowHandle()->close();
+    });
+    QCOMPARE(result, start);
+    QVERIFY(!shownPicker());
+}
+
+void tst_QuorlitWindows::missingStartDirectoryOpensAtCurrentDirectory_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("cwdInDriveA");
+    QTest::newRow("missing on a drive") << "missing/deeper"
+                                        << "other";
+    QTest::newRow("relative missing") << "no/such"
+                                      << "sub";
+    QTest::newRow("empty") << ""
+                           << "sub/deeper";
+}
+
+void tst_QuorlitWindows::missingStartDirectoryOpensAtCurrentDirectory()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, cwdInDriveA);
+    QVERIFY(QDir::setCurrent(m_driveA.filePath(cwdInDriveA)));
+    const QString startPath = start.startsWith(u"missing") ? m_driveA.filePath(start) : start;
+    QString shownPath;
+    const QString result = pick(startPath, [&](PatDir *w) {
+        shownPath = text1(w);
+        control<QPushButton>(w, "Command2")->click();
+    });
+    QCOMPARE(shownPath, m_driveA.filePath(cwdInDriveA));
+    QCOMPARE(result, startPath);
+}
+
+void tst_QuorlitWindows::hiddenControlsLieBeyondRightEdge()
+{
+    QString text2AfterCommand3;
+    const QString start = m_driveA.filePath("sub");
+    pick(start, [&](PatDir *w) {
+        QCOMPARE(w->windowTitle(), QStringLiteral("Pick a directory"));
+        for (const char *name : {"Command2", "Text2", "Command3"}) {
+            auto *hidden = control<QWidget>(w, name);
+            QVERIFY(hidden);
+            QVERIFY(hidden->geometry().left() >= w->width());
+        }
+        auto *text2 = control<QLineEdit>(w, "Text2");
+        QCOMPARE(text2->text(), start);
+        text2->setText(QStringLiteral("changed"));
+        control<QPushButton>(w, "Command3")->click();
+        text2AfterCommand3 = text2->text();
+        QVERIFY(!w->isFinished());
+        clickOk(w);
+    });
+    QCOMPARE(text2AfterCommand3, start);
+}
+
+void tst_QuorlitWindows::waitSleepsUntilEventsArrive()
+{
+    auto cpuMs = [] {
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+    };
+    double cpuBefore = 0;
+    QElapsedTimer wall;
+    pick(m_driveA.filePath("sub"), [&](PatDir *w) {
+        cpuBefore = cpuMs();
+        wall.start();
+        QTimer::singleShot(600, w, [w] { w->close(); });
+    });
+    const double cpuSpent = cpuMs() - cpuBefore;
+    const double wallSpent = double(wall.elapsed());
+    QVERIFY(wallSpent >= 500);
+    // A waiting loop that spun would burn the whole time on the processor.
+    QVERIFY2(cpuSpent < wallSpent / 2,
+             qPrintable(QStringLiteral("%1 ms processor in %2 ms").arg(cpuSpent).arg(wallSpent)));
+}
+
+QTEST_MAIN(tst_QuorlitWindows)
+#include "tst_quorlitwindows.moc"
