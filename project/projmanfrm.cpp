@@ -193,18 +193,19 @@ bool ProjManFrm::keepsOnTop() const { return windowFlags().testFlag(Qt::WindowSt
 
 void ProjManFrm::applyTopmost(bool onTop)
 {
+    m_topmost = onTop;
     desktop::setKeepOnTop(this, onTop);
     m_keepOnTop->setChecked(onTop);
     m_keepOnTopButton->setChecked(onTop);
 }
 
-void ProjManFrm::KeepOnTop() { applyTopmost(!m_keepOnTop->isChecked()); }
+void ProjManFrm::KeepOnTop() { applyTopmost(!m_topmost); }
 
 bool ProjManFrm::event(QEvent *event)
 {
     // Each activation puts the window back in the band its setting names.
-    if (event->type() == QEvent::WindowActivate && keepsOnTop() != m_keepOnTop->isChecked())
-        desktop::setKeepOnTop(this, m_keepOnTop->isChecked());
+    if (event->type() == QEvent::WindowActivate && keepsOnTop() != m_topmost)
+        desktop::setKeepOnTop(this, m_topmost);
     return QMainWindow::event(event);
 }
 

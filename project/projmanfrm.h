@@ -57,6 +57,7 @@ private:
     CommonDialog *m_dialog;
     QAction *m_keepOnTop;
     QAction *m_keepOnTopButton;
+    bool m_topmost = false; // the Keep On Top setting
 };
 
 } // namespace corvane

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -38,6 +39,8 @@ inline void answerModals(QList<Answer> answers, int deadlineMs = 15000)
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible() && modal != state->last) {
             state->last = modal;
+            if (qEnvironmentVariableIsSet("CORVANE_TEST_TRACE"))
+                qDebug() << "answering" << modal << modal->windowTitle();
             state->answers.takeFirst()(modal);
         }
         if (state->answers.isEmpty() || state->clock.hasExpired(deadlineMs)) {
@@ -72,13 +75,17 @@ inline Answer fileDialog(const QString &path, QString *offered = nullptr)
         if (!dialog)
             return;
         if (offered) {
-            const QStringList sel = dialog->selectedFiles();
-            *offered = sel.isEmpty() ? QString() : QFileInfo(sel.first()).fileName();
+            // The name offered is what stands in the dialog's name box.
+            const auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            *offered = box ? box->text() : QStringLiteral("<no name box>");
         }
         if (path.isEmpty()) {
             static_cast<QDialog *>(dialog)->reject();
         } else {
             dialog->selectFile(path);
+            // selectFile leaves the name box alone while it has the focus.
+            if (auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                box->setText(path);
             static_cast<QDialog *>(dialog)->accept();
         }
     };
