@@ -155,46 +155,48 @@ void frmNotePad::buildMenus()
     item(run, "mnuEnvironment", QStringLiteral("&Environment"), [this, &e] { e.openTool(QStringLiteral("Environment"), this); });
     connect(run, &QMenu::aboutToShow, this, [this, &e] { e.runMenuOpened(this); });
 
-    // Each tool item opens its dialog by the dialog's window name; an empty
-    // name is a separator.
-    const auto toolItems = [this, &e](QMenu *menu, const char *prefix,
-                                      std::initializer_list<std::pair<const char *, const char *>> items) {
-        int n = 0;
-        for (const auto &[caption, dialog] : items) {
-            if (!caption) {
+    // Each tool item opens its dialog by the dialog's window name; a null
+    // caption is a separator, an empty dialog name does nothing.
+    struct ToolItem
+    {
+        const char *name;
+        const char *caption;
+        const char *dialog;
+    };
+    const auto toolItems = [this, &e](QMenu *menu, std::initializer_list<ToolItem> items) {
+        for (const ToolItem &it : items) {
+            if (!it.caption) {
                 menu->addSeparator();
                 continue;
             }
-            QAction *a = menu->addAction(QString::fromLatin1(caption));
-            a->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromLatin1(prefix)).arg(n++));
-            const QString name = QString::fromLatin1(dialog);
-            connect(a, &QAction::triggered, this, [this, &e, name] { e.openTool(name, this); });
+            QAction *a = menu->addAction(QString::fromLatin1(it.caption));
+            a->setObjectName(QString::fromLatin1(it.name));
+            const QString dialog = QString::fromLatin1(it.dialog);
+            connect(a, &QAction::triggered, this, [this, &e, dialog] { e.openTool(dialog, this); });
         }
     };
-    toolItems(msdk, "mnuMSDKItem",
-              {{"&Compile Class", "JVComp"},
-               {nullptr, nullptr},
-               {"&Run", "MSJDKRun"},
-               {"&WinRun", "MSJDKRunWJView"},
-               {nullptr, nullptr},
-               {"&AppletViewer", "Appletize"},
-               {"C&lassViewer", "Clasvueer"},
-               {nullptr, nullptr},
-               {"OCX to &Java Class", "ClassConvert"},
-               {"&GuidGen", "GuidGen"},
-               {nullptr, nullptr},
-               {"Make &EXE", "frmmkexe"},
-               {"Make &Header", "CreateHeader"}});
-    toolItems(jsdk, "mnuJSDKItem",
-              {{"&Compile Class", "JJVComp"},
-               {nullptr, nullptr},
-               {"&Run ", "JDKrun"},
-               {"&Make Header", "CreateHeaderJVC"},
-               {nullptr, nullptr},
-               {"&AppletViewer", "AppletizeJSDK"},
-               {nullptr, nullptr},
-               {"&Disassembler", "JavDisassemblerJDK"},
-               {"&Profiling", ""}});
+    toolItems(msdk, {{"mnuCompileClass", "&Compile Class", "JVComp"},
+                     {nullptr, nullptr, nullptr},
+                     {"mnuRun", "&Run", "MSJDKRun"},
+                     {"mnuWinRun", "&WinRun", "MSJDKRunWJView"},
+                     {nullptr, nullptr, nullptr},
+                     {"mnuAppletViewer", "&AppletViewer", "Appletize"},
+                     {"mnuClassViewer", "C&lassViewer", "Clasvueer"},
+                     {nullptr, nullptr, nullptr},
+                     {"mnuOCXtoJava", "OCX to &Java Class", "ClassConvert"},
+                     {"mnuGuidGen", "&GuidGen", "GuidGen"},
+                     {nullptr, nullptr, nullptr},
+                     {"mnuMakeExe", "Make &EXE", "frmmkexe"},
+                     {"mnuMakeHeader", "Make &Header", "CreateHeader"}});
+    toolItems(jsdk, {{"mnuJDKCompileClass", "&Compile Class", "JJVComp"},
+                     {nullptr, nullptr, nullptr},
+                     {"mnuJDKRun", "&Run ", "JDKrun"},
+                     {"mnuJDKMakeHeader", "&Make Header", "CreateHeaderJVC"},
+                     {nullptr, nullptr, nullptr},
+                     {"mnuJDKAppletViewer", "&AppletViewer", "AppletizeJSDK"},
+                     {nullptr, nullptr, nullptr},
+                     {"mnuJDKDisassembler", "&Disassembler", "JavDisassemblerJDK"},
+                     {"mnuJDKProfiling", "&Profiling", ""}});
 
     QMenu *tools = addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
     item(tools, "mnuTConvert", QStringLiteral("&Convert Text to ASCII"), [&e] { e.convertTextToAscii(); });
