@@ -1,0 +1,123 @@
+#include "toolstest.h"
+
+#include "app/core/kitsettings.h"
+#include "platform/desktop/process.h"
+#include "platform/desktop/wait.h"
+#include "platform/desktop/x11windows.h"
+#include "tools/core/toolfiles.h"
+
+#include <QFile>
+#include <QProcess>
+
+namespace toolstest {
+
+QString builtAppDir()
+{
+    return qEnvironmentVariable("CORVANE_APP_DIR");
+}
+
+bool registerServer()
+{
+    QProcess p;
+    p.start(builtAppDir() + QStringLiteral("/quorlit"), {QStringLiteral("--register")});
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+AppDir::AppDir()
+{
+    if (!m_dir.isValid())
+        return;
+    m_ok = true;
+    for (const char *name : {"mulvane", "tarnwell"}) {
+        const QString program = QString::fromLatin1(name);
+        m_ok = QFile::link(builtAppDir() + QLatin1Char('/') + program, m_dir.filePath(program)) &&
+               m_ok;
+    }
+    corvane::setToolAppDir(m_dir.path());
+}
+
+AppDir::~AppDir()
+{
+    corvane::setToolAppDir(QString());
+}
+
+QString AppDir::outputFile() const
+{
+    return m_dir.filePath(QStringLiteral("Temp"));
+}
+
+bool writeScript(const QString &path, const QByteArray &body)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write("#!/bin/sh\n" + body);
+    f.close();
+    return f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    return f.write(bytes) == bytes.size();
+}
+
+namespace {
+const QStringList &consoleTitles()
+{
+    static const QStringList titles = {QStringLiteral("temp1"), QStringLiteral("Finished - temp1"),
+                                       QStringLiteral("MS-DOS Prompt"),
+                                       QStringLiteral("Finished - JVCbat")};
+    return titles;
+}
+} // namespace
+
+void closeConsoles()
+{
+    QList<qint64> pids;
+    for (const QString &title : consoleTitles()) {
+        const QList<corvane::desktop::WindowId> windows =
+            corvane::desktop::findWindowsByTitle(title);
+        for (const corvane::desktop::WindowId w : windows) {
+            pids << corvane::desktop::windowProcessId(w);
+            corvane::desktop::closeWindow(w);
+        }
+    }
+    corvane::desktop::waitFor(
+        [&] {
+            for (const qint64 pid : pids) {
+                if (corvane::desktop::processAlive(pid))
+                    return false;
+            }
+            return true;
+        },
+        10000);
+}
+
+int windowsTitled(const QString &title)
+{
+    int count = 0;
+    const QList<corvane::desktop::WindowId> windows = corvane::desktop::findWindowsByTitle(title);
+    for (const corvane::desktop::WindowId w : windows) {
+        if (corvane::desktop::processAlive(corvane::desktop::windowProcessId(w)))
+            ++count;
+    }
+    return count;
+}
+
+void resetKit()
+{
+    corvane::kitSettings() = corvane::KitSettings{};
+}
+
+} // namespace toolstest

@@ -1,0 +1,54 @@
+#pragma once
+
+// Shared set-up of the tool runner's tests: a private application directory
+// holding the companion programs, the registered text utility server, a
+// "kit" directory of stand-in tools, and the clean-up of consoles.
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace toolstest {
+
+// The directory of the built programs (mulvane, tarnwell, quorlit).
+QString builtAppDir();
+
+// Registers the text utility server on the test's private session bus.
+bool registerServer();
+
+// A fresh application directory with links to mulvane and tarnwell; the
+// tool runner uses it (its output file Temp lands there).
+class AppDir
+{
+public:
+    AppDir();
+    ~AppDir();
+    bool isValid() const { return m_ok; }
+    QString path() const { return m_dir.path(); }
+    QString outputFile() const;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+};
+
+// Writes an executable sh script (body without the #! line).
+bool writeScript(const QString &path, const QByteArray &body);
+
+// Reads a whole file; empty when it cannot be read.
+QByteArray readFile(const QString &path);
+
+// Writes a whole file.
+bool writeFile(const QString &path, const QByteArray &bytes);
+
+// Asks every console window the tests may have opened to close and waits
+// until they are gone.
+void closeConsoles();
+
+// The number of xterm windows titled title whose process is alive.
+int windowsTitled(const QString &title);
+
+// Resets the IDE's in-memory kit values.
+void resetKit();
+
+} // namespace toolstest

@@ -1,0 +1,612 @@
+// The two compile dialogs as windows: their controls, the command rebuilt
+// on every change, the help label and the Browse buttons (the open-file
+// dialog and the server's directory picker).
+#include "toolstest.h"
+
+#include "app/core/kitsettings.h"
+#include "platform/desktop/x11windows.h"
+#include "tools/helplabel.h"
+#include "tools/jjvcomp.h"
+#include "tools/jvcomp.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+using namespace corvane;
+using namespace toolstest;
+
+namespace {
+
+std::unique_ptr<QDialog> makeDialog(const QString &kind, const QString &title)
+{
+    if (kind == QLatin1String("JVComp"))
+        return std::make_unique<JVComp>(title);
+    return std::make_unique<JJVComp>(title);
+}
+
+template <typename T> T *child(QWidget *dialog, const QString &name)
+{
+    T *w = dialog->findChild<T *>(name);
+    if (!w)
+        qWarning("no control %s", qPrintable(name));
+    return w;
+}
+
+QString text(QWidget *dialog, const QString &name)
+{
+    auto *edit = child<QLineEdit>(dialog, name);
+    return edit ? edit->text() : QString();
+}
+
+QString command(QWidget *dialog)
+{
+    return text(dialog, QStringLiteral("Text2"));
+}
+
+// Moves the mouse over widget, as the window system reports it.
+void hover(QWidget *widget, QPoint at = {2, 2})
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+// Closes the server's directory picker titled caption from another thread
+// (the IDE's thread waits in the call), as its close box does.
+class PickerCloser
+{
+public:
+    explicit PickerCloser(const QString &caption)
+        : m_thread([this, caption] {
+              for (int i = 0; i < 3000 && !m_stop; ++i) {
+                  if (const auto w = desktop::findWindowByTitle(caption)) {
+                      m_closed = desktop::closeWindow(w);
+                      return;
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+              }
+          })
+    {
+    }
+    ~PickerCloser()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool closed()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_closed;
+    }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_closed{false};
+    std::thread m_thread;
+};
+
+// Selects path in a file dialog and accepts it. selectFile() leaves the
+// name box alone while it has the focus, so the name is put there too.
+void chooseIn(QFileDialog *dialog, const QString &path)
+{
+    dialog->setDirectory(QFileInfo(path).absolutePath());
+    dialog->selectFile(path);
+    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setText(path);
+    static_cast<QDialog *>(dialog)->accept();
+}
+
+// Picks path in the open-file dialog CD1 once it is up, or cancels it.
+void answerFileDialog(QObject *context, const QString &path, QString *filterSeen = nullptr)
+{
+    QTimer::singleShot(50, context, [=] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return answerFileDialog(context, path, filterSeen);
+        if (filterSeen)
+            *filterSeen = dialog->nameFilters().join(QStringLiteral(";;"));
+        if (path.isEmpty()) {
+            static_cast<QDialog *>(dialog)->reject();
+            return;
+        }
+        chooseIn(dialog, path);
+    });
+}
+
+} // namespace
+
+class TestCompileDialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loadsFromDocumentTitle_data();
+    void loadsFromDocumentTitle();
+    void controlsAndCaptions_data();
+    void controlsAndCaptions();
+    void everyControlRebuilds_data();
+    void everyControlRebuilds();
+    void fileFieldFollowsSourcePath_data();
+    void fileFieldFollowsSourcePath();
+    void helpLabel_data();
+    void helpLabel();
+    void browseSource_data();
+    void browseSource();
+    void browseDirectories_data();
+    void browseDirectories();
+
+private:
+    std::unique_ptr<AppDir> m_app;
+    std::unique_ptr<QTemporaryDir> m_root;
+};
+
+void TestCompileDialogs::initTestCase()
+{
+    QVERIFY(registerServer());
+}
+
+void TestCompileDialogs::init()
+{
+    resetKit();
+    m_app = std::make_unique<AppDir>();
+    QVERIFY(m_app->isValid());
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    QDir::setCurrent(m_root->path());
+}
+
+void TestCompileDialogs::cleanup()
+{
+    QDir::setCurrent(QDir::rootPath());
+    m_root.reset();
+    m_app.reset();
+    resetKit();
+}
+
+void TestCompileDialogs::loadsFromDocumentTitle_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("kitPath");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("command"); // OUT stands for the output file
+
+    QTest::newRow("jvc defaults") << "JVComp"
+                                  << "/sdk/bin/"
+                                  << "/src/Hello.java"
+                                  << "Hello.java"
+                                  << "/src/"
+                                  << "/sdk/bin/jvc /g /x- /O /verbose /w2 Hello.java >OUT";
+    QTest::newRow("jvc, empty kit path") << "JVComp"
+                                         << ""
+                                         << "/src/Hello.java"
+                                         << "Hello.java"
+                                         << "/src/"
+                                         << "jvc /g /x- /O /verbose /w2 Hello.java >OUT";
+    QTest::newRow("javac defaults") << "JJVComp"
+                                    << "/jdk/bin/"
+                                    << "/src/Hello.java"
+                                    << "Hello.java"
+                                    << "/src/"
+                                    << "/jdk/bin/javac -g -O -verbose Hello.java >OUT";
+    QTest::newRow("untitled document") << "JJVComp"
+                                       << "/jdk/bin/"
+                                       << "Untitled"
+                                       << "Untitled"
+                                       << ""
+                                       << "/jdk/bin/javac -g -O -verbose Untitled >OUT";
+    QTest::newRow("kit path with a blank") << "JJVComp"
+                                           << "/my jdk/bin/"
+                                           << "/src/Hello.java"
+                                           << "Hello.java"
+                                           << "/src/"
+                                           << "'/my jdk/bin/javac' -g -O -verbose Hello.java >OUT";
+    QTest::newRow("source with blanks") << "JVComp"
+                                        << ""
+                                        << "/my src/a b.java"
+                                        << "a b.java"
+                                        << "/my src/"
+                                        << "jvc /g /x- /O /verbose /w2 'a b.java' >OUT";
+}
+
+void TestCompileDialogs::loadsFromDocumentTitle()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, kitPath);
+    QFETCH(QString, title);
+    QFETCH(QString, file);
+    QFETCH(QString, directory);
+    QFETCH(QString, command);
+    kitSettings().MSDKPath = kitPath;
+    kitSettings().JSDKPath = kitPath;
+    auto dlg = makeDialog(dialog, title);
+    QCOMPARE(text(dlg.get(), QStringLiteral("Text3")), title);
+    QCOMPARE(text(dlg.get(), QStringLiteral("Text1(0)")), file);
+    QCOMPARE(text(dlg.get(), QStringLiteral("Text4")), directory);
+    command.replace(QStringLiteral("OUT"), m_app->outputFile());
+    QCOMPARE(::command(dlg.get()), command);
+}
+
+void TestCompileDialogs::controlsAndCaptions_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("fileLabel");
+    QTest::addColumn<bool>("jvcOnly");
+    QTest::newRow("jvc") << "JVComp"
+                         << "JVC -   Compile"
+                         << "File:" << true;
+    QTest::newRow("javac") << "JJVComp"
+                           << "JavaJVC -   Compile"
+                           << "File" << false;
+}
+
+void TestCompileDialogs::controlsAndCaptions()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, caption);
+    QFETCH(QString, fileLabel);
+    QFETCH(bool, jvcOnly);
+    auto dlg = makeDialog(dialog, QStringLiteral("/src/Hello.java"));
+    QDialog *d = dlg.get();
+    QCOMPARE(d->windowTitle(), caption);
+    QVERIFY(d->windowFlags() & Qt::Tool);
+    QVERIFY(!(d->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(d->minimumSize(), d->maximumSize());
+    QCOMPARE(child<QLabel>(d, QStringLiteral("Label2"))->text(), fileLabel);
+
+    const QList<std::tuple<int, QString, bool>> boxes = {
+        {0, QStringLiteral("Place Output Files in Directory"), false},
+        {1, QStringLiteral("Set ClassPath"), false},
+        {3, QStringLiteral("Show Messages"), true},
+        {4, QStringLiteral("Optimize Code"), true},
+        {5, QStringLiteral("Generate Debugging"), true}};
+    for (const auto &[index, label, ticked] : boxes) {
+        auto *box = child<QCheckBox>(d, QStringLiteral("Check1(%1)").arg(index));
+        QVERIFY(box);
+        QCOMPARE(box->text(), label);
+        QCOMPARE(box->isChecked(), ticked);
+    }
+    QCOMPARE(d->findChild<QCheckBox *>(QStringLiteral("Check1(2)")) != nullptr, jvcOnly);
+    QCOMPARE(d->findChild<QListWidget *>(QStringLiteral("List1")) != nullptr, jvcOnly);
+    if (jvcOnly) {
+        auto *list = child<QListWidget>(d, QStringLiteral("List1"));
+        QCOMPARE(list->count(), 5);
+        QCOMPARE(list->currentItem()->text(), QStringLiteral("2"));
+        QCOMPARE(child<QCheckBox>(d, QStringLiteral("Check1(2)"))->text(),
+                 QStringLiteral("Disable Extensions"));
+        QVERIFY(child<QCheckBox>(d, QStringLiteral("Check1(2)"))->isChecked());
+    }
+    QCOMPARE(child<QPushButton>(d, QStringLiteral("Command8"))->text(), QStringLiteral("Compile"));
+    QCOMPARE(child<QPushButton>(d, QStringLiteral("Command1"))->text(),
+             QStringLiteral("Cancel/Exit"));
+    QCOMPARE(text(d, QStringLiteral("Text1(1)")), QString());
+    QCOMPARE(text(d, QStringLiteral("Text1(2)")), QString());
+    QCOMPARE(text(d, QStringLiteral("Text8")), QStringLiteral("Te"));
+
+    // The parked controls lie beyond the visible client area and take no focus.
+    const QStringList parked = {QStringLiteral("Text3"),    QStringLiteral("Text4"),
+                                QStringLiteral("Text2"),    QStringLiteral("Text8"),
+                                QStringLiteral("Command2"), QStringLiteral("Command6"),
+                                QStringLiteral("Command7")};
+    for (const QString &name : parked) {
+        auto *w = child<QWidget>(d, name);
+        QVERIFY(w);
+        QVERIFY2(!d->rect().intersects(w->geometry()), qPrintable(name));
+        QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+    }
+    QCOMPARE(child<QPushButton>(d, QStringLiteral("Command2"))->text(),
+             QStringLiteral("Prepare String"));
+    QCOMPARE(child<QPushButton>(d, QStringLiteral("Command6"))->text(), QStringLiteral("Compile"));
+    QCOMPARE(child<QPushButton>(d, QStringLiteral("Command7"))->text(), QStringLiteral("Kill"));
+    if (!jvcOnly) {
+        for (const char *name : {"Text6(0)", "Text6(1)", "Text7(0)", "Text7(1)"})
+            QVERIFY(!d->rect().intersects(child<QWidget>(d, QLatin1String(name))->geometry()));
+    }
+}
+
+void TestCompileDialogs::everyControlRebuilds_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("command");
+
+    const QString jvc = QStringLiteral("jvc%1 Hello.java >OUT");
+    QTest::newRow("jvc set class path, empty") << "JVComp"
+                                               << "Check1(1)"
+                                               << "" << jvc.arg(" /cp  /g /x- /O /verbose /w2");
+    QTest::newRow("jvc class path typed, box cleared")
+        << "JVComp"
+        << "Text1(2)"
+        << "/lib" << jvc.arg(" /g /x- /O /verbose /w2");
+    QTest::newRow("jvc output directory") << "JVComp"
+                                          << "Check1(0)"
+                                          << "" << jvc.arg(" /d  /g /x- /O /verbose /w2");
+    QTest::newRow("jvc no debugging") << "JVComp"
+                                      << "Check1(5)"
+                                      << "" << jvc.arg(" /g- /x- /O /verbose /w2");
+    QTest::newRow("jvc extensions") << "JVComp"
+                                    << "Check1(2)"
+                                    << "" << jvc.arg(" /g /x /O /verbose /w2");
+    QTest::newRow("jvc no messages") << "JVComp"
+                                     << "Check1(3)"
+                                     << "" << jvc.arg(" /g /x- /O /w2");
+    QTest::newRow("jvc no optimising") << "JVComp"
+                                       << "Check1(4)"
+                                       << "" << jvc.arg(" /g /x- /O- /verbose /w2");
+    QTest::newRow("jvc warning level 4") << "JVComp"
+                                         << "List1"
+                                         << "4" << jvc.arg(" /g /x- /O /verbose /w4");
+    QTest::newRow("jvc warning level 0") << "JVComp"
+                                         << "List1"
+                                         << "0" << jvc.arg(" /g /x- /O /verbose /w0");
+
+    const QString javac = QStringLiteral("javac%1 Hello.java >OUT");
+    QTest::newRow("javac set class path, empty") << "JJVComp"
+                                                 << "Check1(1)"
+                                                 << "" << javac.arg(" -classpath  -g -O -verbose");
+    QTest::newRow("javac output directory") << "JJVComp"
+                                            << "Check1(0)"
+                                            << "" << javac.arg(" -d  -g -O -verbose");
+    QTest::newRow("javac no debugging") << "JJVComp"
+                                        << "Check1(5)"
+                                        << "" << javac.arg(" -ng -O -verbose");
+    QTest::newRow("javac no optimising") << "JJVComp"
+                                         << "Check1(4)"
+                                         << "" << javac.arg(" -g -verbose");
+    QTest::newRow("javac no messages") << "JJVComp"
+                                       << "Check1(3)"
+                                       << "" << javac.arg(" -g -O");
+}
+
+// Each control rebuilds the command as soon as it changes.
+void TestCompileDialogs::everyControlRebuilds()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, control);
+    QFETCH(QString, value);
+    QFETCH(QString, command);
+    auto dlg = makeDialog(dialog, QStringLiteral("/src/Hello.java"));
+    QWidget *w = child<QWidget>(dlg.get(), control);
+    QVERIFY(w);
+    if (auto *box = qobject_cast<QCheckBox *>(w))
+        box->click();
+    else if (auto *edit = qobject_cast<QLineEdit *>(w))
+        edit->setText(value);
+    else if (auto *list = qobject_cast<QListWidget *>(w))
+        list->setCurrentRow(value.toInt());
+    command.replace(QStringLiteral("OUT"), m_app->outputFile());
+    QCOMPARE(::command(dlg.get()), command);
+}
+
+void TestCompileDialogs::fileFieldFollowsSourcePath_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("sourceChangeRebuilds");
+    QTest::newRow("jvc") << "JVComp" << true;
+    QTest::newRow("javac") << "JJVComp" << false;
+}
+
+// Text typed into the File field is replaced at once by the source's name;
+// only the JVC dialog rebuilds when the parked source path changes.
+void TestCompileDialogs::fileFieldFollowsSourcePath()
+{
+    QFETCH(QString, dialog);
+    QFETCH(bool, sourceChangeRebuilds);
+    auto dlg = makeDialog(dialog, QStringLiteral("/src/Hello.java"));
+    auto *file = child<QLineEdit>(dlg.get(), QStringLiteral("Text1(0)"));
+    QTest::keyClicks(file, QStringLiteral("X"));
+    QCOMPARE(file->text(), QStringLiteral("Hello.java"));
+    QVERIFY(command(dlg.get()).contains(QStringLiteral(" Hello.java >")));
+
+    child<QLineEdit>(dlg.get(), QStringLiteral("Text3"))
+        ->setText(QStringLiteral("/other/World.java"));
+    QCOMPARE(file->text(),
+             sourceChangeRebuilds ? QStringLiteral("World.java") : QStringLiteral("Hello.java"));
+    QCOMPARE(text(dlg.get(), QStringLiteral("Text4")),
+             sourceChangeRebuilds ? QStringLiteral("/other/") : QStringLiteral("/src/"));
+    // The parked "Prepare String" rebuilds from whatever the fields hold.
+    child<QPushButton>(dlg.get(), QStringLiteral("Command2"))->click();
+    QCOMPARE(file->text(), QStringLiteral("World.java"));
+    QCOMPARE(text(dlg.get(), QStringLiteral("Text4")), QStringLiteral("/other/"));
+}
+
+void TestCompileDialogs::helpLabel_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("help"); // "=" for "unchanged"
+    const QStringList dialogs = {QStringLiteral("JVComp"), QStringLiteral("JJVComp")};
+    for (const QString &d : dialogs) {
+        const auto row = [&](const char *control, const char *help) {
+            QTest::addRow("%s %s", qPrintable(d), control) << d << control << help;
+        };
+        row("Text1(0)", "The name of one or more source files.");
+        row("Command4", "Browse for (*.java) file to compile.");
+        row("Check1(1)", "Use the box below to set the current class path for this compilation.");
+        row("Text1(2)", "Set the current class path for this compilation.");
+        row("Command5", "Browse for classpath.");
+        row("Check1(0)", "Use the box below to change the directory where the class files for "
+                         "the current compilation will be stored.");
+        row("Text1(1)",
+            "Use this directory instead of the current directory for output files (.class)");
+        row("Command3", "Browse for a directory to place output files.");
+        row("Check1(5)", "Check this box to generates debugging information.");
+        row("Check1(3)", "Show messages about compilation.");
+        row("Check1(4)", "Combine optimizing options to produce the fastest possible program");
+        row("Command1", "Cancel settings and return to editor.");
+        row("Command6", "Compile class with current settings.");
+        row("Label3", "");
+        row("background", "");
+        row("Command8", "=");
+        row("Label2", "=");
+        row("ProgressBar1", "=");
+    }
+    QTest::newRow("JVComp Check1(2)")
+        << "JVComp"
+        << "Check1(2)"
+        << "Check this box if you plan to port  your applications to other environments. This "
+           "tells the compiler to treat extended keywords as simple inentifers and to disable the "
+           "other microsoft extensions.";
+    QTest::newRow("JVComp List1")
+        << "JVComp"
+        << "List1"
+        << "0--turns of all warning messages, 1--Severe warning messages, 2--less severe the level "
+           "1, 3-- less sevfere than level level 2 including use of methods with no defined type, "
+           "no return statements, incorrect data conversions, 4--least severe level of warnings.";
+    QTest::newRow("JVComp Label1") << "JVComp"
+                                   << "Label1"
+                                   << "=";
+}
+
+void TestCompileDialogs::helpLabel()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, control);
+    QFETCH(QString, help);
+    auto dlg = makeDialog(dialog, QStringLiteral("/src/Hello.java"));
+    QDialog *d = dlg.get();
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    auto *label = child<QLabel>(d, QStringLiteral("Label3"));
+    label->setText(QStringLiteral("before"));
+    if (control == QLatin1String("background")) {
+        // A spot of the dialog with no control on it: right of the Compile buttons.
+        const QPoint spot(400, 286);
+        QVERIFY(!d->childAt(spot));
+        hover(d, spot);
+    } else {
+        QWidget *w = child<QWidget>(d, control);
+        QVERIFY(w);
+        if (auto *list = qobject_cast<QListWidget *>(w))
+            w = list->viewport();
+        hover(w);
+    }
+    QCOMPARE(label->text(), help == QLatin1String("=") ? QStringLiteral("before") : help);
+}
+
+void TestCompileDialogs::browseSource_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("jvc") << "JVComp"
+                         << "Java Files (*.java)";
+    QTest::newRow("javac") << "JJVComp"
+                           << "";
+}
+
+// A file of the same name in another directory changes the directory the
+// compile runs in, too; Cancel changes nothing.
+void TestCompileDialogs::browseSource()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, filter);
+    const QString other = m_root->filePath(QStringLiteral("other dir"));
+    QVERIFY(QDir().mkpath(other));
+    QVERIFY(writeFile(other + QStringLiteral("/Hello.java"), "class Hello {}\n"));
+
+    auto dlg = makeDialog(dialog, QStringLiteral("/src/Hello.java"));
+    QDialog *d = dlg.get();
+    const QString before = command(d);
+    answerFileDialog(d, QString());
+    child<QPushButton>(d, QStringLiteral("Command4"))->click();
+    QCOMPARE(text(d, QStringLiteral("Text3")), QStringLiteral("/src/Hello.java"));
+    QCOMPARE(command(d), before);
+
+    QString filterSeen;
+    answerFileDialog(d, other + QStringLiteral("/Hello.java"), &filterSeen);
+    child<QPushButton>(d, QStringLiteral("Command4"))->click();
+    QCOMPARE(text(d, QStringLiteral("Text3")), other + QStringLiteral("/Hello.java"));
+    QCOMPARE(text(d, QStringLiteral("Text1(0)")), QStringLiteral("Hello.java"));
+    QCOMPARE(text(d, QStringLiteral("Text4")), other + QLatin1Char('/'));
+    if (filter.isEmpty())
+        QVERIFY(!filterSeen.contains(QStringLiteral("java")));
+    else
+        QCOMPARE(filterSeen, filter);
+}
+
+void TestCompileDialogs::browseDirectories_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("expected"); // CWD: the current directory, SRC: the source's
+    QTest::newRow("jvc class path") << "JVComp"
+                                    << "Command5"
+                                    << "Set Classpath"
+                                    << "Text1(2)"
+                                    << "CWD";
+    QTest::newRow("jvc output") << "JVComp"
+                                << "Command3"
+                                << "Assign Output Path"
+                                << "Text1(1)"
+                                << "SRC/";
+    QTest::newRow("javac class path") << "JJVComp"
+                                      << "Command5"
+                                      << "Set Classpath"
+                                      << "Text1(2)"
+                                      << "CWD/";
+    QTest::newRow("javac output") << "JJVComp"
+                                  << "Command3"
+                                  << "Assign Output Path"
+                                  << "Text1(1)"
+                                  << "CWD/";
+}
+
+// The picker is closed by its close box, which gives back its start
+// directory: the current directory, or the source directory for the JVC
+// output; javac's fields get the short form with '/' appended.
+void TestCompileDialogs::browseDirectories()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, button);
+    QFETCH(QString, caption);
+    QFETCH(QString, target);
+    QFETCH(QString, expected);
+    if (!desktop::displayAvailable())
+        QSKIP("the server's picker needs an X display");
+    const QString src = m_root->filePath(QStringLiteral("src"));
+    QVERIFY(QDir().mkpath(src));
+    auto dlg = makeDialog(dialog, src + QStringLiteral("/Hello.java"));
+    {
+        PickerCloser closer(caption);
+        child<QPushButton>(dlg.get(), button)->click();
+        QVERIFY(closer.closed());
+    }
+    expected.replace(QStringLiteral("CWD"), QDir::currentPath());
+    expected.replace(QStringLiteral("SRC"), src);
+    QCOMPARE(text(dlg.get(), target), expected);
+    if (dialog == QLatin1String("JJVComp")) {
+        const QString pair =
+            target == QLatin1String("Text1(2)") ? QStringLiteral("Text6") : QStringLiteral("Text7");
+        QCOMPARE(text(dlg.get(), pair + QStringLiteral("(0)")), QDir::currentPath());
+        QCOMPARE(text(dlg.get(), pair + QStringLiteral("(1)")), QDir::currentPath());
+    }
+}
+
+QTEST_MAIN(TestCompileDialogs)
+#include "tst_compiledialogs.moc"

@@ -1,0 +1,378 @@
+// The Java environment dialog: its fields filled from the settings store when
+// it comes up, the derived class path, the kit choice, Save and No Save.
+#include "toolstest.h"
+
+#include "app/core/kitsettings.h"
+#include "platform/desktop/x11windows.h"
+#include "platform/settingsstore.h"
+#include "tools/environment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+using namespace corvane;
+using namespace toolstest;
+
+namespace {
+
+const char *const Keys[] = {"MSDKPath", "JSDKPath", "MSDKSel", "JSDKSel", "Browser", "JSDKClsPath"};
+
+QString stored(const char *key)
+{
+    const QString k = QString::fromLatin1(key);
+    return SettingsStore().read(k, k);
+}
+
+void store(const char *key, const QString &value)
+{
+    const QString k = QString::fromLatin1(key);
+    SettingsStore().save(k, k, value);
+}
+
+QLineEdit *edit(QWidget *d, const char *name)
+{
+    return d->findChild<QLineEdit *>(QLatin1String(name));
+}
+QRadioButton *option(QWidget *d, int i)
+{
+    return d->findChild<QRadioButton *>(QStringLiteral("Option1(%1)").arg(i));
+}
+QPushButton *button(QWidget *d, const char *name)
+{
+    return d->findChild<QPushButton *>(QLatin1String(name));
+}
+
+// The dialog as it comes up.
+std::unique_ptr<Environment> openDialog()
+{
+    auto d = std::make_unique<Environment>();
+    d->show();
+    return d;
+}
+
+} // namespace
+
+class TestEnvironment : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void captionsAndLook();
+    void activationFromStore_data();
+    void activationFromStore();
+    void emptyStoreSavedAtOnce();
+    void classPathFollowsPathFields_data();
+    void classPathFollowsPathFields();
+    void optionsExcludeEachOther();
+    void saveStoresAllSix();
+    void noSaveKeepsStore_data();
+    void noSaveKeepsStore();
+    void browseKitDirectory();
+    void browseBrowser();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_root;
+};
+
+void TestEnvironment::initTestCase()
+{
+    QVERIFY(registerServer());
+}
+
+void TestEnvironment::init()
+{
+    resetKit();
+    QFile::remove(SettingsStore::defaultFilePath());
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    QDir::setCurrent(m_root->path());
+}
+
+void TestEnvironment::cleanup()
+{
+    QDir::setCurrent(QDir::rootPath());
+    m_root.reset();
+    QFile::remove(SettingsStore::defaultFilePath());
+    resetKit();
+}
+
+void TestEnvironment::captionsAndLook()
+{
+    Environment d;
+    QCOMPARE(d.windowTitle(), QStringLiteral("Java Environment"));
+    QVERIFY(d.windowFlags() & Qt::Tool);
+    QCOMPARE(d.minimumSize(), d.maximumSize());
+    QCOMPARE(d.palette().color(QPalette::Window), QColor(128, 255, 255));
+    const QList<std::pair<const char *, const char *>> labels = {
+        {"Label1(0)", "Microsoft- SDK- JAVA\\BIN   Path:"},
+        {"Label1(1)", "Sun - JDK\\BIN  Path:"},
+        {"Label2", "Class Path   (\\jdk\\lib\\classes.zip)"},
+        {"Label1(2)", "Internet Browser:"}};
+    for (const auto &[name, caption] : labels)
+        QCOMPARE(d.findChild<QLabel *>(QLatin1String(name))->text(), QLatin1String(caption));
+    QCOMPARE(button(&d, "Command3")->text(), QStringLiteral("Exit - No Save"));
+    QCOMPARE(button(&d, "Command2")->text(), QStringLiteral("Exit - Save Settings"));
+    for (const char *name : {"Command1(0)", "Command1(1)", "Command4"})
+        QCOMPARE(button(&d, name)->text(), QStringLiteral("Browse"));
+    QVERIFY(option(&d, 0)->isChecked());
+    QVERIFY(!option(&d, 1)->isChecked());
+    QVERIFY(!d.rect().intersects(edit(&d, "Text2")->geometry()));
+}
+
+void TestEnvironment::activationFromStore_data()
+{
+    QTest::addColumn<QStringList>("values"); // in the order of Keys; "-" for not stored
+    QTest::addColumn<QStringList>("fields"); // Text1(0), Text1(1), Text3, Text1(2)
+    QTest::addColumn<bool>("sdk");
+    QTest::addColumn<bool>("jdk");
+
+    const QString n = QStringLiteral("-");
+    QTest::newRow("empty store: nothing selected")
+        << QStringList{n, n, n, n, n, n} << QStringList{"", "", "", ""} << false << false;
+    QTest::newRow("SDK in use") << QStringList{"/sdk/bin/", n, "True", "False", n, n}
+                                << QStringList{"/sdk/bin/", "", "", ""} << true << false;
+    QTest::newRow("JDK in use") << QStringList{n, "/jdk/bin/", "False", "True", n, n}
+                                << QStringList{"", "/jdk/bin/", "", ""} << false << true;
+    QTest::newRow("empty JDK choice leaves the design state")
+        << QStringList{n, n, "True", n, n, n} << QStringList{"", "", "", ""} << true << false;
+    QTest::newRow("small letters read as a truth value")
+        << QStringList{n, n, "false", "true", n, n} << QStringList{"", "", "", ""} << false << true;
+    QTest::newRow("unreadable SDK choice leaves the design state")
+        << QStringList{n, n, "yes", n, n, n} << QStringList{"", "", "", ""} << true << false;
+    QTest::newRow("stored class path wins without a browser")
+        << QStringList{n, "/opt/jdk/bin/", "False", "True", n, "/custom/classes.zip"}
+        << QStringList{"", "/opt/jdk/bin/", "/custom/classes.zip", ""} << false << true;
+    QTest::newRow("a stored browser derives the class path again")
+        << QStringList{n,      "/opt/jdk/bin/",    "False",
+                       "True", "/usr/bin/firefox", "/custom/classes.zip"}
+        << QStringList{"", "/opt/jdk/bin/", "/opt/jdk/lib/classes.zip", "/usr/bin/firefox"} << false
+        << true;
+    QTest::newRow("JDK path without its slash")
+        << QStringList{n, "/opt/jdk/bin", n, n, "/usr/bin/firefox", n}
+        << QStringList{"", "/opt/jdk/bin", "/opt/jd/lib/classes.zip", "/usr/bin/firefox"} << false
+        << false;
+}
+
+void TestEnvironment::activationFromStore()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, fields);
+    QFETCH(bool, sdk);
+    QFETCH(bool, jdk);
+    for (int i = 0; i < 6; ++i) {
+        if (values.at(i) != QLatin1String("-"))
+            store(Keys[i], values.at(i));
+    }
+    auto d = openDialog();
+    QCOMPARE(edit(d.get(), "Text1(0)")->text(), fields.at(0));
+    QCOMPARE(edit(d.get(), "Text1(1)")->text(), fields.at(1));
+    QCOMPARE(edit(d.get(), "Text3")->text(), fields.at(2));
+    QCOMPARE(edit(d.get(), "Text1(2)")->text(), fields.at(3));
+    QCOMPARE(option(d.get(), 0)->isChecked(), sdk);
+    QCOMPARE(option(d.get(), 1)->isChecked(), jdk);
+}
+
+// Saving at once stores "False" twice and four empty texts: both kit
+// submenus stay disabled.
+void TestEnvironment::emptyStoreSavedAtOnce()
+{
+    auto d = openDialog();
+    button(d.get(), "Command2")->click();
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QVERIFY(!d->isVisible());
+    QCOMPARE(stored("MSDKSel"), QStringLiteral("False"));
+    QCOMPARE(stored("JSDKSel"), QStringLiteral("False"));
+    for (const char *key : {"MSDKPath", "JSDKPath", "Browser", "JSDKClsPath"})
+        QCOMPARE(stored(key), QString());
+    const QList<std::pair<QString, QString>> saved =
+        SettingsStore().readSection(QStringLiteral("MSDKSel"));
+    QCOMPARE(saved.size(), 1);
+    QVERIFY(!kitSettings().msdkSelected());
+    QVERIFY(!kitSettings().jsdkSelected());
+}
+
+void TestEnvironment::classPathFollowsPathFields_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("classPath");
+    QTest::newRow("JDK field") << "Text1(1)"
+                               << "/usr/jdk/bin/"
+                               << "/usr/jdk/lib/classes.zip";
+    QTest::newRow("JDK field too short") << "Text1(1)"
+                                         << "/bin"
+                                         << "typed by hand";
+    QTest::newRow("SDK field") << "Text1(0)"
+                               << "/sdk/"
+                               << "/opt/jdk/lib/classes.zip";
+    QTest::newRow("browser field") << "Text1(2)"
+                                   << "/usr/bin/firefox"
+                                   << "/opt/jdk/lib/classes.zip";
+}
+
+// A class path typed by hand lasts until any of the three path fields changes.
+void TestEnvironment::classPathFollowsPathFields()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, classPath);
+    store("JSDKPath", QStringLiteral("/opt/jdk/bin/"));
+    auto d = openDialog();
+    edit(d.get(), "Text3")->setText(QStringLiteral("typed by hand"));
+    QLineEdit *changed = edit(d.get(), qPrintable(field));
+    changed->clear();
+    QTest::keyClicks(changed, value);
+    QCOMPARE(edit(d.get(), "Text3")->text(), classPath);
+}
+
+void TestEnvironment::optionsExcludeEachOther()
+{
+    auto d = openDialog();
+    QVERIFY(!option(d.get(), 0)->isChecked() && !option(d.get(), 1)->isChecked());
+    option(d.get(), 1)->click();
+    QVERIFY(option(d.get(), 1)->isChecked());
+    QVERIFY(!option(d.get(), 0)->isChecked());
+    option(d.get(), 1)->click(); // a selected option stays selected
+    QVERIFY(option(d.get(), 1)->isChecked());
+    option(d.get(), 0)->click();
+    QVERIFY(option(d.get(), 0)->isChecked());
+    QVERIFY(!option(d.get(), 1)->isChecked());
+}
+
+void TestEnvironment::saveStoresAllSix()
+{
+    store("MSDKSel", QStringLiteral("True"));
+    auto d = openDialog();
+    edit(d.get(), "Text1(0)")->setText(QStringLiteral("/sdk/bin/"));
+    edit(d.get(), "Text1(1)")->setText(QStringLiteral("/my jdk/bin/"));
+    edit(d.get(), "Text1(2)")->setText(QStringLiteral("/usr/bin/firefox"));
+    edit(d.get(), "Text3")->setText(QStringLiteral("/lib/rt.zip"));
+    option(d.get(), 1)->click();
+    button(d.get(), "Command2")->click();
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+
+    const QStringList expected = {QStringLiteral("/sdk/bin/"),
+                                  QStringLiteral("/my jdk/bin/"),
+                                  QStringLiteral("False"),
+                                  QStringLiteral("True"),
+                                  QStringLiteral("/usr/bin/firefox"),
+                                  QStringLiteral("/lib/rt.zip")};
+    for (int i = 0; i < 6; ++i)
+        QCOMPARE(stored(Keys[i]), expected.at(i));
+    const KitSettings &kit = kitSettings();
+    QCOMPARE(kit.JSDKPath, QStringLiteral("/my jdk/bin/"));
+    QCOMPARE(kit.JSDKClsPath, QStringLiteral("/lib/rt.zip"));
+    QVERIFY(kit.jsdkSelected());
+    QVERIFY(!kit.msdkSelected());
+}
+
+void TestEnvironment::noSaveKeepsStore_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Exit - No Save") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestEnvironment::noSaveKeepsStore()
+{
+    QFETCH(bool, closeBox);
+    store("JSDKPath", QStringLiteral("/jdk/bin/"));
+    store("JSDKSel", QStringLiteral("True"));
+    auto d = openDialog();
+    edit(d.get(), "Text1(1)")->setText(QStringLiteral("/elsewhere/bin/"));
+    option(d.get(), 0)->click();
+    if (closeBox)
+        d->close();
+    else
+        button(d.get(), "Command3")->click();
+    QCOMPARE(d->result(), int(QDialog::Rejected));
+    QVERIFY(!d->isVisible());
+    QCOMPARE(stored("JSDKPath"), QStringLiteral("/jdk/bin/"));
+    QCOMPARE(stored("JSDKSel"), QStringLiteral("True"));
+    QCOMPARE(stored("MSDKSel"), QString());
+    // The in-memory values were refreshed from the store when the dialog came up.
+    QCOMPARE(kitSettings().JSDKPath, QStringLiteral("/jdk/bin/"));
+    QVERIFY(kitSettings().jsdkSelected());
+}
+
+// The picker closed by its close box gives back its start directory, the
+// current one; the field gets it with '/' appended.
+void TestEnvironment::browseKitDirectory()
+{
+    if (!corvane::desktop::displayAvailable())
+        QSKIP("the server's picker needs an X display");
+    auto d = openDialog();
+    for (int i = 0; i < 2; ++i) {
+        const QString caption = QStringLiteral("Sun Java-sdk/bin  Path");
+        std::atomic<bool> closed{false};
+        std::thread closer([&] {
+            for (int n = 0; n < 3000 && !closed; ++n) {
+                if (const auto w = desktop::findWindowByTitle(caption)) {
+                    closed = desktop::closeWindow(w);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        button(d.get(), qPrintable(QStringLiteral("Command1(%1)").arg(i)))->click();
+        closer.join();
+        QVERIFY(closed);
+        QCOMPARE(edit(d.get(), qPrintable(QStringLiteral("Text1(%1)").arg(i)))->text(),
+                 QDir::currentPath() + QLatin1Char('/'));
+        QCOMPARE(edit(d.get(), "Text2")->text(), QDir::currentPath());
+    }
+}
+
+void TestEnvironment::browseBrowser()
+{
+    const QString program = m_root->filePath(QStringLiteral("browser"));
+    QVERIFY(writeScript(program, "exit 0\n"));
+    auto d = openDialog();
+    edit(d.get(), "Text1(2)")->setText(QStringLiteral("/old/browser"));
+
+    const auto answer = [&](const QString &path, QString *filters) {
+        QTimer::singleShot(50, d.get(), [&, path, filters] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            *filters = dialog->nameFilters().join(QStringLiteral(";;"));
+            if (path.isEmpty()) {
+                static_cast<QDialog *>(dialog)->reject();
+                return;
+            }
+            dialog->selectNameFilter(dialog->nameFilters().constLast());
+            dialog->setDirectory(QFileInfo(path).absolutePath());
+            dialog->selectFile(path);
+            // selectFile() leaves the name box alone while it has the focus.
+            if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                name->setText(path);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+    };
+    QString filters;
+    answer(QString(), &filters);
+    button(d.get(), "Command4")->click();
+    QCOMPARE(filters, QStringLiteral("WebBrowser (*.exe);;All Files (*.*)"));
+    QCOMPARE(edit(d.get(), "Text1(2)")->text(), QStringLiteral("/old/browser"));
+
+    answer(program, &filters);
+    button(d.get(), "Command4")->click();
+    QCOMPARE(edit(d.get(), "Text1(2)")->text(), program);
+}
+
+QTEST_MAIN(TestEnvironment)
+#include "tst_environment.moc"

@@ -1,0 +1,235 @@
+// The companion programs as separate processes: mulvane's batch file, byte
+// for byte and run by sh, its refusals, and tarnwell.
+#include "tools/core/batch.h"
+#include "tools/core/shellquote.h"
+
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace corvane;
+
+namespace {
+
+QString appDir()
+{
+    return qEnvironmentVariable("CORVANE_APP_DIR");
+}
+
+struct Run
+{
+    int status = -1;
+    QString error;
+};
+
+Run runProgram(const QString &name, const QStringList &args)
+{
+    QProcess p;
+    p.start(appDir() + QLatin1Char('/') + name, args);
+    Run r;
+    if (!p.waitForFinished(20000))
+        return r;
+    r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.error = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+// Writes an executable sh script.
+void writeScript(const QString &path, const QByteArray &body)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n" + body);
+    f.close();
+    QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+}
+
+// Runs a batch with sh in a process group of its own, until its title
+// sequence has been printed; then ends the group (the batch waits for ever).
+QByteArray runBatchUntilFinished(const QString &batch)
+{
+    QProcess sh;
+    sh.setChildProcessModifier([] { ::setpgid(0, 0); });
+    sh.start(QStringLiteral("/bin/sh"), {batch});
+    if (!sh.waitForStarted(10000))
+        return {};
+    QByteArray out;
+    const QByteArray title = "\033]0;Finished - temp1\007";
+    QDeadlineTimer deadline(20000);
+    while (!out.contains(title) && !deadline.hasExpired()) {
+        sh.waitForReadyRead(100);
+        out += sh.readAllStandardOutput();
+    }
+    ::kill(-static_cast<pid_t>(sh.processId()), SIGKILL);
+    sh.waitForFinished(10000);
+    return out;
+}
+
+} // namespace
+
+class TestMulvane : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void batchByteForByte();
+    void refusesBadRequests_data();
+    void refusesBadRequests();
+    void unwritableDirectory_data();
+    void unwritableDirectory();
+    void batchRunsCommandInItsDirectory_data();
+    void batchRunsCommandInItsDirectory();
+    void tarnwell();
+};
+
+void TestMulvane::batchByteForByte()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString work = dir.path();
+    const QString request = work + QStringLiteral(";javac -g -O -verbose Hello.java >/ide/Temp;");
+    const Run r = runProgram(QStringLiteral("mulvane"), {request});
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.error.isEmpty());
+
+    const QByteArray expected = "#!/bin/sh\n"
+                                "# Written by mulvane for Corvane: runs one tool command in its "
+                                "working\n"
+                                "# directory, then marks the console as finished and keeps it "
+                                "open.\n"
+                                "if cd -- " +
+                                work.toUtf8() +
+                                "; then\n"
+                                "    /bin/sh -c 'javac -g -O -verbose Hello.java >/ide/Temp "
+                                "2>&1'\n"
+                                "fi\n"
+                                "printf '\\033]0;%s\\007' 'Finished - temp1'\n"
+                                "while :; do sleep 3600; done\n";
+    QCOMPARE(readAll(work + QStringLiteral("/temp1.bat")), expected);
+
+    // A second request replaces the batch as a whole.
+    QCOMPARE(runProgram(QStringLiteral("mulvane"), {work + QStringLiteral(";x;")}).status, 0);
+    QVERIFY(readAll(work + QStringLiteral("/temp1.bat")).contains("/bin/sh -c 'x 2>&1'\n"));
+}
+
+void TestMulvane::refusesBadRequests_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("no argument") << QStringList{};
+    QTest::newRow("two arguments") << QStringList{QStringLiteral("a;b;"), QStringLiteral("c")};
+    QTest::newRow("no separator") << QStringList{QStringLiteral("garbage")};
+    QTest::newRow("empty directory") << QStringList{QStringLiteral(";javac x;")};
+    QTest::newRow("empty text") << QStringList{QString()};
+    QTest::newRow("binary garbage") << QStringList{QString::fromLatin1("\x01\x02\xff'")};
+}
+
+void TestMulvane::refusesBadRequests()
+{
+    QFETCH(QStringList, args);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    p.start(appDir() + QStringLiteral("/mulvane"), args);
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY(QString::fromUtf8(p.readAllStandardError()).startsWith(QStringLiteral("mulvane: ")));
+    QVERIFY(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void TestMulvane::unwritableDirectory_data()
+{
+    QTest::addColumn<QString>("relative");
+    QTest::newRow("missing directory") << "missing";
+    QTest::newRow("a file in place of the directory") << "file";
+}
+
+void TestMulvane::unwritableDirectory()
+{
+    QFETCH(QString, relative);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("file")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const Run r = runProgram(QStringLiteral("mulvane"),
+                             {dir.filePath(relative) + QStringLiteral(";javac x;")});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.error.contains(QStringLiteral("temp1.bat")), qPrintable(r.error));
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("file"))), QByteArray());
+}
+
+void TestMulvane::batchRunsCommandInItsDirectory_data()
+{
+    QTest::addColumn<QString>("subdir");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("plain") << "src"
+                           << "Hello.java";
+    QTest::newRow("blank in name") << "src"
+                                   << "a b.java";
+    QTest::newRow("command in name") << "src"
+                                     << "$(touch pwned).java";
+    QTest::newRow("quote in name") << "src"
+                                   << "it's.java";
+    QTest::newRow("blank and semicolon in directory") << "my src;touch pwned"
+                                                      << "Hello.java";
+    QTest::newRow("quote in directory") << "it's"
+                                        << "Hello.java";
+}
+
+// The tool sees exactly the source name as one argument, runs in the
+// working directory, and its messages on standard error land in the output
+// file; nothing else runs.
+void TestMulvane::batchRunsCommandInItsDirectory()
+{
+    QFETCH(QString, subdir);
+    QFETCH(QString, source);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString work = dir.filePath(subdir);
+    QVERIFY(QDir().mkpath(work));
+    const QString tool = dir.filePath(QStringLiteral("tool"));
+    writeScript(tool, "pwd > \"$0.pwd\"\n"
+                      "printf '%s\\n' \"$#\" \"$@\" > \"$0.args\"\n"
+                      "echo to-stdout\n"
+                      "echo to-stderr >&2\n");
+    const QString output = dir.filePath(QStringLiteral("Temp"));
+    const QString command = shellQuote(tool) + QLatin1Char(' ') + shellQuote(source) +
+                            QStringLiteral(" >") + shellQuote(output);
+    const Run r = runProgram(QStringLiteral("mulvane"), {makeBatchRequest({work, command})});
+    QCOMPARE(r.status, 0);
+    const QString batch = work + QStringLiteral("/temp1.bat");
+    QVERIFY(QFile::exists(batch));
+
+    const QByteArray printed = runBatchUntilFinished(batch);
+    QVERIFY(printed.contains("\033]0;Finished - temp1\007"));
+    QCOMPARE(readAll(tool + QStringLiteral(".args")), "1\n" + source.toUtf8() + "\n");
+    QCOMPARE(readAll(tool + QStringLiteral(".pwd")), work.toUtf8() + "\n");
+    QCOMPARE(readAll(output), QByteArray("to-stdout\nto-stderr\n"));
+    QVERIFY(!QFile::exists(work + QStringLiteral("/pwned")));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("pwned"))));
+}
+
+void TestMulvane::tarnwell()
+{
+    QCOMPARE(runProgram(QStringLiteral("tarnwell"), {QStringLiteral("Temp")}).status, 0);
+    const Run bare = runProgram(QStringLiteral("tarnwell"), {});
+    QVERIFY(bare.status != 0);
+    QVERIFY(bare.error.contains(QStringLiteral("tarnwell")));
+}
+
+QTEST_GUILESS_MAIN(TestMulvane)
+#include "tst_mulvane.moc"

@@ -1,0 +1,487 @@
+// The run protocol end to end across real processes: the compile dialogs,
+// mulvane, a real xterm console, stand-in tools and the real javac, the
+// results window, Cancel, and the failures that must not leave the IDE
+// waiting.
+#include "toolstest.h"
+
+#include "app/core/kitsettings.h"
+#include "platform/desktop/process.h"
+#include "platform/desktop/wait.h"
+#include "platform/desktop/x11windows.h"
+#include "tools/core/shellquote.h"
+#include "tools/daview.h"
+#include "tools/jjvcomp.h"
+#include "tools/jvcomp.h"
+#include "tools/toolrunner.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace corvane;
+using namespace toolstest;
+
+namespace {
+
+constexpr int Long = 30000;
+
+// A stand-in compiler: records its working directory and arguments beside
+// itself and writes one line to standard output and one to standard error.
+const QByteArray RecordingTool = "d=$(dirname \"$0\")\n"
+                                 "pwd > \"$d/pwd\"\n"
+                                 "printf '%s\\n' \"$#\" \"$@\" > \"$d/args\"\n"
+                                 "echo stand-in output\n"
+                                 "echo stand-in error >&2\n";
+
+std::unique_ptr<QDialog> makeDialog(const QString &kind, const QString &title)
+{
+    if (kind == QLatin1String("JVComp"))
+        return std::make_unique<JVComp>(title);
+    return std::make_unique<JJVComp>(title);
+}
+
+QString field(QDialog *dialog, const char *name)
+{
+    auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(name));
+    return edit ? edit->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+}
+
+QPushButton *buttonOf(QDialog *dialog, const char *name)
+{
+    return dialog->findChild<QPushButton *>(QLatin1String(name));
+}
+
+// Clicks "Compile" once the dialog runs modally; returns the dialog's result.
+int compileModally(QDialog *dialog)
+{
+    QTimer::singleShot(0, dialog, [dialog] { buttonOf(dialog, "Command8")->click(); });
+    return dialog->exec();
+}
+
+QString resultsText()
+{
+    DaView *view = DaView::instance();
+    if (!view)
+        return QStringLiteral("<no results window>");
+    return view->findChild<QPlainTextEdit *>(QStringLiteral("RT1"))->toPlainText();
+}
+
+// A window manager on the test's display while it lives.
+class WindowManager
+{
+public:
+    bool start()
+    {
+        m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!m_process.waitForStarted(10000))
+            return false;
+        return desktop::waitFor([] { return desktop::windowManagerRunning(); }, 20000);
+    }
+    ~WindowManager()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000))
+                m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+class TestToolRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void standInCompile_data();
+    void standInCompile();
+    void earlierCompletionWindowIsNotOurs();
+    void cancelLeavesEndlessTool();
+    void runThatCannotStart_data();
+    void runThatCannotStart();
+    void missingXterm();
+    void largeOutput();
+    void realJavac_data();
+    void realJavac();
+    void killClosesOnlyTheJvcBatchWindow();
+    void consolePaste_data();
+    void consolePaste();
+
+private:
+    std::unique_ptr<AppDir> m_app;
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_kit;
+
+    QString makeDir(const QString &relative);
+};
+
+void TestToolRun::initTestCase()
+{
+    QVERIFY(desktop::displayAvailable());
+    QVERIFY(registerServer());
+    QVERIFY(!desktop::findProgram(QStringLiteral("xterm")).isEmpty());
+}
+
+void TestToolRun::init()
+{
+    resetKit();
+    m_app = std::make_unique<AppDir>();
+    QVERIFY(m_app->isValid());
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    m_kit = makeDir(QStringLiteral("kit"));
+    QVERIFY(writeScript(m_kit + QStringLiteral("/javac"), RecordingTool));
+    QVERIFY(writeScript(m_kit + QStringLiteral("/jvc"), RecordingTool));
+    kitSettings().JSDKPath = m_kit + QLatin1Char('/');
+    kitSettings().MSDKPath = m_kit + QLatin1Char('/');
+}
+
+void TestToolRun::cleanup()
+{
+    closeConsoles();
+    delete DaView::instance();
+    m_root.reset();
+    m_app.reset();
+    resetKit();
+}
+
+QString TestToolRun::makeDir(const QString &relative)
+{
+    const QString path = m_root->filePath(relative);
+    QDir().mkpath(path);
+    return path;
+}
+
+void TestToolRun::standInCompile_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("subdir");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("windowManager");
+    QTest::addColumn<QStringList>("switches");
+
+    const QStringList javac = {QStringLiteral("-g"), QStringLiteral("-O"),
+                               QStringLiteral("-verbose")};
+    const QStringList jvc = {QStringLiteral("/g"), QStringLiteral("/x-"), QStringLiteral("/O"),
+                             QStringLiteral("/verbose"), QStringLiteral("/w2")};
+    QTest::newRow("javac, plain") << "JJVComp"
+                                  << "src"
+                                  << "Hello.java" << false << javac;
+    QTest::newRow("jvc, plain") << "JVComp"
+                                << "src"
+                                << "Hello.java" << false << jvc;
+    QTest::newRow("javac, with a window manager") << "JJVComp"
+                                                  << "src"
+                                                  << "Hello.java" << true << javac;
+    QTest::newRow("blank in name") << "JJVComp"
+                                   << "src"
+                                   << "a b.java" << false << javac;
+    QTest::newRow("command in name") << "JJVComp"
+                                     << "src"
+                                     << "$(touch pwned).java" << false << javac;
+    QTest::newRow("quote and semicolon in directory") << "JVComp"
+                                                      << "it's; touch pwned"
+                                                      << "Hello.java" << false << jvc;
+}
+
+// The dialog closes, the console closes by itself, the tool saw exactly one
+// source argument in the source's directory, and the results window shows
+// both of the tool's output streams.
+void TestToolRun::standInCompile()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, subdir);
+    QFETCH(QString, source);
+    QFETCH(bool, windowManager);
+    QFETCH(QStringList, switches);
+
+    WindowManager wm;
+    if (windowManager)
+        QVERIFY(wm.start());
+    const QString dir = makeDir(subdir);
+    QVERIFY(writeFile(dir + QLatin1Char('/') + source, "class Hello {}\n"));
+
+    auto dlg = makeDialog(dialog, dir + QLatin1Char('/') + source);
+    QCOMPARE(field(dlg.get(), "Text1(0)"), source);
+    QCOMPARE(field(dlg.get(), "Text4"), dir + QLatin1Char('/'));
+    const QString tool = m_kit + (dialog == QLatin1String("JVComp") ? QStringLiteral("/jvc")
+                                                                    : QStringLiteral("/javac"));
+    QCOMPARE(field(dlg.get(), "Text2"), shellQuote(tool) + QLatin1Char(' ') +
+                                            switches.join(QLatin1Char(' ')) + QLatin1Char(' ') +
+                                            shellQuote(source) + QStringLiteral(" >") +
+                                            shellQuote(m_app->outputFile()));
+
+    QCOMPARE(compileModally(dlg.get()), int(QDialog::Accepted));
+    QVERIFY(!dlg->isVisible());
+
+    const QStringList args =
+        QStringList{QString::number(switches.size() + 1)} + switches + QStringList{source};
+    QCOMPARE(QString::fromUtf8(readFile(m_kit + QStringLiteral("/args"))),
+             args.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QCOMPARE(QString::fromUtf8(readFile(m_kit + QStringLiteral("/pwd"))), dir + QLatin1Char('\n'));
+    QCOMPARE(readFile(m_app->outputFile()), QByteArray("stand-in output\nstand-in error\n"));
+    QVERIFY(DaView::instance() && DaView::instance()->isVisible());
+    QCOMPARE(resultsText(), QStringLiteral("stand-in output\nstand-in error\n"));
+    QVERIFY(ToolTaskId > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(QStringLiteral("Finished - temp1")), 0, Long);
+    QTRY_VERIFY_WITH_TIMEOUT(!desktop::processAlive(ToolTaskId), Long);
+    QVERIFY(!QFile::exists(dir + QStringLiteral("/pwned")));
+    QVERIFY(!QFile::exists(m_root->filePath(QStringLiteral("pwned"))));
+}
+
+// A console left open by an earlier run (the run dialogs never close theirs)
+// is titled "Finished - temp1" too: it neither ends the wait nor is closed.
+void TestToolRun::earlierCompletionWindowIsNotOurs()
+{
+    const QString first = makeDir(QStringLiteral("first"));
+    const RunResult earlier =
+        RunToolNoWait(QStringLiteral("echo earlier"), first + QLatin1Char('/'));
+    QCOMPARE(int(earlier.outcome), int(RunOutcome::Finished));
+    const qint64 earlierConsole = ToolTaskId;
+    QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(QStringLiteral("Finished - temp1")), 1, Long);
+
+    // This tool takes a moment: a wait that ended at once would show no output.
+    QVERIFY(writeScript(m_kit + QStringLiteral("/javac"), "sleep 1\necho late output\n"));
+    const QString dir = makeDir(QStringLiteral("second"));
+    auto dlg = makeDialog(QStringLiteral("JJVComp"), dir + QStringLiteral("/Hello.java"));
+    QCOMPARE(compileModally(dlg.get()), int(QDialog::Accepted));
+    QCOMPARE(resultsText(), QStringLiteral("late output\n"));
+    QVERIFY(ToolTaskId != earlierConsole);
+    QTRY_VERIFY_WITH_TIMEOUT(!desktop::processAlive(ToolTaskId), Long);
+    QVERIFY(desktop::processAlive(earlierConsole));
+    QCOMPARE(windowsTitled(QStringLiteral("Finished - temp1")), 1);
+}
+
+// Cancel/Exit during the wait closes the dialog and the console, ends the
+// tool, and shows no results; while the run waits, the run buttons are off
+// and the progress bar moves.
+void TestToolRun::cancelLeavesEndlessTool()
+{
+    QVERIFY(writeScript(m_kit + QStringLiteral("/javac"),
+                        "echo $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 100000\n"));
+    const QString dir = makeDir(QStringLiteral("src"));
+    auto dlg = makeDialog(QStringLiteral("JJVComp"), dir + QStringLiteral("/Hello.java"));
+    QDialog *d = dlg.get();
+    auto *bar = d->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
+    QVERIFY(bar);
+
+    const QString pidFile = m_kit + QStringLiteral("/pid");
+    bool compileEnabled = true, pasteEnabled = true;
+    int maximum = 0;
+    QTimer watcher;
+    watcher.setInterval(20);
+    connect(&watcher, &QTimer::timeout, d, [&] {
+        if (!QFile::exists(pidFile) || bar->value() <= 0)
+            return;
+        watcher.stop();
+        compileEnabled = buttonOf(d, "Command8")->isEnabled();
+        pasteEnabled = buttonOf(d, "Command6")->isEnabled();
+        maximum = bar->maximum();
+        buttonOf(d, "Command1")->click();
+    });
+    watcher.start();
+    QCOMPARE(compileModally(d), int(QDialog::Rejected));
+
+    QVERIFY(!compileEnabled);
+    QVERIFY(!pasteEnabled);
+    QCOMPARE(maximum, 500);
+    QVERIFY(!DaView::instance());
+    const qint64 toolPid = readFile(pidFile).trimmed().toLongLong();
+    QVERIFY(toolPid > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!desktop::processAlive(toolPid), Long);
+    QTRY_VERIFY_WITH_TIMEOUT(!desktop::processAlive(ToolTaskId), Long);
+    QCOMPARE(windowsTitled(QStringLiteral("temp1")), 0);
+}
+
+void TestToolRun::runThatCannotStart_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing directory") << "/nonexistent-corvane-dir/Hello.java"
+                                       << "could not be written";
+    QTest::newRow("a file in place of the directory") << "FILE/Hello.java"
+                                                      << "could not be written";
+    QTest::newRow("untitled document") << "Untitled"
+                                       << "no directory";
+    QTest::newRow("second untitled document") << "Untitled:2"
+                                              << "no directory";
+}
+
+// The run ends at once with a message in the results window; no console is
+// started and the IDE does not wait.
+void TestToolRun::runThatCannotStart()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, message);
+    const QString file = m_root->filePath(QStringLiteral("plain-file"));
+    QVERIFY(writeFile(file, "x"));
+    title.replace(QStringLiteral("FILE"), file);
+
+    auto dlg = makeDialog(QStringLiteral("JJVComp"), title);
+    QCOMPARE(compileModally(dlg.get()), int(QDialog::Accepted));
+    QVERIFY(DaView::instance() && DaView::instance()->isVisible());
+    QVERIFY2(resultsText().contains(message), qPrintable(resultsText()));
+    QCOMPARE(windowsTitled(QStringLiteral("temp1")), 0);
+    QVERIFY(!QFile::exists(m_kit + QStringLiteral("/args")));
+    QCOMPARE(readFile(file), QByteArray("x"));
+}
+
+void TestToolRun::missingXterm()
+{
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", m_root->filePath(QStringLiteral("empty")).toUtf8());
+    const QString dir = makeDir(QStringLiteral("src"));
+    auto dlg = makeDialog(QStringLiteral("JJVComp"), dir + QStringLiteral("/Hello.java"));
+    const int result = compileModally(dlg.get());
+    qputenv("PATH", path);
+    QCOMPARE(result, int(QDialog::Accepted));
+    QVERIFY2(resultsText().contains(QStringLiteral("xterm was not found")),
+             qPrintable(resultsText()));
+    QVERIFY(!QFile::exists(dir + QStringLiteral("/temp1.bat")));
+}
+
+void TestToolRun::largeOutput()
+{
+    // 10 MiB in lines of 64 bytes.
+    QVERIFY(writeScript(m_kit + QStringLiteral("/javac"),
+                        "yes 'a compiler message line that fills sixty-three bytes......' "
+                        "| head -c 10485760\n"));
+    const QString dir = makeDir(QStringLiteral("src"));
+    auto dlg = makeDialog(QStringLiteral("JJVComp"), dir + QStringLiteral("/Hello.java"));
+    QCOMPARE(compileModally(dlg.get()), int(QDialog::Accepted));
+    QCOMPARE(QFileInfo(m_app->outputFile()).size(), qint64(10485760));
+    QCOMPARE(resultsText().size(), 10485760);
+}
+
+void TestToolRun::realJavac_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<bool>("compiles");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("compiles") << QByteArray("public class Hello {\n"
+                                            "    public static void main(String[] args) {\n"
+                                            "        System.out.println(\"Hello\");\n"
+                                            "    }\n"
+                                            "}\n")
+                              << true << "[parsing started";
+    QTest::newRow("syntax error") << QByteArray("public class Hello {\n    int x = ;\n}\n") << false
+                                  << "error:";
+}
+
+void TestToolRun::realJavac()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(bool, compiles);
+    QFETCH(QString, expected);
+    const QString javac =
+        QFileInfo(desktop::findProgram(QStringLiteral("javac"))).canonicalFilePath();
+    QVERIFY(!javac.isEmpty());
+    kitSettings().JSDKPath = QFileInfo(javac).absolutePath() + QLatin1Char('/');
+
+    const QString dir = makeDir(QStringLiteral("java src"));
+    QVERIFY(writeFile(dir + QStringLiteral("/Hello.java"), source));
+    auto dlg = makeDialog(QStringLiteral("JJVComp"), dir + QStringLiteral("/Hello.java"));
+    QCOMPARE(compileModally(dlg.get()), int(QDialog::Accepted));
+    QCOMPARE(QFile::exists(dir + QStringLiteral("/Hello.class")), compiles);
+    QVERIFY2(resultsText().contains(expected), qPrintable(resultsText().left(2000)));
+    QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(QStringLiteral("Finished - temp1")), 0, Long);
+}
+
+void TestToolRun::killClosesOnlyTheJvcBatchWindow()
+{
+    const QString title = QStringLiteral("Finished - JVCbat");
+    const qint64 target = desktop::startProgram(
+        QStringLiteral("xterm"),
+        {QStringLiteral("-class"), QStringLiteral("KERNEL32.DLL"), QStringLiteral("-T"), title},
+        desktop::WindowStyle::NormalFocus);
+    const qint64 other = desktop::startProgram(
+        QStringLiteral("xterm"), {QStringLiteral("-T"), title}, desktop::WindowStyle::NormalFocus);
+    QVERIFY(target && other);
+    QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(title), 2, Long);
+
+    auto dlg = makeDialog(QStringLiteral("JVComp"), QStringLiteral("Untitled"));
+    // An xterm names its window a moment before it takes close requests: click
+    // until the request lands.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (buttonOf(dlg.get(), "Command7")->click(), !desktop::processAlive(target)), Long);
+    QVERIFY(desktop::processAlive(other));
+    QCOMPARE(windowsTitled(title), 1);
+}
+
+void TestToolRun::consolePaste_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("switches");
+    QTest::newRow("jvc") << "JVComp"
+                         << QStringList{QStringLiteral("/g"), QStringLiteral("/x-"),
+                                        QStringLiteral("/O"), QStringLiteral("/verbose"),
+                                        QStringLiteral("/w2")};
+    QTest::newRow("javac, with its message box")
+        << "JJVComp"
+        << QStringList{QStringLiteral("-g"), QStringLiteral("-O"), QStringLiteral("-verbose")};
+}
+
+// The parked second "Compile": the command is typed into an interactive
+// console in the source directory; the dialog stays open.
+void TestToolRun::consolePaste()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, switches);
+    qputenv("SHELL", "/bin/sh");
+    const QString dir = makeDir(QStringLiteral("src"));
+    QVERIFY(writeFile(dir + QStringLiteral("/Hello.java"), "class Hello {}\n"));
+    auto dlg = makeDialog(dialog, dir + QStringLiteral("/Hello.java"));
+    QDialog *d = dlg.get();
+
+    bool stillOpen = false;
+    QString box;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, d, [&] {
+        if (auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            box = message->text();
+            message->accept();
+        }
+    });
+    answer.start();
+    QTimer::singleShot(0, d, [&] {
+        buttonOf(d, "Command6")->click();
+        stillOpen = d->isVisible();
+        d->reject();
+    });
+    d->exec();
+    answer.stop();
+
+    QVERIFY(stillOpen);
+    QCOMPARE(field(d, "Text8"), QStringLiteral("MS-DOS Prompt"));
+    QCOMPARE(box, dialog == QLatin1String("JJVComp") ? QStringLiteral("15") : QString());
+    const QStringList args = QStringList{QString::number(switches.size() + 1)} + switches +
+                             QStringList{QStringLiteral("Hello.java")};
+    QCOMPARE(QString::fromUtf8(readFile(m_kit + QStringLiteral("/args"))),
+             args.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QCOMPARE(QString::fromUtf8(readFile(m_kit + QStringLiteral("/pwd"))), dir + QLatin1Char('\n'));
+    QCOMPARE(readFile(m_app->outputFile()), QByteArray("stand-in output\n"));
+    QCOMPARE(d->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(QStringLiteral("MS-DOS Prompt")), 0, Long);
+    QVERIFY(!DaView::instance());
+}
+
+QTEST_MAIN(TestToolRun)
+#include "tst_toolrun.moc"

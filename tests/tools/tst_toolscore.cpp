@@ -1,0 +1,447 @@
+// The tool runner's logic without windows: quoting, command builders, the
+// progress animation, the batch request and the environment rules.
+#include "tools/core/batch.h"
+#include "tools/core/compilecommands.h"
+#include "tools/core/environmentrules.h"
+#include "tools/core/progress.h"
+#include "tools/core/shellquote.h"
+#include "tools/core/toolfiles.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace corvane;
+
+Q_DECLARE_METATYPE(corvane::JVCompOptions)
+Q_DECLARE_METATYPE(corvane::JJVCompOptions)
+
+class TestToolsCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shellQuoting_data();
+    void shellQuoting();
+    void quotedPartsRunNothing_data();
+    void quotedPartsRunNothing();
+    void readShellWordBack();
+
+    void jvcCommand_data();
+    void jvcCommand();
+    void javacCommand_data();
+    void javacCommand();
+
+    void progress_data();
+    void progress();
+
+    void requestRoundTrip_data();
+    void requestRoundTrip();
+    void badRequests_data();
+    void badRequests();
+    void workDirAndBatchPath_data();
+    void workDirAndBatchPath();
+
+    void classPath_data();
+    void classPath();
+    void truthValues_data();
+    void truthValues();
+
+    void fileTextDecoding();
+};
+
+void TestToolsCore::shellQuoting_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("quoted");
+    QTest::newRow("plain name") << "Hello.java"
+                                << "Hello.java";
+    QTest::newRow("all plain characters") << "/a_b.c/d+e,f:g=h@i%j-k9"
+                                          << "/a_b.c/d+e,f:g=h@i%j-k9";
+    QTest::newRow("empty stays empty") << ""
+                                       << "";
+    QTest::newRow("blank") << "a b.java"
+                           << "'a b.java'";
+    QTest::newRow("command substitution") << "$(touch x).java"
+                                          << "'$(touch x).java'";
+    QTest::newRow("single quote") << "it's.java"
+                                  << "'it'\\''s.java'";
+    QTest::newRow("semicolon") << "/tmp/a;b"
+                               << "'/tmp/a;b'";
+    QTest::newRow("tilde") << "~/x"
+                           << "'~/x'";
+    QTest::newRow("star") << "*.java"
+                          << "'*.java'";
+    QTest::newRow("non-ASCII letter") << "Müller.java"
+                                      << "'Müller.java'";
+}
+
+void TestToolsCore::shellQuoting()
+{
+    QFETCH(QString, part);
+    QFETCH(QString, quoted);
+    QCOMPARE(shellQuote(part), quoted);
+}
+
+void TestToolsCore::quotedPartsRunNothing_data()
+{
+    QTest::addColumn<QString>("part");
+    QTest::newRow("blank") << "a b";
+    QTest::newRow("command substitution") << "$(touch pwned)";
+    QTest::newRow("backticks") << "`touch pwned`";
+    QTest::newRow("quotes") << "it's \"x\"";
+    QTest::newRow("separators") << "a;touch pwned&b|c";
+    QTest::newRow("newline") << "a\ntouch pwned";
+    QTest::newRow("backslash") << "a\\b\\'";
+}
+
+// The quoted part reaches a program as exactly one argument, as it was.
+void TestToolsCore::quotedPartsRunNothing()
+{
+    QFETCH(QString, part);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QProcess sh;
+    sh.setWorkingDirectory(dir.path());
+    sh.start(QStringLiteral("/bin/sh"),
+             {QStringLiteral("-c"), QStringLiteral("printf '%s|' ") + shellQuote(part)});
+    QVERIFY(sh.waitForFinished(10000));
+    QCOMPARE(QString::fromUtf8(sh.readAllStandardOutput()), part + QLatin1Char('|'));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("pwned"))));
+}
+
+void TestToolsCore::readShellWordBack()
+{
+    const QStringList parts = {QStringLiteral("/plain/dir"), QStringLiteral("/a b/c"),
+                               QStringLiteral("/x;y/z"), QStringLiteral("it's"),
+                               QStringLiteral("''")};
+    for (const QString &part : parts) {
+        const QString text = shellQuote(part) + QStringLiteral(";rest");
+        QString word;
+        qsizetype used = 0;
+        QVERIFY(readShellWord(text, QLatin1Char(';'), &word, &used));
+        QCOMPARE(word, part);
+        QCOMPARE(text.mid(used), QStringLiteral(";rest"));
+    }
+    QString word;
+    qsizetype used = 0;
+    QVERIFY(!readShellWord(QStringLiteral("'open;x;"), QLatin1Char(';'), &word, &used));
+}
+
+void TestToolsCore::jvcCommand_data()
+{
+    QTest::addColumn<JVCompOptions>("options");
+    QTest::addColumn<QString>("command");
+
+    JVCompOptions base;
+    base.kitPath = QStringLiteral("/sdk/bin/");
+    base.fileName = QStringLiteral("Hello.java");
+    base.outputFile = QStringLiteral("/ide/Temp");
+
+    QTest::newRow("defaults") << base
+                              << "/sdk/bin/jvc /g /x- /O /verbose /w2 Hello.java >/ide/Temp";
+    JVCompOptions o = base;
+    o.kitPath.clear();
+    QTest::newRow("empty kit path") << o << "jvc /g /x- /O /verbose /w2 Hello.java >/ide/Temp";
+    o = base;
+    o.setClassPath = true;
+    QTest::newRow("empty class path gives two blanks")
+        << o << "/sdk/bin/jvc /cp  /g /x- /O /verbose /w2 Hello.java >/ide/Temp";
+    o.outputToDirectory = true;
+    QTest::newRow("empty class path and output directory")
+        << o << "/sdk/bin/jvc /cp  /d  /g /x- /O /verbose /w2 Hello.java >/ide/Temp";
+    o = base;
+    o.setClassPath = true;
+    o.classPath = QStringLiteral("/lib/classes");
+    o.outputToDirectory = true;
+    o.outputDirectory = QStringLiteral("/out");
+    QTest::newRow("class path and output directory")
+        << o
+        << "/sdk/bin/jvc /cp /lib/classes /d /out /g /x- /O /verbose /w2 Hello.java >/ide/Temp";
+    o = base;
+    o.classPath = QStringLiteral("/ignored");
+    o.outputDirectory = QStringLiteral("/ignored");
+    QTest::newRow("fields without their boxes")
+        << o << "/sdk/bin/jvc /g /x- /O /verbose /w2 Hello.java >/ide/Temp";
+    o = base;
+    o.generateDebugging = false;
+    o.disableExtensions = false;
+    o.optimizeCode = false;
+    QTest::newRow("three switches cleared")
+        << o << "/sdk/bin/jvc /g- /x /O- /verbose /w2 Hello.java >/ide/Temp";
+    o = base;
+    o.showMessages = false;
+    QTest::newRow("no messages") << o << "/sdk/bin/jvc /g /x- /O /w2 Hello.java >/ide/Temp";
+    for (const char *level : {"0", "4"}) {
+        o = base;
+        o.warningLevel = QString::fromLatin1(level);
+        QTest::addRow("warning level %s", level)
+            << o
+            << QStringLiteral("/sdk/bin/jvc /g /x- /O /verbose /w%1 Hello.java >/ide/Temp")
+                   .arg(QLatin1String(level));
+    }
+    o = base;
+    o.warningLevel.clear();
+    QTest::newRow("no warning level")
+        << o << "/sdk/bin/jvc /g /x- /O /verbose Hello.java >/ide/Temp";
+    o = base;
+    o.fileName = QStringLiteral("a b.java");
+    o.kitPath = QStringLiteral("/my sdk/bin/");
+    o.outputFile = QStringLiteral("/my ide/Temp");
+    o.setClassPath = true;
+    o.classPath = QStringLiteral("/class path");
+    QTest::newRow("names with blanks")
+        << o
+        << "'/my sdk/bin/jvc' /cp '/class path' /g /x- /O /verbose /w2 'a b.java' >'/my ide/Temp'";
+    o = base;
+    o.fileName = QStringLiteral("$(touch x).java");
+    QTest::newRow("shell characters in the name")
+        << o << "/sdk/bin/jvc /g /x- /O /verbose /w2 '$(touch x).java' >/ide/Temp";
+}
+
+void TestToolsCore::jvcCommand()
+{
+    QFETCH(JVCompOptions, options);
+    QFETCH(QString, command);
+    QCOMPARE(buildJVCompCommand(options), command);
+}
+
+void TestToolsCore::javacCommand_data()
+{
+    QTest::addColumn<JJVCompOptions>("options");
+    QTest::addColumn<QString>("command");
+
+    JJVCompOptions base;
+    base.kitPath = QStringLiteral("/jdk/bin/");
+    base.fileName = QStringLiteral("Hello.java");
+    base.outputFile = QStringLiteral("/ide/Temp");
+
+    QTest::newRow("defaults") << base << "/jdk/bin/javac -g -O -verbose Hello.java >/ide/Temp";
+    JJVCompOptions o = base;
+    o.kitPath.clear();
+    QTest::newRow("empty kit path") << o << "javac -g -O -verbose Hello.java >/ide/Temp";
+    o = base;
+    o.setClassPath = true;
+    QTest::newRow("empty class path gives two blanks")
+        << o << "/jdk/bin/javac -classpath  -g -O -verbose Hello.java >/ide/Temp";
+    o = base;
+    o.outputToDirectory = true;
+    o.outputDirectory = QStringLiteral("/tmp/out/");
+    QTest::newRow("output directory in short form with its slash")
+        << o << "/jdk/bin/javac -d /tmp/out/ -g -O -verbose Hello.java >/ide/Temp";
+    o = base;
+    o.outputToDirectory = true;
+    o.outputDirectory = QStringLiteral("/");
+    QTest::newRow("output directory that no longer exists")
+        << o << "/jdk/bin/javac -d / -g -O -verbose Hello.java >/ide/Temp";
+    o = base;
+    o.setClassPath = true;
+    o.classPath = QStringLiteral("/lib/");
+    o.outputToDirectory = true;
+    o.outputDirectory = QStringLiteral("/out/");
+    QTest::newRow("class path and output directory")
+        << o << "/jdk/bin/javac -classpath /lib/ -d /out/ -g -O -verbose Hello.java >/ide/Temp";
+    o = base;
+    o.generateDebugging = false;
+    o.optimizeCode = false;
+    QTest::newRow("no debugging, no optimising")
+        << o << "/jdk/bin/javac -ng -verbose Hello.java >/ide/Temp";
+    o = base;
+    o.showMessages = false;
+    QTest::newRow("no messages") << o << "/jdk/bin/javac -g -O Hello.java >/ide/Temp";
+    o = base;
+    o.fileName = QStringLiteral("a b.java");
+    o.outputToDirectory = true;
+    o.outputDirectory = QStringLiteral("/out dir/");
+    QTest::newRow("names with blanks")
+        << o << "/jdk/bin/javac -d '/out dir/' -g -O -verbose 'a b.java' >/ide/Temp";
+}
+
+void TestToolsCore::javacCommand()
+{
+    QFETCH(JJVCompOptions, options);
+    QFETCH(QString, command);
+    QCOMPARE(buildJJVCompCommand(options), command);
+}
+
+void TestToolsCore::progress_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("margin");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<int>>("expected");
+
+    QList<int> jvc;
+    for (int v = 2; v <= 490; v += 2)
+        jvc << v;
+    jvc << 0 << 2 << 4;
+    QTest::newRow("S 1, K 10: 2 to 490, then 0") << 1 << 10 << int(jvc.size()) << jvc;
+
+    QList<int> javac;
+    for (int v = 2; v <= 500; v += 2)
+        javac << v;
+    javac << 0 << 2;
+    QTest::newRow("S 1, K 1: climbs to 500") << 1 << 1 << int(javac.size()) << javac;
+
+    QTest::newRow("S 100, K 100: 200, 400, 0")
+        << 100 << 100 << 7 << QList<int>{200, 400, 0, 200, 400, 0, 200};
+}
+
+void TestToolsCore::progress()
+{
+    QFETCH(int, step);
+    QFETCH(int, margin);
+    QFETCH(int, count);
+    QFETCH(QList<int>, expected);
+    const QList<int> values = progressSequence(step, margin, count);
+    QCOMPARE(values, expected);
+    for (int v : values)
+        QVERIFY(v >= 0 && v <= ProgressMaximum);
+}
+
+void TestToolsCore::requestRoundTrip_data()
+{
+    QTest::addColumn<QString>("workDir");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("request");
+    QTest::newRow("plain") << "/src"
+                           << "javac -g Hello.java >/ide/Temp"
+                           << "/src;javac -g Hello.java >/ide/Temp;";
+    QTest::newRow("root") << "/"
+                          << "javac x"
+                          << "/;javac x;";
+    QTest::newRow("command with semicolons") << "/src"
+                                             << "a; b;c"
+                                             << "/src;a; b;c;";
+    QTest::newRow("directory with blank") << "/my src"
+                                          << "javac 'a b.java'"
+                                          << "'/my src';javac 'a b.java';";
+    QTest::newRow("directory with semicolon") << "/tmp/a;b"
+                                              << "javac x"
+                                              << "'/tmp/a;b';javac x;";
+    QTest::newRow("directory with quote") << "/it's"
+                                          << "javac x"
+                                          << "'/it'\\''s';javac x;";
+}
+
+void TestToolsCore::requestRoundTrip()
+{
+    QFETCH(QString, workDir);
+    QFETCH(QString, command);
+    QFETCH(QString, request);
+    QCOMPARE(makeBatchRequest({workDir, command}), request);
+    BatchRequest parsed;
+    QString error;
+    QVERIFY2(parseBatchRequest(request, &parsed, &error), qPrintable(error));
+    QCOMPARE(parsed.workDir, workDir);
+    QCOMPARE(parsed.command, command);
+}
+
+void TestToolsCore::badRequests_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::newRow("empty") << "";
+    QTest::newRow("no separator") << "/src javac x";
+    QTest::newRow("empty directory") << ";javac x;";
+    QTest::newRow("no command") << "/src;;";
+    QTest::newRow("blank command") << "/src;  ;";
+    QTest::newRow("unclosed quote") << "'/src;javac x;";
+}
+
+void TestToolsCore::badRequests()
+{
+    QFETCH(QString, request);
+    BatchRequest parsed;
+    QString error;
+    QVERIFY(!parseBatchRequest(request, &parsed, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TestToolsCore::workDirAndBatchPath_data()
+{
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("workDir");
+    QTest::addColumn<QString>("batch");
+    QTest::newRow("trailing slash dropped") << "/src/"
+                                            << "/src"
+                                            << "/src/temp1.bat";
+    QTest::newRow("root stays root") << "/"
+                                     << "/"
+                                     << "/temp1.bat";
+    QTest::newRow("no trailing slash kept") << "/src"
+                                            << "/src"
+                                            << "/src/temp1.bat";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "/temp1.bat";
+}
+
+void TestToolsCore::workDirAndBatchPath()
+{
+    QFETCH(QString, directory);
+    QFETCH(QString, workDir);
+    QFETCH(QString, batch);
+    QCOMPARE(workDirOf(directory), workDir);
+    QCOMPARE(batchFilePath(workDirOf(directory)), batch);
+}
+
+void TestToolsCore::classPath_data()
+{
+    QTest::addColumn<QString>("jdk");
+    QTest::addColumn<bool>("derived");
+    QTest::addColumn<QString>("classPath");
+    QTest::newRow("bin directory with slash")
+        << "/opt/jdk/bin/" << true << "/opt/jdk/lib/classes.zip";
+    QTest::newRow("typed without the slash") << "/opt/jdk/bin" << true << "/opt/jd/lib/classes.zip";
+    QTest::newRow("five characters") << "/bin/" << true << "/lib/classes.zip";
+    QTest::newRow("four characters") << "/bin" << false << "";
+    QTest::newRow("empty") << "" << false << "";
+}
+
+void TestToolsCore::classPath()
+{
+    QFETCH(QString, jdk);
+    QFETCH(bool, derived);
+    QFETCH(QString, classPath);
+    const std::optional<QString> value = deriveClassPath(jdk);
+    QCOMPARE(value.has_value(), derived);
+    if (derived)
+        QCOMPARE(*value, classPath);
+}
+
+void TestToolsCore::truthValues_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("emptyIsFalse");
+    QTest::addColumn<int>("expected"); // -1: no value
+    QTest::newRow("True") << "True" << false << 1;
+    QTest::newRow("False") << "False" << false << 0;
+    QTest::newRow("small letters") << "true" << false << 1;
+    QTest::newRow("number") << "-1" << false << 1;
+    QTest::newRow("zero") << "0" << false << 0;
+    QTest::newRow("empty reads as false") << "" << true << 0;
+    QTest::newRow("empty cannot be read") << "" << false << -1;
+    QTest::newRow("other text") << "yes" << true << -1;
+}
+
+void TestToolsCore::truthValues()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, emptyIsFalse);
+    QFETCH(int, expected);
+    const std::optional<bool> value = readTruthValue(text, emptyIsFalse);
+    QCOMPARE(value.has_value() ? int(*value) : -1, expected);
+}
+
+void TestToolsCore::fileTextDecoding()
+{
+    QCOMPARE(decodeFileText(QByteArray("caf\xc3\xa9\n")), QStringLiteral("café\n"));
+    // Not UTF-8: every byte kept as the Latin-1 character of the same value.
+    const QByteArray latin("caf\xe9 \x80\xff", 7);
+    const QString text = decodeFileText(latin);
+    QCOMPARE(text.size(), 7);
+    QCOMPARE(text.toLatin1(), latin);
+}
+
+QTEST_GUILESS_MAIN(TestToolsCore)
+#include "tst_toolscore.moc"

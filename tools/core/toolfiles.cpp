@@ -1,0 +1,54 @@
+#include "tools/core/toolfiles.h"
+
+#include "platform/paths.h"
+
+#include <QStringDecoder>
+
+namespace corvane {
+
+namespace {
+QString &appDirOverride()
+{
+    static QString dir;
+    return dir;
+}
+} // namespace
+
+QString toolAppDir()
+{
+    const QString &dir = appDirOverride();
+    if (!dir.isEmpty())
+        return dir;
+    // Computed once: the program does not move while it runs.
+    static const QString appDir = AppDirShort();
+    return appDir;
+}
+
+void setToolAppDir(const QString &directory)
+{
+    QString dir = directory;
+    while (dir.size() > 1 && dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    appDirOverride() = dir;
+}
+
+QString toolOutputFile()
+{
+    return toolAppDir() + QStringLiteral("/Temp");
+}
+
+QString companionProgram(const QString &name)
+{
+    return toolAppDir() + QLatin1Char('/') + name;
+}
+
+QString decodeFileText(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (!decoder.hasError())
+        return text;
+    return QString::fromLatin1(bytes);
+}
+
+} // namespace corvane

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace corvane {
+
+// The directory of the IDE and its companion programs mulvane and tarnwell:
+// AppDirShort, unless another directory has been set (tests and benchmarks
+// run the protocol from a directory of their own).
+QString toolAppDir();
+void setToolAppDir(const QString &directory);
+
+// The output file `Temp` in that directory, into which the tool dialogs
+// redirect the tools' output.
+QString toolOutputFile();
+
+// The path of a companion program in that directory.
+QString companionProgram(const QString &name);
+
+// Text read from a file: valid UTF-8 as UTF-8, anything else byte for byte
+// as Latin-1, so no byte is lost.
+QString decodeFileText(const QByteArray &bytes);
+
+} // namespace corvane

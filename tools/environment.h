@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+class QLineEdit;
+class QRadioButton;
+
+namespace corvane {
+
+// "Java Environment": where the two Java kits are installed, which one is in
+// use, the JDK's class library and the web browser. Shows the stored kit
+// values when it opens and either saves all six or discards the changes.
+class Environment : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit Environment(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void activate();
+    void recomputeClassPath();
+    void browseKit(int index);
+    void browseBrowser();
+    void save();
+    void setOption(int index, bool selected);
+
+    QRadioButton *m_kit[2] = {};      // Option1(0) SDK, Option1(1) JDK
+    QLineEdit *m_path[3] = {};        // Text1(0) SDK, Text1(1) JDK, Text1(2) browser
+    QLineEdit *m_classPath = nullptr; // Text3
+    QLineEdit *m_picked = nullptr;    // Text2
+    bool m_activated = false;
+};
+
+} // namespace corvane

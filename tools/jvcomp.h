@@ -1,0 +1,29 @@
+#pragma once
+
+#include "tools/compiledialog.h"
+
+class QListWidget;
+
+namespace corvane {
+
+// "JVC -   Compile": compiles one source with the Microsoft SDK compiler
+// jvc. Opened modally with the title of the active document window (the
+// document's full path).
+class JVComp : public CompileDialog
+{
+    Q_OBJECT
+
+public:
+    explicit JVComp(const QString &documentTitle, QWidget *parent = nullptr);
+
+protected:
+    void buildCommand() override;
+    void browseSource() override;
+    void browseClassPath() override;
+    void browseOutput() override;
+
+private:
+    QListWidget *m_warningLevel = nullptr; // List1
+};
+
+} // namespace corvane

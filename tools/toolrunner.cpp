@@ -1,0 +1,275 @@
+#include "tools/toolrunner.h"
+
+#include "platform/desktop/process.h"
+#include "platform/desktop/wait.h"
+#include "tools/core/batch.h"
+#include "tools/core/progress.h"
+#include "tools/core/toolfiles.h"
+#include "tools/daview.h"
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProcess>
+#include <QProgressBar>
+#include <QSet>
+
+#include <csignal>
+
+namespace corvane {
+
+qint64 ToolTaskId = 0;
+
+desktop::WindowId FindWindowByTitle(const QString &title)
+{
+    return desktop::findWindowByTitle(title);
+}
+
+namespace {
+
+// mulvane writes a few hundred bytes; anything longer means it hangs.
+constexpr int MulvaneTimeoutMs = 5000;
+constexpr int MulvanePollMs = 5;
+// How often the wait looks for the completion title.
+constexpr int CompletionPollMs = 40;
+
+// Notices that the caller was closed (or destroyed) while a run waits.
+class CancelWatch
+{
+public:
+    explicit CancelWatch(QDialog *caller)
+    {
+        if (!caller)
+            return;
+        m_finished = QObject::connect(caller, &QDialog::finished, [this] { m_cancelled = true; });
+        m_destroyed = QObject::connect(caller, &QObject::destroyed, [this] { m_cancelled = true; });
+    }
+    ~CancelWatch() { stop(); }
+    CancelWatch(const CancelWatch &) = delete;
+    CancelWatch &operator=(const CancelWatch &) = delete;
+
+    bool cancelled() const { return m_cancelled; }
+    void stop()
+    {
+        QObject::disconnect(m_finished);
+        QObject::disconnect(m_destroyed);
+    }
+
+private:
+    bool m_cancelled = false;
+    QMetaObject::Connection m_finished;
+    QMetaObject::Connection m_destroyed;
+};
+
+RunResult failed(const QString &message)
+{
+    return {RunOutcome::Failed, message};
+}
+
+// Has mulvane write the batch for command into workDir and waits until it
+// has ended.
+RunResult writeBatch(const QString &command, const QString &workDir, const CancelWatch *cancel)
+{
+    const QString batch = batchFilePath(workDir);
+    const QString program = companionProgram(QStringLiteral("mulvane"));
+    QProcess mulvane;
+    mulvane.setProgram(program);
+    mulvane.setArguments({makeBatchRequest({workDir, command})});
+    mulvane.setStandardInputFile(QProcess::nullDevice());
+    mulvane.start();
+    if (!mulvane.waitForStarted(MulvaneTimeoutMs)) {
+        return failed(QStringLiteral("The companion program %1 could not be started: %2.")
+                          .arg(program, mulvane.errorString()));
+    }
+    ToolTaskId = mulvane.processId();
+    desktop::waitFor(
+        [&] { return (cancel && cancel->cancelled()) || mulvane.state() == QProcess::NotRunning; },
+        MulvaneTimeoutMs, MulvanePollMs);
+    if (mulvane.state() != QProcess::NotRunning) {
+        mulvane.kill();
+        mulvane.waitForFinished(1000);
+        if (cancel && cancel->cancelled())
+            return {RunOutcome::Cancelled, {}};
+        return failed(QStringLiteral("The batch file %1 was not written: %2 did not end within "
+                                     "%3 seconds.")
+                          .arg(batch, program)
+                          .arg(MulvaneTimeoutMs / 1000));
+    }
+    if (mulvane.exitStatus() != QProcess::NormalExit || mulvane.exitCode() != 0) {
+        const QString said = QString::fromUtf8(mulvane.readAllStandardError()).trimmed();
+        return failed(QStringLiteral("The batch file %1 could not be written, so the tool was "
+                                     "not run.\n\n%2")
+                          .arg(batch, said.isEmpty() ? mulvane.errorString() : said));
+    }
+    if (!QFileInfo(batch).isFile())
+        return failed(QStringLiteral("The batch file %1 was not written, so the tool was not run.")
+                          .arg(batch));
+    if (cancel && cancel->cancelled())
+        return {RunOutcome::Cancelled, {}};
+    return {RunOutcome::Finished, {}};
+}
+
+// Checks what a console needs before anything is started.
+RunResult checkConsole(const QString &workDir)
+{
+    if (workDir.isEmpty()) {
+        return failed(QStringLiteral("The tool was not run: there is no directory to run it in. "
+                                     "Save the document to a file first."));
+    }
+    if (desktop::findProgram(QStringLiteral("xterm")).isEmpty()) {
+        return failed(QStringLiteral("The tool was not run: the console program xterm was not "
+                                     "found. Install xterm to run the kit tools."));
+    }
+    if (!desktop::displayAvailable()) {
+        return failed(QStringLiteral("The tool was not run: no X display is available for its "
+                                     "console window."));
+    }
+    return {RunOutcome::Finished, {}};
+}
+
+// Starts the batch in a console of its own; returns its process id or 0.
+qint64 startConsole(const QString &workDir)
+{
+    // Started directly, so that the console's _NET_WM_PID is its task id.
+    return desktop::startProgram(QStringLiteral("xterm"),
+                                 {QStringLiteral("-T"), batchConsoleTitle(), QStringLiteral("-e"),
+                                  QStringLiteral("/bin/sh"), batchFilePath(workDir)},
+                                 desktop::WindowStyle::MinimizedFocus, workDir);
+}
+
+// The completion window of the console pid: its own, or, for a window that
+// declares no process, one that was not there before the run began.
+desktop::WindowId completionWindowOf(qint64 pid, const QSet<desktop::WindowId> &before)
+{
+    const QList<desktop::WindowId> windows = desktop::findWindowsByTitle(completionTitle());
+    for (const desktop::WindowId w : windows) {
+        const qint64 owner = desktop::windowProcessId(w);
+        if (owner == pid || (owner == 0 && !before.contains(w)))
+            return w;
+    }
+    return 0;
+}
+
+// Closes the console pid by its window, whatever its title; a console that
+// shows no window yet is ended.
+void closeConsole(qint64 pid)
+{
+    bool closed = false;
+    for (const QString &title : {batchConsoleTitle(), completionTitle()}) {
+        const QList<desktop::WindowId> windows = desktop::findWindowsByTitle(title);
+        for (const desktop::WindowId w : windows) {
+            if (desktop::windowProcessId(w) == pid)
+                closed = desktop::closeWindow(w) || closed;
+        }
+    }
+    if (!closed && desktop::processAlive(pid))
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+}
+
+RunResult waitForCompletion(const QString &workDir, QProgressBar *progressBar, int step, int margin,
+                            const CancelWatch &cancel)
+{
+    QPointer<QProgressBar> bar(progressBar);
+    if (bar) {
+        bar->setMaximum(ProgressMaximum);
+        bar->setMinimum(0);
+        bar->setValue(0);
+    }
+    int counter = 0;
+
+    const QList<desktop::WindowId> earlier = desktop::findWindowsByTitle(completionTitle());
+    const QSet<desktop::WindowId> before(earlier.begin(), earlier.end());
+    const qint64 pid = startConsole(workDir);
+    if (pid == 0)
+        return failed(QStringLiteral("The tool was not run: its console window (xterm) could not "
+                                     "be started."));
+    ToolTaskId = pid;
+
+    desktop::WindowId done = 0;
+    bool consoleGone = false;
+    desktop::waitFor(
+        [&] {
+            if (cancel.cancelled())
+                return true;
+            done = completionWindowOf(pid, before);
+            if (done)
+                return true;
+            if (!desktop::processAlive(pid)) {
+                consoleGone = true;
+                return true;
+            }
+            counter = nextProgressValue(counter, step, margin);
+            if (bar)
+                bar->setValue(counter);
+            return false;
+        },
+        -1, CompletionPollMs);
+
+    if (cancel.cancelled()) {
+        closeConsole(pid);
+        return {RunOutcome::Cancelled, {}};
+    }
+    if (bar)
+        bar->setValue(0);
+    if (consoleGone) {
+        return failed(QStringLiteral("The console window of the tool closed before the tool had "
+                                     "finished; its output may be incomplete."));
+    }
+    if (!desktop::closeWindow(done))
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    return {RunOutcome::Finished, {}};
+}
+
+} // namespace
+
+RunResult RunToolAndWait(const QString &command, const QString &directory,
+                         QProgressBar *progressBar, int step, int margin, QDialog *caller,
+                         AfterRun after)
+{
+    QPointer<QDialog> dialog(caller);
+    CancelWatch cancel(caller);
+    const QString workDir = workDirOf(directory);
+
+    RunResult result = checkConsole(workDir);
+    if (result.outcome == RunOutcome::Finished)
+        result = writeBatch(command, workDir, &cancel);
+    if (result.outcome == RunOutcome::Finished)
+        result = waitForCompletion(workDir, progressBar, step, margin, cancel);
+    cancel.stop();
+
+    if (after == AfterRun::ShowResults && result.outcome != RunOutcome::Cancelled) {
+        if (dialog)
+            dialog->accept();
+        if (result.outcome == RunOutcome::Finished)
+            DaView::showResults();
+        else
+            DaView::showMessage(result.message);
+    }
+    return result;
+}
+
+RunResult RunToolNoWait(const QString &command, const QString &directory)
+{
+    const QString workDir = workDirOf(directory);
+    RunResult result = checkConsole(workDir);
+    if (result.outcome == RunOutcome::Finished)
+        result = writeBatch(command, workDir, nullptr);
+    if (result.outcome != RunOutcome::Finished)
+        return result;
+    const qint64 pid = startConsole(workDir);
+    if (pid == 0)
+        return failed(QStringLiteral("The tool was not run: its console window (xterm) could not "
+                                     "be started."));
+    ToolTaskId = pid;
+    return result;
+}
+
+void KillJvcBatchWindow()
+{
+    const desktop::WindowId w = desktop::findWindowByClassAndTitle(
+        QStringLiteral("KERNEL32.DLL"), QStringLiteral("Finished - JVCbat"));
+    if (w)
+        desktop::closeWindow(w);
+}
+
+} // namespace corvane
