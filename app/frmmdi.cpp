@@ -39,8 +39,10 @@ struct ButtonSpec
 };
 
 constexpr ButtonSpec Buttons[] = {
-    {"imgFileNewButton", ToolbarSymbol::New, 0, 360},   {"imgFileOpenButton", ToolbarSymbol::Open, 360, 360},
-    {"imgCutButton", ToolbarSymbol::Cut, 840, 375},     {"imgCopyButton", ToolbarSymbol::Copy, 1200, 375},
+    {"imgFileNewButton", ToolbarSymbol::New, 0, 360},
+    {"imgFileOpenButton", ToolbarSymbol::Open, 360, 360},
+    {"imgCutButton", ToolbarSymbol::Cut, 840, 375},
+    {"imgCopyButton", ToolbarSymbol::Copy, 1200, 375},
     {"imgPasteButton", ToolbarSymbol::Paste, 1560, 375},
 };
 constexpr int ButtonHeightTwips = 330;
@@ -122,14 +124,22 @@ void frmMDI::buildToolbar()
         auto *button = new PictureButton(name, up, down, m_toolbar);
         button->setGeometry(twipsToPixels(spec.xTwips), 0, size.width(), size.height());
     }
-    connect(button(QStringLiteral("imgFileNewButton")), &PictureButton::clicked, this, [this] { m_editor->NewDocument(); });
-    connect(button(QStringLiteral("imgFileOpenButton")), &PictureButton::clicked, this, [this] { m_editor->OpenCommand(); });
-    connect(button(QStringLiteral("imgCutButton")), &PictureButton::clicked, this, [this] { m_editor->cut(); });
-    connect(button(QStringLiteral("imgCopyButton")), &PictureButton::clicked, this, [this] { m_editor->copy(); });
-    connect(button(QStringLiteral("imgPasteButton")), &PictureButton::clicked, this, [this] { m_editor->paste(); });
+    connect(button(QStringLiteral("imgFileNewButton")), &PictureButton::clicked, this,
+            [this] { m_editor->NewDocument(); });
+    connect(button(QStringLiteral("imgFileOpenButton")), &PictureButton::clicked, this,
+            [this] { m_editor->OpenCommand(); });
+    connect(button(QStringLiteral("imgCutButton")), &PictureButton::clicked, this,
+            [this] { m_editor->cut(); });
+    connect(button(QStringLiteral("imgCopyButton")), &PictureButton::clicked, this,
+            [this] { m_editor->copy(); });
+    connect(button(QStringLiteral("imgPasteButton")), &PictureButton::clicked, this,
+            [this] { m_editor->paste(); });
 }
 
-PictureButton *frmMDI::button(const QString &name) const { return m_toolbar->findChild<PictureButton *>(name); }
+PictureButton *frmMDI::button(const QString &name) const
+{
+    return m_toolbar->findChild<PictureButton *>(name);
+}
 
 void frmMDI::buildMenus()
 {
@@ -142,9 +152,11 @@ void frmMDI::buildMenus()
         return a;
     };
     item(file, "mnuFNew", QStringLiteral("Insert &New File"), [this] { m_editor->NewDocument(); });
-    item(file, "mnuFOpen", QStringLiteral("&Open Insert Existing File"), [this] { m_editor->OpenCommand(); });
+    item(file, "mnuFOpen", QStringLiteral("&Open Insert Existing File"),
+         [this] { m_editor->OpenCommand(); });
     // Reached by F4 through the window's shortcut.
-    QAction *clopener = item(file, "mnuMDICLOpener", QStringLiteral("Clop&ener"), [this] { clipboardOpenRequest(); });
+    QAction *clopener = item(file, "mnuMDICLOpener", QStringLiteral("Clop&ener"),
+                             [this] { clipboardOpenRequest(); });
     clopener->setVisible(false);
     clopener->setEnabled(false);
     item(file, "mnuFExit", QStringLiteral("E&xit"), [this] { exitAtOnce(); });
@@ -159,8 +171,10 @@ void frmMDI::buildMenus()
     m_toolbarItem->setObjectName(QStringLiteral("mnuOToolbar"));
     m_toolbarItem->setCheckable(true);
     m_toolbarItem->setChecked(true);
-    connect(m_toolbarItem, &QAction::triggered, this, [this] { toggleToolbar(m_toolbarItem, false); });
-    connect(options, &QMenu::aboutToShow, this, [this] { m_toolbarItem->setChecked(toolbarVisible()); });
+    connect(m_toolbarItem, &QAction::triggered, this,
+            [this] { toggleToolbar(m_toolbarItem, false); });
+    connect(options, &QMenu::aboutToShow, this,
+            [this] { m_toolbarItem->setChecked(toolbarVisible()); });
     m_ownMenus = {file, options};
     updateMenuBar();
 }
@@ -216,7 +230,8 @@ void frmMDI::showProjectWindow()
 
 void frmMDI::applyPlacement(const Placement &p)
 {
-    QRect frame(twipsToPixels(p.left), twipsToPixels(p.top), twipsToPixels(p.width), twipsToPixels(p.height));
+    QRect frame(twipsToPixels(p.left), twipsToPixels(p.top), twipsToPixels(p.width),
+                twipsToPixels(p.height));
     QList<QRect> screens;
     for (const QScreen *s : QGuiApplication::screens())
         screens << s->geometry();
@@ -250,7 +265,10 @@ void frmMDI::setEditButtonsVisible(bool visible)
         button(QString::fromLatin1(name))->setVisible(visible);
 }
 
-bool frmMDI::toolbarVisible() const { return !m_toolbar->isHidden(); }
+bool frmMDI::toolbarVisible() const
+{
+    return !m_toolbar->isHidden();
+}
 
 void frmMDI::toggleToolbar(QAction *item, bool fromDocumentWindow)
 {

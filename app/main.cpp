@@ -39,7 +39,8 @@ int main(int argc, char *argv[])
 
     corvane::SettingsStore store;
     corvane::Startup startup(store);
-    QObject::connect(&startup.mainForm(), &corvane::frmMDI::ended, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&startup.mainForm(), &corvane::frmMDI::ended, &app,
+                     [] { QCoreApplication::exit(0); });
     startup.run(corvane::argumentText(QApplication::arguments().mid(1)));
     if (qEnvironmentVariableIsSet("CORVANE_STARTUP_PROBE")) {
         // For the start-up benchmark: report the first idle moment and end.

@@ -4,7 +4,8 @@
 
 namespace corvane {
 
-PictureButton::PictureButton(const QString &name, QLabel *released, QLabel *pressed, QWidget *parent)
+PictureButton::PictureButton(const QString &name, QLabel *released, QLabel *pressed,
+                             QWidget *parent)
     : QLabel(parent), m_released(released), m_pressed(pressed)
 {
     setObjectName(name);
@@ -22,7 +23,10 @@ bool PictureButton::inside(const QPoint &pos) const
     return pos.x() > 0 && pos.x() <= width() && pos.y() >= 0 && pos.y() <= height();
 }
 
-void PictureButton::mousePressEvent(QMouseEvent *) { showPicture(true); }
+void PictureButton::mousePressEvent(QMouseEvent *)
+{
+    showPicture(true);
+}
 
 void PictureButton::mouseMoveEvent(QMouseEvent *event)
 {

@@ -36,16 +36,20 @@ void drawSymbol(QPainter &p, ToolbarSymbol symbol, const QRectF &box)
         p.setBrush(QColor(230, 200, 90));
         p.drawRect(QRectF(o.x() + w * 0.12, o.y() + h * 0.35, w * 0.6, h * 0.5));
         QPolygonF flap;
-        flap << QPointF(o.x() + w * 0.12, o.y() + h * 0.85) << QPointF(o.x() + w * 0.3, o.y() + h * 0.5)
-             << QPointF(o.x() + w * 0.9, o.y() + h * 0.5) << QPointF(o.x() + w * 0.72, o.y() + h * 0.85);
+        flap << QPointF(o.x() + w * 0.12, o.y() + h * 0.85)
+             << QPointF(o.x() + w * 0.3, o.y() + h * 0.5)
+             << QPointF(o.x() + w * 0.9, o.y() + h * 0.5)
+             << QPointF(o.x() + w * 0.72, o.y() + h * 0.85);
         p.setBrush(QColor(250, 225, 120));
         p.drawPolygon(flap);
         break;
     }
     case ToolbarSymbol::Cut:
         p.setBrush(Qt::NoBrush);
-        p.drawLine(QPointF(o.x() + w * 0.3, o.y() + h * 0.1), QPointF(o.x() + w * 0.62, o.y() + h * 0.62));
-        p.drawLine(QPointF(o.x() + w * 0.7, o.y() + h * 0.1), QPointF(o.x() + w * 0.38, o.y() + h * 0.62));
+        p.drawLine(QPointF(o.x() + w * 0.3, o.y() + h * 0.1),
+                   QPointF(o.x() + w * 0.62, o.y() + h * 0.62));
+        p.drawLine(QPointF(o.x() + w * 0.7, o.y() + h * 0.1),
+                   QPointF(o.x() + w * 0.38, o.y() + h * 0.62));
         p.drawEllipse(QRectF(o.x() + w * 0.18, o.y() + h * 0.6, w * 0.24, h * 0.28));
         p.drawEllipse(QRectF(o.x() + w * 0.58, o.y() + h * 0.6, w * 0.24, h * 0.28));
         break;

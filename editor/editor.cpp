@@ -35,7 +35,10 @@ Editor::Editor(EditorHost &host, SettingsStore &store) : m_host(host), m_store(s
 
 Editor::~Editor() = default;
 
-frmFind *Editor::findDialog() const { return m_find.data(); }
+frmFind *Editor::findDialog() const
+{
+    return m_find.data();
+}
 
 frmNotePad *Editor::window(int slot) const
 {
@@ -135,7 +138,8 @@ void Editor::OpenCommand()
     if (!fileSizeAcceptable(path))
         return;
     if (findMatchingEntry(projectWindow()->entries(), path) >= 0) {
-        QMessageBox::information(mainWindow(), applicationTitle(), QStringLiteral("File Already Loaded"));
+        QMessageBox::information(mainWindow(), applicationTitle(),
+                                 QStringLiteral("File Already Loaded"));
         return;
     }
     LoadIntoNewWindow(path);
@@ -193,11 +197,15 @@ void Editor::SaveAs(frmNotePad *window)
         EnterRecentFile(name);
 }
 
-void Editor::Exit() { m_host.closeMainWindow(); }
+void Editor::Exit()
+{
+    m_host.closeMainWindow();
+}
 
 bool Editor::queryUnload(frmNotePad *window)
 {
-    if (m_promptsAnswered || !m_table.inUse(window->slot()) || !m_table.state(window->slot()).Changed)
+    if (m_promptsAnswered || !m_table.inUse(window->slot()) ||
+        !m_table.state(window->slot()).Changed)
         return true;
     m_host.mdiArea()->setActiveSubWindow(window);
     const auto answer = QMessageBox::warning(
@@ -206,8 +214,8 @@ bool Editor::queryUnload(frmNotePad *window)
             QStringLiteral("] has changed.\n\rDo you want to save the changes?"),
         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes) {
-        const QString name =
-            window->isUntitled() ? AskSaveName(QStringLiteral("untitled.java")) : window->windowTitle();
+        const QString name = window->isUntitled() ? AskSaveName(QStringLiteral("untitled.java"))
+                                                  : window->windowTitle();
         // A cancelled save dialog or a failed save keeps the window open, so
         // no text is lost.
         if (name.isEmpty() || !SaveDocument(name, window))
@@ -274,13 +282,17 @@ void Editor::openRecent(const QString &path)
 }
 
 namespace {
-QPlainTextEdit *textOf(frmNotePad *w) { return w ? w->textBox() : nullptr; }
+QPlainTextEdit *textOf(frmNotePad *w)
+{
+    return w ? w->textBox() : nullptr;
+}
 } // namespace
 
 void Editor::cut()
 {
     if (QPlainTextEdit *t = textOf(activeDocument())) {
-        QApplication::clipboard()->setText(t->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+        QApplication::clipboard()->setText(
+            t->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
         t->textCursor().removeSelectedText();
     }
 }
@@ -288,7 +300,8 @@ void Editor::cut()
 void Editor::copy()
 {
     if (QPlainTextEdit *t = textOf(activeDocument()))
-        QApplication::clipboard()->setText(t->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+        QApplication::clipboard()->setText(
+            t->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
 }
 
 void Editor::paste()
@@ -333,7 +346,8 @@ void Editor::selectAll()
 void Editor::timeDate()
 {
     if (QPlainTextEdit *t = textOf(activeDocument()))
-        t->textCursor().insertText(QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+        t->textCursor().insertText(
+            QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
 }
 
 void Editor::showFindDialog()
@@ -363,7 +377,8 @@ void Editor::runSearch()
     if (!doc)
         return;
     QPlainTextEdit *t = doc->textBox();
-    const qsizetype found = corvane::runSearch(m_search, doc->text(), t->textCursor().selectionStart());
+    const qsizetype found =
+        corvane::runSearch(m_search, doc->text(), t->textCursor().selectionStart());
     if (found >= 0) {
         QTextCursor c = t->textCursor();
         c.setPosition(int(found));
@@ -371,7 +386,8 @@ void Editor::runSearch()
         t->setTextCursor(c);
     } else {
         QMessageBox::information(mainWindow(), applicationTitle(),
-                                 QStringLiteral("Cannot find \"") + m_search.FindText + QLatin1Char('"'));
+                                 QStringLiteral("Cannot find \"") + m_search.FindText +
+                                     QLatin1Char('"'));
     }
 }
 
@@ -467,9 +483,11 @@ void Editor::arrange(Arrangement arrangement)
         QMdiSubWindow *w = normal.at(i);
         w->showNormal();
         if (arrangement == Arrangement::SideBySide)
-            w->setGeometry(r.width() * i / n, 0, r.width() * (i + 1) / n - r.width() * i / n, r.height());
+            w->setGeometry(r.width() * i / n, 0, r.width() * (i + 1) / n - r.width() * i / n,
+                           r.height());
         else
-            w->setGeometry(0, r.height() * i / n, r.width(), r.height() * (i + 1) / n - r.height() * i / n);
+            w->setGeometry(0, r.height() * i / n, r.width(),
+                           r.height() * (i + 1) / n - r.height() * i / n);
     }
 }
 

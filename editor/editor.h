@@ -102,7 +102,12 @@ public:
     void convertTextToAscii();
     void textBoxFocused(frmNotePad *window);
 
-    enum class Arrangement { SideBySide, Stacked, Icons };
+    enum class Arrangement
+    {
+        SideBySide,
+        Stacked,
+        Icons
+    };
     void arrange(Arrangement arrangement);
     void runMenuOpened(frmNotePad *window);
 

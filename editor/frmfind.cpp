@@ -62,8 +62,10 @@ frmFind::frmFind(SearchState &state, QWidget *parent) : QDialog(parent), m_state
     m_find->setEnabled(false);
     (m_state.FindDirection == 0 ? m_up : m_down)->setChecked(true);
 
-    connect(m_text, &QLineEdit::textChanged, this, [this](const QString &t) { m_find->setEnabled(!t.isEmpty()); });
-    connect(m_case, &QCheckBox::clicked, this, [this](bool on) { m_state.FindMatchCase = on ? 1 : 0; });
+    connect(m_text, &QLineEdit::textChanged, this,
+            [this](const QString &t) { m_find->setEnabled(!t.isEmpty()); });
+    connect(m_case, &QCheckBox::clicked, this,
+            [this](bool on) { m_state.FindMatchCase = on ? 1 : 0; });
     connect(m_up, &QRadioButton::clicked, this, [this] { m_state.FindDirection = 0; });
     connect(m_down, &QRadioButton::clicked, this, [this] { m_state.FindDirection = 1; });
     connect(m_find, &QPushButton::clicked, this, [this] {

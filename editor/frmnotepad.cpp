@@ -21,7 +21,8 @@ namespace {
 class TextBox : public QPlainTextEdit
 {
 public:
-    TextBox(frmNotePad *window, Editor &editor) : QPlainTextEdit(window), m_window(window), m_editor(editor)
+    TextBox(frmNotePad *window, Editor &editor)
+        : QPlainTextEdit(window), m_window(window), m_editor(editor)
     {
     }
 
@@ -69,9 +70,15 @@ QMenu *frmNotePad::addMenu(const QString &name, const QString &caption)
     return menu;
 }
 
-QMenu *frmNotePad::menu(const QString &objectName) const { return findChild<QMenu *>(objectName); }
+QMenu *frmNotePad::menu(const QString &objectName) const
+{
+    return findChild<QMenu *>(objectName);
+}
 
-QAction *frmNotePad::action(const QString &objectName) const { return findChild<QAction *>(objectName); }
+QAction *frmNotePad::action(const QString &objectName) const
+{
+    return findChild<QAction *>(objectName);
+}
 
 void frmNotePad::buildMenus()
 {
@@ -89,8 +96,9 @@ void frmNotePad::buildMenus()
     item(file, "mnuFNew", QStringLiteral("&New"), [&e] { e.NewDocument(); });
     item(file, "mnuFOpen", QStringLiteral("&Open..."), [&e] { e.OpenCommand(); });
     // Reached by F4 through the main window's shortcut.
-    item(file, "mnuCLOpener", QStringLiteral("CLOpen&er"), [&e] { e.host().clipboardOpenRequest(); })
-        ->setVisible(false);
+    item(file, "mnuCLOpener", QStringLiteral("CLOpen&er"), [&e] {
+        e.host().clipboardOpenRequest();
+    })->setVisible(false);
     item(file, "mnuFClose", QStringLiteral("&Close"), [this] { close(); });
     item(file, "mnuFSave", QStringLiteral("&Save"), [this, &e] { e.Save(this); });
     item(file, "mnuFSaveAs", QStringLiteral("Save &As..."), [this, &e] { e.SaveAs(this); });
@@ -100,25 +108,38 @@ void frmNotePad::buildMenus()
     connect(m_recent, &RecentMenu::chosen, &e, &Editor::openRecent);
 
     QMenu *edit = addMenu(QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
-    item(edit, "mnuECut", QStringLiteral("Cu&t"), [&e] { e.cut(); }, QKeySequence(QStringLiteral("Ctrl+X")));
-    item(edit, "mnuECopy", QStringLiteral("&Copy"), [&e] { e.copy(); }, QKeySequence(QStringLiteral("Ctrl+C")));
-    item(edit, "mnuEPaste", QStringLiteral("&Paste"), [&e] { e.paste(); }, QKeySequence(QStringLiteral("Ctrl+V")));
-    item(edit, "mnuEDelete", QStringLiteral("De&lete"), [&e] { e.deleteCommand(); }, QKeySequence(Qt::Key_Delete));
+    item(
+        edit, "mnuECut", QStringLiteral("Cu&t"), [&e] { e.cut(); },
+        QKeySequence(QStringLiteral("Ctrl+X")));
+    item(
+        edit, "mnuECopy", QStringLiteral("&Copy"), [&e] { e.copy(); },
+        QKeySequence(QStringLiteral("Ctrl+C")));
+    item(
+        edit, "mnuEPaste", QStringLiteral("&Paste"), [&e] { e.paste(); },
+        QKeySequence(QStringLiteral("Ctrl+V")));
+    item(
+        edit, "mnuEDelete", QStringLiteral("De&lete"), [&e] { e.deleteCommand(); },
+        QKeySequence(Qt::Key_Delete));
     edit->addSeparator();
     item(edit, "mnuESelectAll", QStringLiteral("Select &All"), [&e] { e.selectAll(); });
     item(edit, "mnuETimeDate", QStringLiteral("Time/&Date"), [&e] { e.timeDate(); });
     QMenu *search = edit->addMenu(QStringLiteral("&Search"));
     search->setObjectName(QStringLiteral("mnuESearch"));
     item(search, "mnuEFind", QStringLiteral("&Find"), [&e] { e.showFindDialog(); });
-    item(search, "mnuEFindNext", QStringLiteral("Find &Next"), [&e] { e.FindNext(); }, QKeySequence(Qt::Key_F3));
+    item(
+        search, "mnuEFindNext", QStringLiteral("Find &Next"), [&e] { e.FindNext(); },
+        QKeySequence(Qt::Key_F3));
 
     QMenu *options = addMenu(QStringLiteral("mnuOptions"), QStringLiteral("&Options"));
-    item(options, "mnuOViewProject", QStringLiteral("&View Project"), [&e] { e.host().showProjectWindow(); });
+    item(options, "mnuOViewProject", QStringLiteral("&View Project"),
+         [&e] { e.host().showProjectWindow(); });
     QAction *toolbar = options->addAction(QStringLiteral("&Toolbar"));
     toolbar->setObjectName(QStringLiteral("mnuOToolbar"));
     toolbar->setCheckable(true);
-    connect(toolbar, &QAction::triggered, this, [toolbar, &e] { e.host().toggleToolbar(toolbar, true); });
-    connect(options, &QMenu::aboutToShow, this, [toolbar, &e] { toolbar->setChecked(e.host().toolbarVisible()); });
+    connect(toolbar, &QAction::triggered, this,
+            [toolbar, &e] { e.host().toggleToolbar(toolbar, true); });
+    connect(options, &QMenu::aboutToShow, this,
+            [toolbar, &e] { toolbar->setChecked(e.host().toolbarVisible()); });
     QMenu *fonts = options->addMenu(QStringLiteral("&Font"));
     fonts->setObjectName(QStringLiteral("mnuFont"));
     // The screen fonts are listed when the menu is first opened: asking the
@@ -130,16 +151,18 @@ void frmNotePad::buildMenus()
         for (int i = 0; i < families.size(); ++i) {
             QAction *a = fonts->addAction(families.at(i));
             a->setObjectName(QStringLiteral("mnuFontName(%1)").arg(i));
-            connect(a, &QAction::triggered, this, [this, &e, family = families.at(i)] { e.setFont(this, family); });
+            connect(a, &QAction::triggered, this,
+                    [this, &e, family = families.at(i)] { e.setFont(this, family); });
         }
     });
 
     QMenu *insert = addMenu(QStringLiteral("mnuInsert"), QStringLiteral("&Insert"));
     item(insert, "mnuproln", QStringLiteral("&Procedure/Function/Class"),
          [this, &e] { e.openTool(QStringLiteral("frmProlcn"), this); });
-    const char *hiddenInserts[] = {"&Class", "&Frame",     "&Panel",       "&Button",     "&Label",
-                                   "C&heckBox", "&OptionBox", "Cho&ice Menu", "&Text Fields", "Text &Area",
-                                   "&List",  "ScrollBars", "Sliders",      "Canvases",    "Menus"};
+    const char *hiddenInserts[] = {"&Class",       "&Frame",     "&Panel",     "&Button",
+                                   "&Label",       "C&heckBox",  "&OptionBox", "Cho&ice Menu",
+                                   "&Text Fields", "Text &Area", "&List",      "ScrollBars",
+                                   "Sliders",      "Canvases",   "Menus"};
     for (int i = 0; i < int(std::size(hiddenInserts)); ++i) {
         QAction *a = insert->addAction(QString::fromLatin1(hiddenInserts[i]));
         a->setObjectName(QStringLiteral("mnuInsertItem(%1)").arg(i));
@@ -152,7 +175,8 @@ void frmNotePad::buildMenus()
     QMenu *jsdk = run->addMenu(QStringLiteral("JSDK"));
     jsdk->setObjectName(QStringLiteral("mnuJSDK"));
     run->addSeparator();
-    item(run, "mnuEnvironment", QStringLiteral("&Environment"), [this, &e] { e.openTool(QStringLiteral("Environment"), this); });
+    item(run, "mnuEnvironment", QStringLiteral("&Environment"),
+         [this, &e] { e.openTool(QStringLiteral("Environment"), this); });
     connect(run, &QMenu::aboutToShow, this, [this, &e] { e.runMenuOpened(this); });
 
     // Each tool item opens its dialog by the dialog's window name; a null
@@ -199,14 +223,21 @@ void frmNotePad::buildMenus()
                      {"mnuJDKProfiling", "&Profiling", ""}});
 
     QMenu *tools = addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
-    item(tools, "mnuTConvert", QStringLiteral("&Convert Text to ASCII"), [&e] { e.convertTextToAscii(); });
-    item(tools, "mnuTObjectEdit", QStringLiteral("&Object Edit"), [&e] { e.objectEdit(); })->setVisible(false);
+    item(tools, "mnuTConvert", QStringLiteral("&Convert Text to ASCII"),
+         [&e] { e.convertTextToAscii(); });
+    item(tools, "mnuTObjectEdit", QStringLiteral("&Object Edit"), [&e] {
+        e.objectEdit();
+    })->setVisible(false);
 
     QMenu *window = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
-    item(window, "mnuWCascade", QStringLiteral("&Cascade"), [&e] { e.host().mdiArea()->cascadeSubWindows(); });
-    item(window, "mnuWTileV", QStringLiteral("Tile &Vertical"), [&e] { e.arrange(Editor::Arrangement::SideBySide); });
-    item(window, "mnuWTileH", QStringLiteral("Tile &Horizontal"), [&e] { e.arrange(Editor::Arrangement::Stacked); });
-    item(window, "mnuWArrange", QStringLiteral("&Arrange Icons"), [&e] { e.arrange(Editor::Arrangement::Icons); });
+    item(window, "mnuWCascade", QStringLiteral("&Cascade"),
+         [&e] { e.host().mdiArea()->cascadeSubWindows(); });
+    item(window, "mnuWTileV", QStringLiteral("Tile &Vertical"),
+         [&e] { e.arrange(Editor::Arrangement::SideBySide); });
+    item(window, "mnuWTileH", QStringLiteral("Tile &Horizontal"),
+         [&e] { e.arrange(Editor::Arrangement::Stacked); });
+    item(window, "mnuWArrange", QStringLiteral("&Arrange Icons"),
+         [&e] { e.arrange(Editor::Arrangement::Icons); });
     QAction *listStart = window->addSeparator();
     listStart->setObjectName(QStringLiteral("mnuWListSeparator"));
     connect(window, &QMenu::aboutToShow, this, [this, window, listStart, &e] {
@@ -219,7 +250,8 @@ void frmNotePad::buildMenus()
             QAction *a = window->addAction(QStringLiteral("&%1 %2").arg(n++).arg(w->windowTitle()));
             a->setCheckable(true);
             a->setChecked(w == e.activeDocument());
-            connect(a, &QAction::triggered, this, [w, &e] { e.host().mdiArea()->setActiveSubWindow(w); });
+            connect(a, &QAction::triggered, this,
+                    [w, &e] { e.host().mdiArea()->setActiveSubWindow(w); });
         }
     });
     updateKitMenus();
@@ -238,7 +270,10 @@ void frmNotePad::loadText(const DecodedText &decoded)
     m_text->setPlainText(decoded.text);
 }
 
-bool frmNotePad::isUntitled() const { return windowTitle().left(8) == QLatin1String("Untitled"); }
+bool frmNotePad::isUntitled() const
+{
+    return windowTitle().left(8) == QLatin1String("Untitled");
+}
 
 void frmNotePad::updateKitMenus()
 {

@@ -18,7 +18,10 @@ QString &ProjectPath()
     return path;
 }
 
-ProjManFrm *loadedProjectWindow() { return g_window.data(); }
+ProjManFrm *loadedProjectWindow()
+{
+    return g_window.data();
+}
 
 ProjManFrm *projectWindow()
 {

@@ -50,7 +50,8 @@ ProjManFrm::ProjManFrm(QWidget *parent) : QMainWindow(parent)
     item(edit, "mnuOpenInEditor", QStringLiteral("&Open In Editor"), &ProjManFrm::OpenInEditor);
     QMenu *window = menuBar()->addMenu(QStringLiteral("&Window"));
     window->setObjectName(QStringLiteral("mnuWindow"));
-    m_keepOnTop = item(window, "mnuKeepOnTop", QStringLiteral("&Keep On Top"), &ProjManFrm::KeepOnTop);
+    m_keepOnTop =
+        item(window, "mnuKeepOnTop", QStringLiteral("&Keep On Top"), &ProjManFrm::KeepOnTop);
     m_keepOnTop->setCheckable(true);
 
     m_toolbar = addToolBar(QStringLiteral("Toolbar1"));
@@ -80,7 +81,8 @@ ProjManFrm::ProjManFrm(QWidget *parent) : QMainWindow(parent)
         if (!b.action) {
             a = m_toolbar->addSeparator(); // a gap between groups
         } else {
-            a = m_toolbar->addAction(s->standardIcon(b.icon), QString::fromLatin1(b.tip), this, b.action);
+            a = m_toolbar->addAction(s->standardIcon(b.icon), QString::fromLatin1(b.tip), this,
+                                     b.action);
             a->setToolTip(QString::fromLatin1(b.tip));
         }
         a->setObjectName(QStringLiteral("Toolbar1.Button(%1)").arg(i + 1));
@@ -106,9 +108,15 @@ void ProjManFrm::setEntries(const QStringList &entries)
     m_list->addItems(entries);
 }
 
-void ProjManFrm::addEntry(const QString &path) { m_list->addItem(path); }
+void ProjManFrm::addEntry(const QString &path)
+{
+    m_list->addItem(path);
+}
 
-void ProjManFrm::removeEntryAt(int row) { delete m_list->takeItem(row); }
+void ProjManFrm::removeEntryAt(int row)
+{
+    delete m_list->takeItem(row);
+}
 
 bool ProjManFrm::ReadProjectFile(const QString &path)
 {
@@ -132,8 +140,8 @@ QString ProjManFrm::runDialog(const QString &title, const QString &filter, bool 
 
 void ProjManFrm::OpenProject()
 {
-    const QString name =
-        runDialog(QStringLiteral("Open Java Project"), QStringLiteral("Java Project(*.vjp)|*.vjp"), false);
+    const QString name = runDialog(QStringLiteral("Open Java Project"),
+                                   QStringLiteral("Java Project(*.vjp)|*.vjp"), false);
     if (name.isEmpty())
         return;
     ProjectPath() = name;
@@ -144,7 +152,10 @@ void ProjManFrm::OpenProject()
     setEntries(list);
 }
 
-bool ProjManFrm::writeList(const QString &path) { return writeProjectFile(path, entries()).isEmpty(); }
+bool ProjManFrm::writeList(const QString &path)
+{
+    return writeProjectFile(path, entries()).isEmpty();
+}
 
 void ProjManFrm::SaveProject()
 {
@@ -154,8 +165,9 @@ void ProjManFrm::SaveProject()
 
 void ProjManFrm::SaveAs()
 {
-    const QString name = runDialog(QStringLiteral("Save Java Project AS"),
-                                   QStringLiteral("Java Project (*.vjp)|*.vjp"), true, QStringLiteral("vjp"));
+    const QString name =
+        runDialog(QStringLiteral("Save Java Project AS"),
+                  QStringLiteral("Java Project (*.vjp)|*.vjp"), true, QStringLiteral("vjp"));
     bool saved = false;
     if (!name.isEmpty()) {
         ProjectPath() = name;
@@ -167,8 +179,8 @@ void ProjManFrm::SaveAs()
 
 void ProjManFrm::AddFile()
 {
-    const QString name =
-        runDialog(QStringLiteral("Add Class To Project"), QStringLiteral("Java Files (*.java)|*.java"), false);
+    const QString name = runDialog(QStringLiteral("Add Class To Project"),
+                                   QStringLiteral("Java Files (*.java)|*.java"), false);
     if (!name.isEmpty())
         AddToProject(name);
 }
@@ -189,7 +201,10 @@ void ProjManFrm::OpenInEditor()
     emit openInEditorRequested(path);
 }
 
-bool ProjManFrm::keepsOnTop() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+bool ProjManFrm::keepsOnTop() const
+{
+    return windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
 
 void ProjManFrm::applyTopmost(bool onTop)
 {
@@ -199,7 +214,10 @@ void ProjManFrm::applyTopmost(bool onTop)
     m_keepOnTopButton->setChecked(onTop);
 }
 
-void ProjManFrm::KeepOnTop() { applyTopmost(!m_topmost); }
+void ProjManFrm::KeepOnTop()
+{
+    applyTopmost(!m_topmost);
+}
 
 bool ProjManFrm::event(QEvent *event)
 {

@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QLineEdit>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -52,7 +52,8 @@ inline void answerModals(QList<Answer> answers, int deadlineMs = 15000)
 }
 
 // Clicks the button of a message box, remembering its text and title.
-inline Answer messageBox(QMessageBox::StandardButton button, QString *text = nullptr, QString *title = nullptr)
+inline Answer messageBox(QMessageBox::StandardButton button, QString *text = nullptr,
+                         QString *title = nullptr)
 {
     return [button, text, title](QWidget *w) {
         auto *box = qobject_cast<QMessageBox *>(w);

@@ -12,9 +12,15 @@ CommonDialog::CommonDialog(const QString &name, QWidget *parent) : QObject(paren
     setObjectName(name);
 }
 
-QString CommonDialog::showOpen(bool existingOnly) { return show(false, existingOnly); }
+QString CommonDialog::showOpen(bool existingOnly)
+{
+    return show(false, existingOnly);
+}
 
-QString CommonDialog::showSave() { return show(true, false); }
+QString CommonDialog::showSave()
+{
+    return show(true, false);
+}
 
 QString CommonDialog::show(bool save, bool existingOnly)
 {

@@ -11,9 +11,15 @@ namespace {
 QPointer<QWidget> g_mainWindow;
 }
 
-QWidget *mainWindow() { return g_mainWindow.data(); }
+QWidget *mainWindow()
+{
+    return g_mainWindow.data();
+}
 
-void setMainWindow(QWidget *window) { g_mainWindow = window; }
+void setMainWindow(QWidget *window)
+{
+    g_mainWindow = window;
+}
 
 void centreOnMainWindow(QWidget *dialog)
 {
@@ -43,8 +49,14 @@ QString qtFileFilter(const QString &filter)
     return out.join(QStringLiteral(";;"));
 }
 
-WaitCursor::WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
 
-WaitCursor::~WaitCursor() { QApplication::restoreOverrideCursor(); }
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
 
 } // namespace corvane

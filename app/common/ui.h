@@ -22,7 +22,10 @@ void centreOnMainWindow(QWidget *dialog);
 QString qtFileFilter(const QString &filter);
 
 // The title of message boxes that name no other title.
-inline QString applicationTitle() { return QStringLiteral("Corvane"); }
+inline QString applicationTitle()
+{
+    return QStringLiteral("Corvane");
+}
 
 // The hourglass: shown while the guard lives, restored on every way out.
 class WaitCursor

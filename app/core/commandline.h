@@ -9,7 +9,12 @@ namespace corvane {
 // name, used unchanged).
 struct StartRequest
 {
-    enum class Mode { NoArgument, Project, File };
+    enum class Mode
+    {
+        NoArgument,
+        Project,
+        File
+    };
     Mode mode = Mode::NoArgument;
     QString path; // the project path in project mode, the whole of A in file mode
 };

@@ -92,6 +92,7 @@ int main(int argc, char *argv[])
     std::printf("start-up to idle main window, median of %d runs\n", runs);
     std::printf("  minimal QMainWindow: %8.1f ms   peak RSS %6.1f MB\n", m, minimalRss / 1024.0);
     std::printf("  corvane:             %8.1f ms   peak RSS %6.1f MB\n", c, corvaneRss / 1024.0);
-    std::printf("  ratio corvane/minimal: %.2f (goal <= 1.3); corvane RSS goal < 40 MB\n", m > 0 ? c / m : 0.0);
+    std::printf("  ratio corvane/minimal: %.2f (goal <= 1.3); corvane RSS goal < 40 MB\n",
+                m > 0 ? c / m : 0.0);
     return 0;
 }

@@ -16,7 +16,8 @@ int DocumentTable::AllocateSlot()
 
 bool DocumentTable::AnyDocumentOpen() const
 {
-    return std::any_of(m_states.cbegin(), m_states.cend(), [](const DocState &s) { return !s.Free; });
+    return std::any_of(m_states.cbegin(), m_states.cend(),
+                       [](const DocState &s) { return !s.Free; });
 }
 
 } // namespace corvane

@@ -6,7 +6,10 @@ namespace corvane::recentfiles {
 
 namespace {
 const QString Section = QStringLiteral("RecentFiles");
-QString key(int i) { return QStringLiteral("RecentFile") + QString::number(i); }
+QString key(int i)
+{
+    return QStringLiteral("RecentFile") + QString::number(i);
+}
 } // namespace
 
 void PushRecentFile(SettingsStore &store, const QString &path)

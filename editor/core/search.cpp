@@ -6,7 +6,8 @@ qsizetype runSearch(SearchState &state, const QString &text, qsizetype selection
 {
     const qsizetype skip = (!state.FindFresh && selectionStart == state.LastFindStart) ? 1 : 0;
     const qsizetype start = selectionStart + skip; // text positions count from 1
-    const Qt::CaseSensitivity cs = state.FindMatchCase != 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const Qt::CaseSensitivity cs =
+        state.FindMatchCase != 0 ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const QString &needle = state.FindText;
 
     qsizetype found = -1;

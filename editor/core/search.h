@@ -8,8 +8,8 @@ namespace corvane {
 struct SearchState
 {
     QString FindText;
-    int FindMatchCase = 0; // non-zero: match case
-    int FindDirection = 1; // 1 = Down, 0 = Up
+    int FindMatchCase = 0;        // non-zero: match case
+    int FindDirection = 1;        // 1 = Down, 0 = Up
     qsizetype LastFindStart = -1; // any position of the text
     bool FindFresh = false;
 };

@@ -8,7 +8,11 @@ namespace corvane {
 // A document keeps the form of the file it came from: valid UTF-8 is edited as
 // text, anything else byte for byte (Latin-1), and its line ends (CR LF or LF)
 // are written back as they were read. In the editor a line end is one '\n'.
-enum class LineEnd { CrLf, Lf };
+enum class LineEnd
+{
+    CrLf,
+    Lf
+};
 
 struct TextForm
 {

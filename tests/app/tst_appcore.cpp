@@ -15,7 +15,10 @@ class TestAppCore : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
-    SettingsStore store(const char *name) { return SettingsStore(m_dir.filePath(QString::fromLatin1(name))); }
+    SettingsStore store(const char *name)
+    {
+        return SettingsStore(m_dir.filePath(QString::fromLatin1(name)));
+    }
 
 private slots:
     void argumentGrammar_data()
@@ -48,8 +51,10 @@ private slots:
 
     void argumentTextJoinsWithSingleBlanks()
     {
-        QCOMPARE(argumentText({QStringLiteral("/p"), QStringLiteral("/w/demo.vjp")}), QStringLiteral("/p /w/demo.vjp"));
-        QCOMPARE(argumentText({QStringLiteral("/p /w/demo.vjp")}), QStringLiteral("/p /w/demo.vjp"));
+        QCOMPARE(argumentText({QStringLiteral("/p"), QStringLiteral("/w/demo.vjp")}),
+                 QStringLiteral("/p /w/demo.vjp"));
+        QCOMPARE(argumentText({QStringLiteral("/p /w/demo.vjp")}),
+                 QStringLiteral("/p /w/demo.vjp"));
         QCOMPARE(argumentText({}), QString());
         const QString longArg(10000, QLatin1Char('x'));
         QCOMPARE(parseArgumentText(argumentText({longArg})).path, longArg);
@@ -104,7 +109,8 @@ private slots:
         const QRect screen(0, 0, 1280, 1024);
         QTest::newRow("on screen") << QRect(64, 53, 506, 412) << QRect(64, 53, 506, 412);
         QTest::newRow("partly off") << QRect(1200, 900, 506, 412) << QRect(1200, 900, 506, 412);
-        QTest::newRow("far right") << QRect(5000, 100, 506, 412) << QRect(1280 - 506, 100, 506, 412);
+        QTest::newRow("far right")
+            << QRect(5000, 100, 506, 412) << QRect(1280 - 506, 100, 506, 412);
         QTest::newRow("far up left") << QRect(-3000, -3000, 506, 412) << QRect(0, 0, 506, 412);
         QTest::newRow("right of second") << QRect(4000, 10, 100, 100) << QRect(2180, 10, 100, 100);
     }
@@ -113,10 +119,11 @@ private slots:
         QFETCH(QRect, frame);
         QFETCH(QRect, expected);
         const QList<QRect> screens{QRect(0, 0, 1280, 1024), QRect(1280, 0, 1000, 800)};
-        QCOMPARE(corvane::keepOnScreens(frame, QTest::currentDataTag() == QByteArray("right of second")
-                                                   ? screens
-                                                   : QList<QRect>{screens.first()}),
-                 expected);
+        QCOMPARE(
+            corvane::keepOnScreens(frame, QTest::currentDataTag() == QByteArray("right of second")
+                                              ? screens
+                                              : QList<QRect>{screens.first()}),
+            expected);
         QCOMPARE(corvane::keepOnScreens(frame, {}), frame);
     }
 
@@ -130,15 +137,16 @@ private slots:
         s.save(QStringLiteral("JSDKSel"), QStringLiteral("JSDKSel"), QStringLiteral("True"));
         ReadKitSettings(s, kit);
         QCOMPARE(kit.JSDKPath, QStringLiteral("/old/")); // an empty stored text never clears
-        QVERIFY(!kit.msdkSelected());                     // compared case-sensitively
+        QVERIFY(!kit.msdkSelected());                    // compared case-sensitively
         QVERIFY(kit.jsdkSelected());
     }
 
     void kitSettingsSaveOrderAndRoundTrip()
     {
         SettingsStore s = store("kit2.ini");
-        KitSettings kit{QStringLiteral("/ms/"), QStringLiteral("/jdk/bin/"), QStringLiteral("False"),
-                        QStringLiteral("True"), QStringLiteral("/usr/bin/firefox"), QStringLiteral("/jdk/lib")};
+        KitSettings kit{
+            QStringLiteral("/ms/"), QStringLiteral("/jdk/bin/"),        QStringLiteral("False"),
+            QStringLiteral("True"), QStringLiteral("/usr/bin/firefox"), QStringLiteral("/jdk/lib")};
         SaveKitSettings(s, kit);
         KitSettings back;
         ReadKitSettings(s, back);
@@ -149,7 +157,8 @@ private slots:
         QFile f(s.filePath());
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray text = f.readAll();
-        const char *order[] = {"[JSDKPath]", "[MSDKPath]", "[JSDKSel]", "[MSDKSel]", "[Browser]", "[JSDKClsPath]"};
+        const char *order[] = {"[JSDKPath]", "[MSDKPath]", "[JSDKSel]",
+                               "[MSDKSel]",  "[Browser]",  "[JSDKClsPath]"};
         for (int i = 0; i + 1 < 6; ++i)
             QVERIFY2(text.indexOf(order[i]) < text.indexOf(order[i + 1]), order[i]);
     }

@@ -39,7 +39,9 @@ class TestMainWindow : public QObject
         m_startup = std::make_unique<Startup>(*m_store);
         m_startup->run(a);
         frmMDI &main = m_startup->mainForm();
-        [&] { QVERIFY(QTest::qWaitForWindowExposed(&main)); }();
+        [&] {
+            QVERIFY(QTest::qWaitForWindowExposed(&main));
+        }();
         return main;
     }
     QList<frmNotePad *> documents() { return m_startup->mainForm().editor().openWindows(); }
@@ -47,7 +49,8 @@ class TestMainWindow : public QObject
     // items of the same names).
     QAction *mainItem(const char *name)
     {
-        const auto menus = m_startup->mainForm().findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
+        const auto menus =
+            m_startup->mainForm().findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
         for (QMenu *menu : menus) {
             for (QAction *a : menu->actions()) {
                 if (a->objectName() == QLatin1String(name))
@@ -64,7 +67,8 @@ private slots:
     void init()
     {
         QDir::setCurrent(m_startDir);
-        m_store = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("settings-%1.ini").arg(QTest::currentTestFunction())));
+        m_store = std::make_unique<SettingsStore>(
+            m_dir.filePath(QStringLiteral("settings-%1.ini").arg(QTest::currentTestFunction())));
     }
 
     void cleanup()
@@ -92,7 +96,8 @@ private slots:
         QStringList menus;
         for (QAction *a : main.menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Options", "&Insert", "&Run", "&Tools", "&Window"}));
+        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Options", "&Insert", "&Run", "&Tools",
+                                     "&Window"}));
     }
 
     void placementReopensWhereItWasClosed()
@@ -104,10 +109,14 @@ private slots:
             QTRY_COMPARE(main.pos(), QPoint(120, 90));
             main.close(); // the close box
         }
-        QCOMPARE(m_store->read(QStringLiteral("S_Left"), QStringLiteral("S_Left")), QStringLiteral("1800"));
-        QCOMPARE(m_store->read(QStringLiteral("S_Top"), QStringLiteral("S_Top")), QStringLiteral("1350"));
-        QCOMPARE(m_store->read(QStringLiteral("S_Width"), QStringLiteral("S_Width")), QStringLiteral("9000"));
-        QCOMPARE(m_store->read(QStringLiteral("S_Height"), QStringLiteral("S_Height")), QStringLiteral("6750"));
+        QCOMPARE(m_store->read(QStringLiteral("S_Left"), QStringLiteral("S_Left")),
+                 QStringLiteral("1800"));
+        QCOMPARE(m_store->read(QStringLiteral("S_Top"), QStringLiteral("S_Top")),
+                 QStringLiteral("1350"));
+        QCOMPARE(m_store->read(QStringLiteral("S_Width"), QStringLiteral("S_Width")),
+                 QStringLiteral("9000"));
+        QCOMPARE(m_store->read(QStringLiteral("S_Height"), QStringLiteral("S_Height")),
+                 QStringLiteral("6750"));
         m_startup.reset();
         frmMDI &again = start();
         QCOMPARE(again.pos(), QPoint(120, 90));
@@ -198,7 +207,8 @@ private slots:
     {
         frmMDI &main = start();
         PictureButton *cut = main.button(QStringLiteral("imgCutButton"));
-        const auto send = [cut](QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const auto send = [cut](QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                                Qt::MouseButtons buttons) {
             QMouseEvent e(type, pos, cut->mapToGlobal(pos), button, buttons, Qt::NoModifier);
             QApplication::sendEvent(cut, &e);
         };
@@ -273,7 +283,8 @@ private slots:
     {
         QTemporaryDir startDir;
         QDir::setCurrent(startDir.path());
-        QVERIFY(writeBytes(startDir.filePath(QStringLiteral("Project1.vjp")), "/w/Listed.java\r\n"));
+        QVERIFY(
+            writeBytes(startDir.filePath(QStringLiteral("Project1.vjp")), "/w/Listed.java\r\n"));
         QVERIFY(writeBytes(file("Hello.java"), "class Hello {}\n"));
         start(file("Hello.java"));
         QCOMPARE(documents().size(), 2);
@@ -312,16 +323,19 @@ private slots:
         const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
         QVERIFY(!dataHome.isEmpty());
         QDir().mkpath(configHome);
-        QVERIFY(writeBytes(configHome + QStringLiteral("/mimeapps.list"),
-                           "[Default Applications]\ntext/x-java=other.desktop\ntext/html=browser.desktop\n"));
+        QVERIFY(writeBytes(
+            configHome + QStringLiteral("/mimeapps.list"),
+            "[Default Applications]\ntext/x-java=other.desktop\ntext/html=browser.desktop\n"));
         start();
         const QByteArray list = readBytes(configHome + QStringLiteral("/mimeapps.list"));
         QVERIFY(list.contains("text/x-java=Tolvex.desktop"));
         QVERIFY(list.contains("text/html=browser.desktop"));
         QVERIFY(!list.contains("other.desktop"));
-        const QByteArray desktop = readBytes(dataHome + QStringLiteral("/applications/Tolvex.desktop"));
+        const QByteArray desktop =
+            readBytes(dataHome + QStringLiteral("/applications/Tolvex.desktop"));
         QVERIFY(desktop.contains((AppDirShort() + QStringLiteral("/corvane %f")).toUtf8()));
-        const QByteArray project = readBytes(dataHome + QStringLiteral("/applications/TolvexProject.desktop"));
+        const QByteArray project =
+            readBytes(dataHome + QStringLiteral("/applications/TolvexProject.desktop"));
         QVERIFY(project.contains((AppDirShort() + QStringLiteral("/corvane /p %f")).toUtf8()));
     }
 
@@ -333,12 +347,15 @@ private slots:
         documents().at(1)->textBox()->setPlainText(QStringLiteral("two"));
         // Cancel at the second question keeps everything open.
         QString question, title;
-        answerModals({messageBox(QMessageBox::No, &question, &title), messageBox(QMessageBox::Cancel)});
+        answerModals(
+            {messageBox(QMessageBox::No, &question, &title), messageBox(QMessageBox::Cancel)});
         main.close();
         QVERIFY(main.isVisible());
         QCOMPARE(documents().size(), 2);
         QCOMPARE(title, QStringLiteral("Corvane - Untitled Project"));
-        QCOMPARE(question, QStringLiteral("The text in [Untitled] has changed.\n\rDo you want to save the changes?"));
+        QCOMPARE(question,
+                 QStringLiteral(
+                     "The text in [Untitled] has changed.\n\rDo you want to save the changes?"));
         // Answering No twice closes both and ends the program.
         QSignalSpy ended(&main, &frmMDI::ended);
         QCOMPARE(ended.count(), 0);

@@ -45,20 +45,32 @@ private slots:
         QTest::addColumn<bool>("utf8");
         QTest::addColumn<bool>("crlf");
         QTest::addColumn<QByteArray>("saved");
-        QTest::newRow("crlf with final") << QByteArray("a\r\nb\r\n") << "a\nb\n" << true << true << QByteArray("a\r\nb\r\n");
-        QTest::newRow("crlf without final") << QByteArray("a\r\nb") << "a\nb" << true << true << QByteArray("a\r\nb\r\n");
-        QTest::newRow("lf") << QByteArray("a\nb\n") << "a\nb\n" << true << false << QByteArray("a\nb\n");
-        QTest::newRow("lf without final") << QByteArray("a\nb") << "a\nb" << true << false << QByteArray("a\nb\n");
-        QTest::newRow("no line end") << QByteArray("abc") << "abc" << true << true << QByteArray("abc\r\n");
+        QTest::newRow("crlf with final") << QByteArray("a\r\nb\r\n") << "a\nb\n"
+                                         << true << true << QByteArray("a\r\nb\r\n");
+        QTest::newRow("crlf without final")
+            << QByteArray("a\r\nb") << "a\nb" << true << true << QByteArray("a\r\nb\r\n");
+        QTest::newRow("lf") << QByteArray("a\nb\n") << "a\nb\n"
+                            << true << false << QByteArray("a\nb\n");
+        QTest::newRow("lf without final")
+            << QByteArray("a\nb") << "a\nb" << true << false << QByteArray("a\nb\n");
+        QTest::newRow("no line end")
+            << QByteArray("abc") << "abc" << true << true << QByteArray("abc\r\n");
         QTest::newRow("empty") << QByteArray() << "" << true << true << QByteArray("\r\n");
-        QTest::newRow("utf8") << QByteArray("gr\xc3\xbc\xc3\x9f\n") << QString::fromUtf8("gr\xc3\xbc\xc3\x9f\n") << true
-                              << false << QByteArray("gr\xc3\xbc\xc3\x9f\n");
-        QTest::newRow("latin1") << QByteArray("caf\xe9\r\n") << QString::fromLatin1("caf\xe9\n") << false << true
-                                << QByteArray("caf\xe9\r\n");
-        QTest::newRow("binary") << QByteArray("\x00\xff\x80\x01\n", 5) << QString::fromLatin1(QByteArray("\x00\xff\x80\x01\n", 5))
-                                << false << false << QByteArray("\x00\xff\x80\x01\n", 5);
-        QTest::newRow("nbsp latin1") << QByteArray("a\xa0" "b\n") << QString::fromLatin1("a\xa0" "b\n") << false << false
-                                     << QByteArray("a\xa0" "b\n");
+        QTest::newRow("utf8") << QByteArray("gr\xc3\xbc\xc3\x9f\n")
+                              << QString::fromUtf8("gr\xc3\xbc\xc3\x9f\n") << true << false
+                              << QByteArray("gr\xc3\xbc\xc3\x9f\n");
+        QTest::newRow("latin1") << QByteArray("caf\xe9\r\n") << QString::fromLatin1("caf\xe9\n")
+                                << false << true << QByteArray("caf\xe9\r\n");
+        QTest::newRow("binary") << QByteArray("\x00\xff\x80\x01\n", 5)
+                                << QString::fromLatin1(QByteArray("\x00\xff\x80\x01\n", 5)) << false
+                                << false << QByteArray("\x00\xff\x80\x01\n", 5);
+        QTest::newRow("nbsp latin1") << QByteArray("a\xa0"
+                                                   "b\n")
+                                     << QString::fromLatin1("a\xa0"
+                                                            "b\n")
+                                     << false << false
+                                     << QByteArray("a\xa0"
+                                                   "b\n");
     }
     void textForm()
     {
@@ -94,18 +106,39 @@ private slots:
         QTest::addColumn<qsizetype>("lastStart");
         QTest::addColumn<qsizetype>("caret");
         QTest::addColumn<qsizetype>("found");
-        QTest::newRow("fresh down at start") << "abc abc" << "abc" << 0 << 1 << true << qsizetype(-1) << qsizetype(0) << qsizetype(0);
-        QTest::newRow("continued down") << "abc abc" << "abc" << 0 << 1 << false << qsizetype(0) << qsizetype(0) << qsizetype(4);
-        QTest::newRow("continued past last") << "abc abc" << "abc" << 0 << 1 << false << qsizetype(4) << qsizetype(4) << qsizetype(-1);
-        QTest::newRow("caret moved: no skip") << "abc abc" << "abc" << 0 << 1 << false << qsizetype(0) << qsizetype(4) << qsizetype(4);
-        QTest::newRow("ignore case") << "xx hello" << "HELLO" << 0 << 1 << true << qsizetype(-1) << qsizetype(0) << qsizetype(3);
-        QTest::newRow("match case") << "xx hello" << "HELLO" << 1 << 1 << true << qsizetype(-1) << qsizetype(0) << qsizetype(-1);
-        QTest::newRow("up at start") << "abc abc" << "abc" << 0 << 0 << true << qsizetype(-1) << qsizetype(0) << qsizetype(-1);
-        QTest::newRow("up from end") << "abc abc" << "abc" << 0 << 0 << true << qsizetype(-1) << qsizetype(7) << qsizetype(4);
-        QTest::newRow("up skips match before caret") << "xa" << "a" << 0 << 0 << true << qsizetype(-1) << qsizetype(2) << qsizetype(-1);
-        QTest::newRow("up continued") << "abc abc" << "abc" << 0 << 0 << false << qsizetype(4) << qsizetype(4) << qsizetype(0);
-        QTest::newRow("beyond 16 bits") << QString(70000, QLatin1Char('x')) + "needle" << "needle" << 0 << 1 << true
-                                        << qsizetype(-1) << qsizetype(0) << qsizetype(70000);
+        QTest::newRow("fresh down at start")
+            << "abc abc"
+            << "abc" << 0 << 1 << true << qsizetype(-1) << qsizetype(0) << qsizetype(0);
+        QTest::newRow("continued down")
+            << "abc abc"
+            << "abc" << 0 << 1 << false << qsizetype(0) << qsizetype(0) << qsizetype(4);
+        QTest::newRow("continued past last")
+            << "abc abc"
+            << "abc" << 0 << 1 << false << qsizetype(4) << qsizetype(4) << qsizetype(-1);
+        QTest::newRow("caret moved: no skip")
+            << "abc abc"
+            << "abc" << 0 << 1 << false << qsizetype(0) << qsizetype(4) << qsizetype(4);
+        QTest::newRow("ignore case")
+            << "xx hello"
+            << "HELLO" << 0 << 1 << true << qsizetype(-1) << qsizetype(0) << qsizetype(3);
+        QTest::newRow("match case")
+            << "xx hello"
+            << "HELLO" << 1 << 1 << true << qsizetype(-1) << qsizetype(0) << qsizetype(-1);
+        QTest::newRow("up at start")
+            << "abc abc"
+            << "abc" << 0 << 0 << true << qsizetype(-1) << qsizetype(0) << qsizetype(-1);
+        QTest::newRow("up from end")
+            << "abc abc"
+            << "abc" << 0 << 0 << true << qsizetype(-1) << qsizetype(7) << qsizetype(4);
+        QTest::newRow("up skips match before caret")
+            << "xa"
+            << "a" << 0 << 0 << true << qsizetype(-1) << qsizetype(2) << qsizetype(-1);
+        QTest::newRow("up continued")
+            << "abc abc"
+            << "abc" << 0 << 0 << false << qsizetype(4) << qsizetype(4) << qsizetype(0);
+        QTest::newRow("beyond 16 bits")
+            << QString(70000, QLatin1Char('x')) + "needle"
+            << "needle" << 0 << 1 << true << qsizetype(-1) << qsizetype(0) << qsizetype(70000);
     }
     void search()
     {

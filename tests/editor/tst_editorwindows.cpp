@@ -51,20 +51,25 @@ class TestEditorWindows : public QObject
         editor().OpenCommand();
         return docs().isEmpty() ? nullptr : docs().last();
     }
-    static void trigger(frmNotePad *w, const char *item) { w->action(QString::fromLatin1(item))->trigger(); }
+    static void trigger(frmNotePad *w, const char *item)
+    {
+        w->action(QString::fromLatin1(item))->trigger();
+    }
 
 private slots:
     void initTestCase()
     {
         // The server that the editor asks for file paths.
-        QCOMPARE(QProcess::execute(qEnvironmentVariable("CORVANE_APP_DIR") + QStringLiteral("/quorlit"),
-                                   {QStringLiteral("--register")}),
-                 0);
+        QCOMPARE(
+            QProcess::execute(qEnvironmentVariable("CORVANE_APP_DIR") + QStringLiteral("/quorlit"),
+                              {QStringLiteral("--register")}),
+            0);
     }
 
     void init()
     {
-        m_store = std::make_unique<SettingsStore>(file(QStringLiteral("settings-%1.ini").arg(QTest::currentTestFunction())));
+        m_store = std::make_unique<SettingsStore>(
+            file(QStringLiteral("settings-%1.ini").arg(QTest::currentTestFunction())));
         m_startup = std::make_unique<Startup>(*m_store);
         m_startup->run(QString());
         QVERIFY(QTest::qWaitForWindowExposed(&main()));
@@ -122,7 +127,8 @@ private slots:
     {
         QFETCH(int, size);
         QFETCH(bool, opens);
-        const QString path = makeFile(QStringLiteral("size%1.java").arg(size), QByteArray(size, 'a'));
+        const QString path =
+            makeFile(QStringLiteral("size%1.java").arg(size), QByteArray(size, 'a'));
         open(path);
         QCOMPARE(docs().size(), opens ? 2 : 1);
     }
@@ -154,13 +160,15 @@ private slots:
         QTest::newRow("lf") << QByteArray("a\nb\n") << QByteArray("a\nb\n");
         QTest::newRow("no final line end") << QByteArray("a\r\nb") << QByteArray("a\r\nb\r\n");
         QTest::newRow("latin1") << QByteArray("caf\xe9\n") << QByteArray("caf\xe9\n");
-        QTest::newRow("binary") << QByteArray("\x01\x00\xff\xa0\n", 5) << QByteArray("\x01\x00\xff\xa0\n", 5);
+        QTest::newRow("binary") << QByteArray("\x01\x00\xff\xa0\n", 5)
+                                << QByteArray("\x01\x00\xff\xa0\n", 5);
     }
     void savingKeepsTheFileForm()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, saved);
-        const QString path = makeFile(QStringLiteral("form-%1.txt").arg(QTest::currentDataTag()), bytes);
+        const QString path =
+            makeFile(QStringLiteral("form-%1.txt").arg(QTest::currentDataTag()), bytes);
         for (int round = 0; round < 5; ++round) {
             frmNotePad *w = open(path);
             QVERIFY(w);
@@ -204,7 +212,9 @@ private slots:
         QString question;
         answerModals({messageBox(QMessageBox::No, &question)});
         trigger(w, "mnuFClose");
-        QCOMPARE(question, QStringLiteral("The text in [%1] has changed.\n\rDo you want to save the changes?").arg(path));
+        QCOMPARE(question,
+                 QStringLiteral("The text in [%1] has changed.\n\rDo you want to save the changes?")
+                     .arg(path));
         QTRY_COMPARE(docs().size(), 1);
         QVERIFY(!projectWindow()->entries().contains(path));
         QCOMPARE(readBytes(path), QByteArray("b\n"));
@@ -251,7 +261,11 @@ private slots:
         editor().OpenRequestedFile(false);
         QCOMPARE(main().mainRecentMenu()->captions().mid(0, 2), (QStringList{upper, lower}));
         // The project list ignores case: only the first is listed.
-        QCOMPARE(projectWindow()->entries().filter(QStringLiteral("case.java"), Qt::CaseInsensitive).size(), 1);
+        QCOMPARE(projectWindow()
+                     ->entries()
+                     .filter(QStringLiteral("case.java"), Qt::CaseInsensitive)
+                     .size(),
+                 1);
     }
 
     void saveAsEntersTheNewNameSaveDoesNot()

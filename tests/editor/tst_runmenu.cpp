@@ -1,8 +1,8 @@
 // The Run and Insert menus of a document window: enabling from the kit
 // choices, the save on every opening, and the dialogs their items open.
+#include "app/core/kitsettings.h"
 #include "app/frmmdi.h"
 #include "app/startup.h"
-#include "app/core/kitsettings.h"
 #include "editor/frmnotepad.h"
 #include "platform/settingsstore.h"
 #include "testhelpers.h"
@@ -30,7 +30,10 @@ private slots:
     void init()
     {
         kitSettings() = KitSettings{};
-        m_store = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("s-%1-%2.ini").arg(QTest::currentTestFunction(), QTest::currentDataTag() ? QTest::currentDataTag() : "")));
+        m_store = std::make_unique<SettingsStore>(
+            m_dir.filePath(QStringLiteral("s-%1-%2.ini")
+                               .arg(QTest::currentTestFunction(),
+                                    QTest::currentDataTag() ? QTest::currentDataTag() : "")));
         m_startup = std::make_unique<Startup>(*m_store);
         m_startup->run(QString());
         QVERIFY(QTest::qWaitForWindowExposed(&m_startup->mainForm()));
@@ -48,8 +51,10 @@ private slots:
         QTest::addColumn<bool>("msdkOn");
         QTest::addColumn<bool>("jsdkOn");
         QTest::newRow("missing") << QString() << QString() << false << false;
-        QTest::newRow("true and false") << "True" << "False" << true << false;
-        QTest::newRow("small letters") << "true" << "True" << false << true;
+        QTest::newRow("true and false") << "True"
+                                        << "False" << true << false;
+        QTest::newRow("small letters") << "true"
+                                       << "True" << false << true;
     }
     void kitSubmenusFollowTheStore()
     {
@@ -90,10 +95,18 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("run") << "mnuRun" << "MSJDKRun" << "DOS Run (MSDK)";
-        QTest::newRow("jdk run") << "mnuJDKRun" << "JDKrun" << "DOS Run (JDSK)";
-        QTest::newRow("disassembler") << "mnuJDKDisassembler" << "JavDisassemblerJDK" << "Java Disassembler";
-        QTest::newRow("insert") << "mnuproln" << "frmProlcn" << "Add Procedure/Function/Class";
+        QTest::newRow("run") << "mnuRun"
+                             << "MSJDKRun"
+                             << "DOS Run (MSDK)";
+        QTest::newRow("jdk run") << "mnuJDKRun"
+                                 << "JDKrun"
+                                 << "DOS Run (JDSK)";
+        QTest::newRow("disassembler") << "mnuJDKDisassembler"
+                                      << "JavDisassemblerJDK"
+                                      << "Java Disassembler";
+        QTest::newRow("insert") << "mnuproln"
+                                << "frmProlcn"
+                                << "Add Procedure/Function/Class";
     }
     void itemsOpenTheirDialogs()
     {

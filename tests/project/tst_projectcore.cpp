@@ -19,26 +19,46 @@ private slots:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("matches");
-        QTest::newRow("equal") << "/w/A.java" << "/w/A.java" << true;
-        QTest::newRow("case differs") << "/w/a.JAVA" << "/W/A.java" << true;
-        QTest::newRow("prefix only") << "/w/A" << "/w/A.java" << false;
-        QTest::newRow("longer entry") << "/w/A.java.bak" << "/w/A.java" << false;
-        QTest::newRow("question mark") << "/w/?.java" << "/w/A.java" << true;
-        QTest::newRow("star") << "/w/*.java" << "/w/Hello.java" << true;
-        QTest::newRow("star empty run") << "/w/*Hello.java" << "/w/Hello.java" << true;
-        QTest::newRow("star backtracks") << "*a*b" << "xaxxab" << true;
-        QTest::newRow("hash digit") << "/w/f#.java" << "/w/f7.java" << true;
-        QTest::newRow("hash not letter") << "/w/f#.java" << "/w/fx.java" << false;
-        QTest::newRow("hash in path is literal only to hash") << "/w/#.java" << "/w/#.java" << false;
-        QTest::newRow("set") << "/w/[ab].java" << "/w/b.java" << true;
-        QTest::newRow("set miss") << "/w/[ab].java" << "/w/c.java" << false;
-        QTest::newRow("negated set") << "/w/[!ab].java" << "/w/c.java" << true;
-        QTest::newRow("range") << "/w/[a-c].java" << "/w/b.java" << true;
-        QTest::newRow("bracket in path literal") << "/w/[x].java" << "/w/[x].java" << false;
-        QTest::newRow("unclosed bracket literal") << "/w/[x.java" << "/w/[x.java" << true;
-        QTest::newRow("blank and quote") << "/w/a b'\".java" << "/W/A B'\".java" << true;
-        QTest::newRow("empty entry") << "" << "/w/a" << false;
-        QTest::newRow("empty both") << "" << "" << true;
+        QTest::newRow("equal") << "/w/A.java"
+                               << "/w/A.java" << true;
+        QTest::newRow("case differs") << "/w/a.JAVA"
+                                      << "/W/A.java" << true;
+        QTest::newRow("prefix only") << "/w/A"
+                                     << "/w/A.java" << false;
+        QTest::newRow("longer entry") << "/w/A.java.bak"
+                                      << "/w/A.java" << false;
+        QTest::newRow("question mark") << "/w/?.java"
+                                       << "/w/A.java" << true;
+        QTest::newRow("star") << "/w/*.java"
+                              << "/w/Hello.java" << true;
+        QTest::newRow("star empty run") << "/w/*Hello.java"
+                                        << "/w/Hello.java" << true;
+        QTest::newRow("star backtracks") << "*a*b"
+                                         << "xaxxab" << true;
+        QTest::newRow("hash digit") << "/w/f#.java"
+                                    << "/w/f7.java" << true;
+        QTest::newRow("hash not letter") << "/w/f#.java"
+                                         << "/w/fx.java" << false;
+        QTest::newRow("hash in path is literal only to hash") << "/w/#.java"
+                                                              << "/w/#.java" << false;
+        QTest::newRow("set") << "/w/[ab].java"
+                             << "/w/b.java" << true;
+        QTest::newRow("set miss") << "/w/[ab].java"
+                                  << "/w/c.java" << false;
+        QTest::newRow("negated set") << "/w/[!ab].java"
+                                     << "/w/c.java" << true;
+        QTest::newRow("range") << "/w/[a-c].java"
+                               << "/w/b.java" << true;
+        QTest::newRow("bracket in path literal") << "/w/[x].java"
+                                                 << "/w/[x].java" << false;
+        QTest::newRow("unclosed bracket literal") << "/w/[x.java"
+                                                  << "/w/[x.java" << true;
+        QTest::newRow("blank and quote") << "/w/a b'\".java"
+                                         << "/W/A B'\".java" << true;
+        QTest::newRow("empty entry") << ""
+                                     << "/w/a" << false;
+        QTest::newRow("empty both") << ""
+                                    << "" << true;
     }
     void matching()
     {
@@ -56,7 +76,8 @@ private slots:
 
     void firstMatchingEntryCounts()
     {
-        const QStringList list{QStringLiteral("/w/x.java"), QStringLiteral("/w/*.java"), QStringLiteral("/w/A.java")};
+        const QStringList list{QStringLiteral("/w/x.java"), QStringLiteral("/w/*.java"),
+                               QStringLiteral("/w/A.java")};
         QCOMPARE(findMatchingEntry(list, QStringLiteral("/w/a.java")), 1);
         QCOMPARE(findMatchingEntry(list, QStringLiteral("/v/a.java")), -1);
     }
@@ -66,9 +87,11 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("entries");
         QTest::newRow("crlf with short lines") << QByteArray("/a/A.java\r\n\r\nab\r\n/b/B.java\r\n")
-                                                << QStringList{"/a/A.java", "/b/B.java"};
-        QTest::newRow("cr only") << QByteArray("/a/A.java\r/b/B.java\r") << QStringList{"/a/A.java", "/b/B.java"};
-        QTest::newRow("lf only") << QByteArray("/a/A.java\n/b/B.java\n") << QStringList{"/a/A.java", "/b/B.java"};
+                                               << QStringList{"/a/A.java", "/b/B.java"};
+        QTest::newRow("cr only") << QByteArray("/a/A.java\r/b/B.java\r")
+                                 << QStringList{"/a/A.java", "/b/B.java"};
+        QTest::newRow("lf only") << QByteArray("/a/A.java\n/b/B.java\n")
+                                 << QStringList{"/a/A.java", "/b/B.java"};
         QTest::newRow("no final line end") << QByteArray("/a/A.java") << QStringList{"/a/A.java"};
         QTest::newRow("three characters kept") << QByteArray("abc\r\nab\r\n") << QStringList{"abc"};
         QTest::newRow("blanks kept") << QByteArray("  /a b  \r\n") << QStringList{"  /a b  "};

@@ -25,7 +25,10 @@ class TestProjectWindow : public QObject
     std::unique_ptr<Startup> m_startup;
 
     ProjManFrm *window() { return projectWindow(); }
-    QAction *item(const char *name) { return window()->findChild<QAction *>(QString::fromLatin1(name)); }
+    QAction *item(const char *name)
+    {
+        return window()->findChild<QAction *>(QString::fromLatin1(name));
+    }
     QAction *button(int index)
     {
         return window()->findChild<QAction *>(QStringLiteral("Toolbar1.Button(%1)").arg(index));
@@ -46,8 +49,15 @@ private slots:
     void layoutOfTheWindow()
     {
         QCOMPARE(window()->windowTitle(), QStringLiteral("Java Project Viewer"));
-        const QStringList tips{"Open A Java Project File", "Save Java Project File", "Close The Project Folder", "",
-                               "Add File To Project", "Remove File From Project", "Open File To Edit", "", "Keep On Top"};
+        const QStringList tips{"Open A Java Project File",
+                               "Save Java Project File",
+                               "Close The Project Folder",
+                               "",
+                               "Add File To Project",
+                               "Remove File From Project",
+                               "Open File To Edit",
+                               "",
+                               "Keep On Top"};
         for (int i = 1; i <= 9; ++i) {
             QAction *b = button(i);
             QVERIFY2(b, qPrintable(QString::number(i)));
@@ -87,7 +97,8 @@ private slots:
         QCOMPARE(readBytes(file("saved.vjp")), QByteArray("/a/A.java\r\n/b/B.java\r\n"));
         window()->addEntry(QStringLiteral("/c/C.java"));
         button(2)->trigger();
-        QCOMPARE(readBytes(file("saved.vjp")), QByteArray("/a/A.java\r\n/b/B.java\r\n/c/C.java\r\n"));
+        QCOMPARE(readBytes(file("saved.vjp")),
+                 QByteArray("/a/A.java\r\n/b/B.java\r\n/c/C.java\r\n"));
         // Cancel in Save As says so.
         QString text;
         answerModals({fileDialog(QString()), messageBox(QMessageBox::Ok, &text)});
