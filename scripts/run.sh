@@ -7,7 +7,7 @@
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh
-sh scripts/build.sh build
+BUILD_TARGETS="corvane quorlit mulvane tarnwell" sh scripts/build.sh build
 app="$(pwd)/build/bin"
 
 if [ -z "$DISPLAY" ]; then
