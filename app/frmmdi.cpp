@@ -207,6 +207,8 @@ void frmMDI::load()
     }
     applyPlacement(m_loadedPlacement);
     show();
+    if (ProjManFrm *w = loadedProjectWindow(); w && w->isVisible())
+        placeBeside(w);
     QDir::setCurrent(AppDirShort());
     m_editor->createFirstWindow();
     m_editor->RefreshRecentMenus();
@@ -221,9 +223,19 @@ void frmMDI::showMainWindow()
         show();
 }
 
+void frmMDI::placeBeside(QWidget *projectWindow)
+{
+    // The project window floats beside the main window until the user moves it.
+    if (m_loaded && !projectWindow->testAttribute(Qt::WA_Moved)) {
+        projectWindow->move(frameGeometry().right() + 8, frameGeometry().top());
+        projectWindow->setAttribute(Qt::WA_Moved, false);
+    }
+}
+
 void frmMDI::showProjectWindow()
 {
     ProjManFrm *w = projectWindow();
+    placeBeside(w);
     w->show();
     w->raise();
 }

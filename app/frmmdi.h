@@ -61,6 +61,7 @@ private:
     void applyPlacement(const Placement &placement);
     Placement currentPlacement() const;
     void updateMenuBar();
+    void placeBeside(QWidget *projectWindow);
 
     SettingsStore &m_store;
     std::unique_ptr<Editor> m_editor;
