@@ -1,9 +1,9 @@
 #include "app/frmmdi.h"
 
 #include "app/common/commondialog.h"
+#include "app/common/toolbaricons.h"
 #include "app/common/ui.h"
 #include "app/picturebutton.h"
-#include "app/toolbaricons.h"
 #include "editor/frmnotepad.h"
 #include "editor/recentmenu.h"
 #include "platform/associations.h"

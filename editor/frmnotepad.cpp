@@ -1,5 +1,6 @@
 #include "editor/frmnotepad.h"
 
+#include "app/common/toolbaricons.h"
 #include "app/core/kitsettings.h"
 #include "editor/editor.h"
 #include "editor/recentmenu.h"
@@ -45,6 +46,9 @@ frmNotePad::frmNotePad(Editor &editor, int slot) : m_editor(editor), m_slot(slot
     setObjectName(QStringLiteral("frmNotePad"));
     setProperty("Tag", QString::number(slot));
     setAttribute(Qt::WA_DeleteOnClose);
+    // An icon of our own spares the style's theme lookup for every window.
+    static const QIcon icon = symbolIcon(ToolbarSymbol::Edit);
+    setWindowIcon(icon);
 
     m_text = new TextBox(this, editor);
     m_text->setObjectName(QStringLiteral("Text1"));

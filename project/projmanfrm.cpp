@@ -1,6 +1,7 @@
 #include "project/projmanfrm.h"
 
 #include "app/common/commondialog.h"
+#include "app/common/toolbaricons.h"
 #include "app/common/ui.h"
 #include "platform/desktop/x11windows.h"
 #include "project/core/projectfile.h"
@@ -12,7 +13,6 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QStyle>
 #include <QToolBar>
 
 namespace corvane {
@@ -57,23 +57,22 @@ ProjManFrm::ProjManFrm(QWidget *parent) : QMainWindow(parent)
     m_toolbar = addToolBar(QStringLiteral("Toolbar1"));
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     m_toolbar->setMovable(false);
-    QStyle *s = style();
     struct Button
     {
-        QStyle::StandardPixmap icon;
+        ToolbarSymbol icon;
         const char *tip;
         void (ProjManFrm::*action)();
     };
     const Button buttons[9] = {
-        {QStyle::SP_DialogOpenButton, "Open A Java Project File", &ProjManFrm::OpenProject},
-        {QStyle::SP_DialogSaveButton, "Save Java Project File", &ProjManFrm::SaveProject},
-        {QStyle::SP_DialogCloseButton, "Close The Project Folder", &ProjManFrm::CloseProjectFolder},
-        {QStyle::SP_CustomBase, nullptr, nullptr},
-        {QStyle::SP_FileDialogNewFolder, "Add File To Project", &ProjManFrm::AddFile},
-        {QStyle::SP_TrashIcon, "Remove File From Project", &ProjManFrm::RemoveFile},
-        {QStyle::SP_FileIcon, "Open File To Edit", &ProjManFrm::OpenInEditor},
-        {QStyle::SP_CustomBase, nullptr, nullptr},
-        {QStyle::SP_TitleBarShadeButton, "Keep On Top", &ProjManFrm::KeepOnTop},
+        {ToolbarSymbol::Open, "Open A Java Project File", &ProjManFrm::OpenProject},
+        {ToolbarSymbol::Save, "Save Java Project File", &ProjManFrm::SaveProject},
+        {ToolbarSymbol::Close, "Close The Project Folder", &ProjManFrm::CloseProjectFolder},
+        {ToolbarSymbol::New, nullptr, nullptr},
+        {ToolbarSymbol::Add, "Add File To Project", &ProjManFrm::AddFile},
+        {ToolbarSymbol::Remove, "Remove File From Project", &ProjManFrm::RemoveFile},
+        {ToolbarSymbol::Edit, "Open File To Edit", &ProjManFrm::OpenInEditor},
+        {ToolbarSymbol::New, nullptr, nullptr},
+        {ToolbarSymbol::Pin, "Keep On Top", &ProjManFrm::KeepOnTop},
     };
     for (int i = 0; i < 9; ++i) {
         const Button &b = buttons[i];
@@ -81,7 +80,7 @@ ProjManFrm::ProjManFrm(QWidget *parent) : QMainWindow(parent)
         if (!b.action) {
             a = m_toolbar->addSeparator(); // a gap between groups
         } else {
-            a = m_toolbar->addAction(s->standardIcon(b.icon), QString::fromLatin1(b.tip), this,
+            a = m_toolbar->addAction(symbolIcon(b.icon), QString::fromLatin1(b.tip), this,
                                      b.action);
             a->setToolTip(QString::fromLatin1(b.tip));
         }

@@ -1,4 +1,4 @@
-#include "app/toolbaricons.h"
+#include "app/common/toolbaricons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -57,6 +57,43 @@ void drawSymbol(QPainter &p, ToolbarSymbol symbol, const QRectF &box)
         drawPage(p, QRectF(o.x() + w * 0.12, o.y() + h * 0.08, w * 0.45, h * 0.6));
         drawPage(p, QRectF(o.x() + w * 0.42, o.y() + h * 0.3, w * 0.45, h * 0.6));
         break;
+    case ToolbarSymbol::Save:
+        p.setBrush(QColor(60, 90, 170));
+        p.drawRect(QRectF(o.x() + w * 0.15, o.y() + h * 0.15, w * 0.7, h * 0.7));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(o.x() + w * 0.28, o.y() + h * 0.15, w * 0.44, h * 0.28));
+        break;
+    case ToolbarSymbol::Close:
+        p.setPen(QPen(Qt::black, 2));
+        p.drawLine(QPointF(o.x() + w * 0.25, o.y() + h * 0.25),
+                   QPointF(o.x() + w * 0.75, o.y() + h * 0.75));
+        p.drawLine(QPointF(o.x() + w * 0.75, o.y() + h * 0.25),
+                   QPointF(o.x() + w * 0.25, o.y() + h * 0.75));
+        break;
+    case ToolbarSymbol::Add:
+    case ToolbarSymbol::Remove:
+        drawPage(p, QRectF(o.x() + w * 0.15, o.y() + h * 0.1, w * 0.45, h * 0.7));
+        p.setPen(QPen(symbol == ToolbarSymbol::Add ? QColor(0, 130, 0) : QColor(190, 0, 0), 2));
+        p.drawLine(QPointF(o.x() + w * 0.55, o.y() + h * 0.75),
+                   QPointF(o.x() + w * 0.95, o.y() + h * 0.75));
+        if (symbol == ToolbarSymbol::Add)
+            p.drawLine(QPointF(o.x() + w * 0.75, o.y() + h * 0.55),
+                       QPointF(o.x() + w * 0.75, o.y() + h * 0.95));
+        break;
+    case ToolbarSymbol::Edit:
+        drawPage(p, QRectF(o.x() + w * 0.2, o.y() + h * 0.1, w * 0.55, h * 0.8));
+        p.setPen(QPen(QColor(60, 60, 60), 1));
+        for (int i = 0; i < 3; ++i)
+            p.drawLine(QPointF(o.x() + w * 0.3, o.y() + h * (0.4 + 0.15 * i)),
+                       QPointF(o.x() + w * 0.62, o.y() + h * (0.4 + 0.15 * i)));
+        break;
+    case ToolbarSymbol::Pin:
+        p.setBrush(QColor(200, 40, 40));
+        p.drawEllipse(QRectF(o.x() + w * 0.3, o.y() + h * 0.1, w * 0.4, h * 0.4));
+        p.setPen(QPen(Qt::black, 2));
+        p.drawLine(QPointF(o.x() + w * 0.5, o.y() + h * 0.5),
+                   QPointF(o.x() + w * 0.5, o.y() + h * 0.92));
+        break;
     case ToolbarSymbol::Paste:
         p.setBrush(QColor(170, 120, 60));
         p.drawRect(QRectF(o.x() + w * 0.15, o.y() + h * 0.15, w * 0.55, h * 0.75));
@@ -86,6 +123,17 @@ QPixmap toolbarPicture(ToolbarSymbol symbol, QSize size, bool pressed)
     const qreal shift = pressed ? 1 : 0;
     drawSymbol(p, symbol, QRectF(2 + shift, 2 + shift, size.width() - 4, size.height() - 4));
     return pix;
+}
+
+QIcon symbolIcon(ToolbarSymbol symbol)
+{
+    QPixmap pix(20, 20);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawSymbol(p, symbol, QRectF(1, 1, 18, 18));
+    p.end();
+    return QIcon(pix);
 }
 
 } // namespace corvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 
 namespace corvane {
@@ -10,10 +11,20 @@ enum class ToolbarSymbol
     Open,
     Cut,
     Copy,
-    Paste
+    Paste,
+    Save,
+    Close,
+    Add,
+    Remove,
+    Edit,
+    Pin
 };
 
 // The released (pressed = false) or pressed picture of a toolbar button.
 QPixmap toolbarPicture(ToolbarSymbol symbol, QSize size, bool pressed);
+
+// The symbol alone on a clear background, for tool buttons and window icons.
+// Drawn rather than loaded from the icon theme, which is slow at start-up.
+QIcon symbolIcon(ToolbarSymbol symbol);
 
 } // namespace corvane
