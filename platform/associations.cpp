@@ -153,29 +153,11 @@ QByteArray withDefaults(const QByteArray &old,
     return lines.join('\n') + '\n';
 }
 
-enum class ReadResult
-{
-    Ok,
-    Missing,
-    Failed
-};
-
-ReadResult readFile(const QString &path, QByteArray *bytes)
-{
-    QFile file(path);
-    if (!file.exists())
-        return ReadResult::Missing;
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadResult::Failed;
-    *bytes = file.readAll();
-    return file.error() == QFile::NoError ? ReadResult::Ok : ReadResult::Failed;
-}
-
 // Writes only when the content differs; true when the file was written.
 bool writeIfChanged(const QString &path, const QByteArray &bytes)
 {
     QByteArray old;
-    const ReadResult read = readFile(path, &old);
+    const ReadResult read = readWholeFile(path, &old);
     if (read == ReadResult::Failed || (read == ReadResult::Ok && old == bytes))
         return false;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -212,7 +194,7 @@ AssociationResult writeFileAssociations(const QString &appDir)
 
     const QString mimeApps = xdgConfigHome() + QStringLiteral("/mimeapps.list");
     QByteArray old;
-    if (readFile(mimeApps, &old) != ReadResult::Failed) {
+    if (readWholeFile(mimeApps, &old) != ReadResult::Failed) {
         writeIfChanged(mimeApps, withDefaults(old, {{JavaMimeType, JavaEntry},
                                                     {ProjectMimeType, ProjectEntry}}));
     }

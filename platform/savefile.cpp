@@ -1,5 +1,7 @@
 #include "platform/savefile.h"
 
+#include <QFile>
+
 #include <QSaveFile>
 
 namespace corvane {
@@ -29,6 +31,17 @@ QString saveToFile(const QString &path, const QByteArray &bytes)
     if (!file.commit())
         return failure(path, file.errorString());
     return QString();
+}
+
+ReadResult readWholeFile(const QString &path, QByteArray *bytes)
+{
+    QFile file(path);
+    if (!file.exists())
+        return ReadResult::Missing;
+    if (!file.open(QIODevice::ReadOnly))
+        return ReadResult::Failed;
+    *bytes = file.readAll();
+    return file.error() == QFile::NoError ? ReadResult::Ok : ReadResult::Failed;
 }
 
 } // namespace corvane

@@ -10,4 +10,13 @@ namespace corvane {
 // otherwise a sentence naming what went wrong.
 QString saveToFile(const QString &path, const QByteArray &bytes);
 
+// Reads a whole file, telling a missing file from one that cannot be read.
+enum class ReadResult
+{
+    Ok,
+    Missing,
+    Failed
+};
+ReadResult readWholeFile(const QString &path, QByteArray *bytes);
+
 } // namespace corvane

@@ -34,28 +34,10 @@ bool takeLock(QLockFile &lock)
     return true;
 }
 
-enum class ReadResult
-{
-    Ok,
-    Missing,
-    Failed
-};
-
-ReadResult readFile(const QString &path, QByteArray *bytes)
-{
-    QFile file(path);
-    if (!file.exists())
-        return ReadResult::Missing;
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadResult::Failed;
-    *bytes = file.readAll();
-    return file.error() == QFile::NoError ? ReadResult::Ok : ReadResult::Failed;
-}
-
 IniDocument load(const QString &path)
 {
     QByteArray bytes;
-    if (path.isEmpty() || readFile(path, &bytes) != ReadResult::Ok)
+    if (path.isEmpty() || readWholeFile(path, &bytes) != ReadResult::Ok)
         return IniDocument::parse(QByteArray());
     return IniDocument::parse(bytes);
 }
@@ -100,7 +82,7 @@ void SettingsStore::save(const QString &section, const QString &key, const QStri
     QByteArray bytes;
     // A file that is there but cannot be read is left alone rather than
     // replaced by one holding only this key.
-    if (readFile(m_path, &bytes) == ReadResult::Failed)
+    if (readWholeFile(m_path, &bytes) == ReadResult::Failed)
         return;
     IniDocument doc = IniDocument::parse(bytes);
     if (!doc.setValue(section, key, value))

@@ -1,8 +1,12 @@
 #include "tools/compiledialog.h"
 
+#include "tools/core/compilecommands.h"
+
 #include "app/common/ui.h"
 #include "tools/consolepaste.h"
+#include "tools/core/toolfiles.h"
 #include "tools/helplabel.h"
+#include "tools/serverpaths.h"
 #include "tools/toolrunner.h"
 
 #include <QCheckBox>
@@ -203,6 +207,24 @@ void CompileDialog::setField(QLineEdit *field, const QString &text)
 {
     if (field->text() != text)
         field->setText(text);
+}
+
+void CompileDialog::fillCommonOptions(CompileOptions &o, const QString &kitPath)
+{
+    if (const auto name = serverFileName(m_sourcePath->text()))
+        setField(m_file, *name);
+    if (const auto dir = serverFilePath(m_sourcePath->text()))
+        setField(m_sourceDir, *dir);
+    o.kitPath = kitPath;
+    o.fileName = m_file->text();
+    o.outputFile = toolOutputFile();
+    o.setClassPath = m_setClassPath->isChecked();
+    o.classPath = m_classPath->text();
+    o.outputToDirectory = m_outputToDir->isChecked();
+    o.outputDirectory = m_outputDir->text();
+    o.generateDebugging = m_debugging->isChecked();
+    o.showMessages = m_showMessages->isChecked();
+    o.optimizeCode = m_optimize->isChecked();
 }
 
 QString CompileDialog::chooseSourceFile(const QString &filter)

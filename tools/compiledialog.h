@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace corvane {
 
+struct CompileOptions;
+
 class HelpLabel;
 
 // What the two compile dialogs share: the File, class path and output
@@ -45,6 +47,9 @@ protected:
 
     // Sets field to text unless it already holds it (no change then).
     static void setField(QLineEdit *field, const QString &text);
+    // Splits the source path into the File and directory fields and puts the
+    // fields both dialogs share into the options.
+    void fillCommonOptions(CompileOptions &options, const QString &kitPath);
 
     // Shows the open-file dialog CD1 in the current directory; the chosen
     // path, or nothing when the user cancels.

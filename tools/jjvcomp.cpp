@@ -50,22 +50,8 @@ JJVComp::JJVComp(const QString &documentTitle, QWidget *parent)
 void JJVComp::buildCommand()
 {
     QScopedValueRollback building(m_building, true);
-    if (const auto name = serverFileName(m_sourcePath->text()))
-        setField(m_file, *name);
-    if (const auto dir = serverFilePath(m_sourcePath->text()))
-        setField(m_sourceDir, *dir);
-
     JJVCompOptions o;
-    o.kitPath = kitSettings().JSDKPath;
-    o.fileName = m_file->text();
-    o.outputFile = toolOutputFile();
-    o.setClassPath = m_setClassPath->isChecked();
-    o.classPath = m_classPath->text();
-    o.outputToDirectory = m_outputToDir->isChecked();
-    o.outputDirectory = m_outputDir->text();
-    o.generateDebugging = m_debugging->isChecked();
-    o.showMessages = m_showMessages->isChecked();
-    o.optimizeCode = m_optimize->isChecked();
+    fillCommonOptions(o, kitSettings().JSDKPath);
     setField(m_command, buildJJVCompCommand(o));
 }
 

@@ -50,23 +50,9 @@ JVComp::JVComp(const QString &documentTitle, QWidget *parent)
 void JVComp::buildCommand()
 {
     QScopedValueRollback building(m_building, true);
-    if (const auto name = serverFileName(m_sourcePath->text()))
-        setField(m_file, *name);
-    if (const auto dir = serverFilePath(m_sourcePath->text()))
-        setField(m_sourceDir, *dir);
-
     JVCompOptions o;
-    o.kitPath = kitSettings().MSDKPath;
-    o.fileName = m_file->text();
-    o.outputFile = toolOutputFile();
-    o.setClassPath = m_setClassPath->isChecked();
-    o.classPath = m_classPath->text();
-    o.outputToDirectory = m_outputToDir->isChecked();
-    o.outputDirectory = m_outputDir->text();
-    o.generateDebugging = m_debugging->isChecked();
+    fillCommonOptions(o, kitSettings().MSDKPath);
     o.disableExtensions = m_disableExtensions->isChecked();
-    o.showMessages = m_showMessages->isChecked();
-    o.optimizeCode = m_optimize->isChecked();
     const QListWidgetItem *level = m_warningLevel->currentItem();
     o.warningLevel = level && level->isSelected() ? level->text() : QString();
     setField(m_command, buildJVCompCommand(o));

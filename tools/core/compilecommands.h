@@ -4,10 +4,10 @@
 
 namespace corvane {
 
-// The fields of the JVC compile dialog, in their state when the dialog opens.
-struct JVCompOptions
+// The fields both compile dialogs have, in their state when a dialog opens.
+struct CompileOptions
 {
-    QString kitPath;    // MSDKPath: the SDK's bin directory with its trailing '/'
+    QString kitPath;    // the kit's bin directory with its trailing '/'
     QString fileName;   // the File field: the source's name
     QString outputFile; // the output file the tool's standard output goes to
     bool setClassPath = false;
@@ -15,9 +15,14 @@ struct JVCompOptions
     bool outputToDirectory = false;
     QString outputDirectory;
     bool generateDebugging = true;
-    bool disableExtensions = true;
     bool showMessages = true;
     bool optimizeCode = true;
+};
+
+// The fields of the JVC compile dialog (kitPath: MSDKPath).
+struct JVCompOptions : CompileOptions
+{
+    bool disableExtensions = true;
     QString warningLevel = QStringLiteral("2"); // the selected item, "" for none
 };
 
@@ -27,19 +32,9 @@ struct JVCompOptions
 // they need to be.
 QString buildJVCompCommand(const JVCompOptions &options);
 
-// The fields of the javac compile dialog, in their state when it opens.
-struct JJVCompOptions
+// The fields of the javac compile dialog (kitPath: JSDKPath).
+struct JJVCompOptions : CompileOptions
 {
-    QString kitPath; // JSDKPath: the JDK's bin directory with its trailing '/'
-    QString fileName;
-    QString outputFile;
-    bool setClassPath = false;
-    QString classPath;
-    bool outputToDirectory = false;
-    QString outputDirectory;
-    bool generateDebugging = true;
-    bool showMessages = true;
-    bool optimizeCode = true;
 };
 
 // "javac -g -O -verbose Hello.java >/app/Temp" and its variants.
