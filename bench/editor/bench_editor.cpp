@@ -1,0 +1,159 @@
+// Editor benchmark: opening a 65,000-byte source to the window shown, saving
+// it, Find Next through it to the not-found message, and the latency from a
+// keystroke to the repaint in a 1 MB document.
+//
+// Run on a display, e.g.:  xvfb-run -a build/bench/editor/bench_editor
+// It uses private XDG directories of its own, never the user's.
+#include "app/frmmdi.h"
+#include "app/startup.h"
+#include "editor/editor.h"
+#include "editor/frmnotepad.h"
+#include "platform/settingsstore.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace corvane;
+
+namespace {
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double ms(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+QByteArray javaSource(qsizetype size)
+{
+    QByteArray out;
+    int n = 0;
+    while (out.size() < size)
+        out +=
+            "    public void method" + QByteArray::number(n++) + "() { return; } // class body\r\n";
+    out.truncate(size - 2);
+    return out + "\r\n";
+}
+
+// Counts repaints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const QString source = home.filePath(QStringLiteral("Big.java"));
+    const QString huge = home.filePath(QStringLiteral("Huge.java"));
+    {
+        QFile f(source);
+        f.open(QIODevice::WriteOnly);
+        f.write(javaSource(65000));
+        QFile g(huge);
+        g.open(QIODevice::WriteOnly);
+        g.write(javaSource(1024 * 1024));
+    }
+
+    SettingsStore store(home.filePath(QStringLiteral("settings.ini")));
+    Startup startup(store);
+    startup.run(QString());
+    Editor &editor = startup.mainForm().editor();
+    (void)QTest::qWaitForWindowExposed(&startup.mainForm());
+
+    std::vector<double> openMs, saveMs, findMs;
+    int findSteps = 0;
+    for (int run = 0; run < 10; ++run) {
+        QElapsedTimer t;
+        t.start();
+        editor.OpenRequestPath = source;
+        editor.OpenRequestedFile(false);
+        frmNotePad *w = editor.openWindows().last();
+        (void)QTest::qWaitForWindowExposed(w);
+        QCoreApplication::processEvents();
+        openMs.push_back(ms(t));
+
+        t.restart();
+        editor.SaveDocument(source, w);
+        saveMs.push_back(ms(t));
+
+        // Find Next from the top to the not-found message, answered at once.
+        editor.search().FindText = QStringLiteral("method1");
+        editor.search().FindDirection = 1;
+        w->textBox()->moveCursor(QTextCursor::Start);
+        bool notFound = false;
+        int steps = 0;
+        t.restart();
+        while (!notFound && steps < 100000) {
+            QTimer::singleShot(0, [&notFound] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    notFound = true;
+                    box->accept();
+                }
+            });
+            editor.FindNext();
+            ++steps;
+        }
+        findMs.push_back(ms(t));
+        findSteps = steps;
+        editor.table().state(w->slot()).Changed = false;
+        w->close();
+        QCoreApplication::processEvents();
+    }
+
+    // Typing into a 1 MB document (the recent-file command has no size limit).
+    frmNotePad *big = editor.LoadIntoNewWindow(huge);
+    (void)QTest::qWaitForWindowExposed(big);
+    big->textBox()->setFocus();
+    big->textBox()->moveCursor(QTextCursor::End);
+    PaintCounter counter;
+    big->textBox()->viewport()->installEventFilter(&counter);
+    QCoreApplication::processEvents();
+    std::vector<double> keyMs;
+    for (int i = 0; i < 200; ++i) {
+        const int before = counter.paints;
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(big->textBox(), Qt::Key_A);
+        while (counter.paints == before && t.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        keyMs.push_back(ms(t));
+    }
+    editor.table().state(big->slot()).Changed = false;
+
+    std::printf("editor, 65,000-byte source, median of 10 runs\n");
+    std::printf("  open to window shown: %7.2f ms (goal < 50 ms)\n", median(openMs));
+    std::printf("  save:                 %7.2f ms (goal < 50 ms)\n", median(saveMs));
+    std::printf("  Find Next through it: %7.2f ms for %d steps to the not-found message\n",
+                median(findMs), findSteps);
+    std::printf("1 MB document, keystroke to repaint, median of 200: %.2f ms (goal < 16 ms)\n",
+                median(keyMs));
+    return 0;
+}
