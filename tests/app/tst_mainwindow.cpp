@@ -1,5 +1,6 @@
 // The main window and the start-up, driven as a user would: through the real
 // windows, their menus and the clipboard.
+#include "app/common/ui.h"
 #include "app/core/placement.h"
 #include "app/frmmdi.h"
 #include "app/picturebutton.h"
@@ -337,6 +338,25 @@ private slots:
         const QByteArray project =
             readBytes(dataHome + QStringLiteral("/applications/TolvexProject.desktop"));
         QVERIFY(project.contains((AppDirShort() + QStringLiteral("/corvane /p %f")).toUtf8()));
+    }
+
+    void dialogsAreCentredOnTheMainWindow()
+    {
+        frmMDI &main = start();
+        main.move(200, 150);
+        QTRY_COMPARE(main.pos(), QPoint(200, 150));
+        QDialog dialog;
+        dialog.resize(120, 80);
+        centreOnMainWindow(&dialog);
+        const QRect outer = main.frameGeometry();
+        QCOMPARE(dialog.pos(), QPoint(outer.left() + outer.width() / 2 - 60,
+                                      outer.top() + outer.height() / 2 - 40));
+        // Near the screen's edge the dialog may lie partly off the screen.
+        main.move(-400, -300);
+        QTRY_COMPARE(main.pos(), QPoint(-400, -300));
+        centreOnMainWindow(&dialog);
+        QCOMPARE(dialog.pos().x(),
+                 main.frameGeometry().left() + main.frameGeometry().width() / 2 - 60);
     }
 
     void closingAsksForEveryChangedDocument()
