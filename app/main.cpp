@@ -3,27 +3,9 @@
 #include "app/frmmdi.h"
 #include "app/startup.h"
 #include "platform/settingsstore.h"
+#include "platform/startupprobe.h"
 
 #include <QApplication>
-#include <QTimer>
-
-#include <cstdio>
-
-// The peak resident memory so far, in kB, from /proc/self/status.
-static long peakResidentKb()
-{
-    FILE *f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return 0;
-    char line[256];
-    long kb = 0;
-    while (std::fgets(line, sizeof line, f)) {
-        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
-            break;
-    }
-    std::fclose(f);
-    return kb;
-}
 
 int main(int argc, char *argv[])
 {
@@ -42,13 +24,6 @@ int main(int argc, char *argv[])
     QObject::connect(&startup.mainForm(), &corvane::frmMDI::ended, &app,
                      [] { QCoreApplication::exit(0); });
     startup.run(corvane::argumentText(QApplication::arguments().mid(1)));
-    if (qEnvironmentVariableIsSet("CORVANE_STARTUP_PROBE")) {
-        // For the start-up benchmark: report the first idle moment and end.
-        QTimer::singleShot(0, &app, [] {
-            std::printf("ready %ld\n", peakResidentKb());
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-        });
-    }
+    corvane::reportStartupWhenIdle();
     return QApplication::exec();
 }

@@ -2,6 +2,8 @@
 
 // Helpers shared by the GUI tests.
 
+#include "testfiles.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -90,18 +92,6 @@ inline Answer fileDialog(const QString &path, QString *offered = nullptr)
             static_cast<QDialog *>(dialog)->accept();
         }
     };
-}
-
-inline bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-inline QByteArray readBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace testing

@@ -1,4 +1,5 @@
 #include "platform/associations.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,22 +11,10 @@
 
 using corvane::writeFileAssociations;
 
+using testing::readBytes;
+using testing::writeBytes;
+
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // The value of `key` in the [Desktop Entry] group, as written.
 QByteArray desktopValue(const QByteArray &entry, const QByteArray &key)
@@ -125,13 +114,14 @@ void tst_Associations::freshDirectories()
     const corvane::AssociationResult result = writeFileAssociations(QStringLiteral("/opt/cv/bin"));
     QVERIFY(result.mimeTypesChanged);
 
-    const QByteArray java = readAll(data(QStringLiteral("applications/Tolvex.desktop")));
+    const QByteArray java = readBytes(data(QStringLiteral("applications/Tolvex.desktop")));
     QCOMPARE(desktopValue(java, "Type"), QByteArray("Application"));
     QCOMPARE(desktopValue(java, "Name"), QByteArray("Corvane"));
     QCOMPARE(desktopValue(java, "Exec"), QByteArray("/opt/cv/bin/corvane %f"));
     QCOMPARE(desktopValue(java, "MimeType"), QByteArray("text/x-java;"));
 
-    const QByteArray project = readAll(data(QStringLiteral("applications/TolvexProject.desktop")));
+    const QByteArray project =
+        readBytes(data(QStringLiteral("applications/TolvexProject.desktop")));
     QCOMPARE(desktopValue(project, "Type"), QByteArray("Application"));
     QCOMPARE(desktopValue(project, "Name"), QByteArray("CorvaneProject"));
     QCOMPARE(desktopValue(project, "Exec"), QByteArray("/opt/cv/bin/corvane /p %f"));
@@ -139,11 +129,11 @@ void tst_Associations::freshDirectories()
 
     const QString package = mimePackagePath();
     QVERIFY(!package.isEmpty());
-    const QByteArray xml = readAll(package);
+    const QByteArray xml = readBytes(package);
     QVERIFY(xml.contains("<mime-type type=\"application/x-vjp\">"));
     QVERIFY(xml.contains("<glob pattern=\"*.vjp\"/>"));
 
-    QCOMPARE(readAll(config(QStringLiteral("mimeapps.list"))), DefaultsOnly);
+    QCOMPARE(readBytes(config(QStringLiteral("mimeapps.list"))), DefaultsOnly);
 }
 
 void tst_Associations::mimeAppsKeepsOtherLines_data()
@@ -212,15 +202,15 @@ void tst_Associations::mimeAppsKeepsOtherLines()
 {
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, after);
-    QVERIFY(writeAll(config(QStringLiteral("mimeapps.list")), before));
+    QVERIFY(writeBytes(config(QStringLiteral("mimeapps.list")), before));
     writeFileAssociations(QStringLiteral("/opt/cv"));
-    QCOMPARE(readAll(config(QStringLiteral("mimeapps.list"))), after);
+    QCOMPARE(readBytes(config(QStringLiteral("mimeapps.list"))), after);
 }
 
 void tst_Associations::secondRunWritesNothing()
 {
-    QVERIFY(writeAll(config(QStringLiteral("mimeapps.list")),
-                     "[Default Applications]\ntext/html=firefox.desktop\n"));
+    QVERIFY(writeBytes(config(QStringLiteral("mimeapps.list")),
+                       "[Default Applications]\ntext/html=firefox.desktop\n"));
     QVERIFY(writeFileAssociations(QStringLiteral("/opt/cv")).mimeTypesChanged);
     QMap<QString, QDateTime> files = filesWithTimes(m_dir->path());
     QCOMPARE(files.size(), 4);
@@ -237,10 +227,10 @@ void tst_Associations::movedProgramIsRewritten()
 {
     writeFileAssociations(QStringLiteral("/old/place"));
     QVERIFY(!writeFileAssociations(QStringLiteral("/new/place")).mimeTypesChanged);
-    QCOMPARE(desktopValue(readAll(data(QStringLiteral("applications/Tolvex.desktop"))), "Exec"),
+    QCOMPARE(desktopValue(readBytes(data(QStringLiteral("applications/Tolvex.desktop"))), "Exec"),
              QByteArray("/new/place/corvane %f"));
     QCOMPARE(
-        desktopValue(readAll(data(QStringLiteral("applications/TolvexProject.desktop"))), "Exec"),
+        desktopValue(readBytes(data(QStringLiteral("applications/TolvexProject.desktop"))), "Exec"),
         QByteArray("/new/place/corvane /p %f"));
 }
 
@@ -269,11 +259,11 @@ void tst_Associations::execQuoting()
     QFETCH(QString, appDir);
     QFETCH(QByteArray, exec);
     writeFileAssociations(appDir);
-    QCOMPARE(desktopValue(readAll(data(QStringLiteral("applications/Tolvex.desktop"))), "Exec"),
+    QCOMPARE(desktopValue(readBytes(data(QStringLiteral("applications/Tolvex.desktop"))), "Exec"),
              exec);
     exec.replace(" %f", " /p %f");
     QCOMPARE(
-        desktopValue(readAll(data(QStringLiteral("applications/TolvexProject.desktop"))), "Exec"),
+        desktopValue(readBytes(data(QStringLiteral("applications/TolvexProject.desktop"))), "Exec"),
         exec);
 }
 
@@ -281,11 +271,11 @@ void tst_Associations::execQuoting()
 // program the user has.
 void tst_Associations::noProgramDirectoryWritesNothing()
 {
-    QVERIFY(writeAll(config(QStringLiteral("mimeapps.list")),
-                     "[Default Applications]\ntext/x-java=other.desktop\n"));
+    QVERIFY(writeBytes(config(QStringLiteral("mimeapps.list")),
+                       "[Default Applications]\ntext/x-java=other.desktop\n"));
     for (const QString &appDir : {QString(), QStringLiteral("relative/dir")})
         QVERIFY(!writeFileAssociations(appDir).mimeTypesChanged);
-    QCOMPARE(readAll(config(QStringLiteral("mimeapps.list"))),
+    QCOMPARE(readBytes(config(QStringLiteral("mimeapps.list"))),
              QByteArray("[Default Applications]\ntext/x-java=other.desktop\n"));
     QVERIFY(!QFileInfo::exists(data(QString())));
 }
@@ -295,10 +285,10 @@ void tst_Associations::failuresAreIgnored()
     // The data directory cannot be made (a file is in its way) and
     // mimeapps.list is a directory: nothing of that is touched, the rest is
     // written.
-    QVERIFY(writeAll(data(QString()).chopped(1), "in the way"));
+    QVERIFY(writeBytes(data(QString()).chopped(1), "in the way"));
     QVERIFY(QDir().mkpath(config(QStringLiteral("mimeapps.list"))));
     QVERIFY(!writeFileAssociations(QStringLiteral("/opt/cv")).mimeTypesChanged);
-    QCOMPARE(readAll(data(QString()).chopped(1)), QByteArray("in the way"));
+    QCOMPARE(readBytes(data(QString()).chopped(1)), QByteArray("in the way"));
     QVERIFY(QFileInfo(config(QStringLiteral("mimeapps.list"))).isDir());
 }
 
@@ -309,7 +299,7 @@ void tst_Associations::mimeDatabaseLearnsProjectFiles()
     QVERIFY(writeFileAssociations(QStringLiteral("/opt/cv")).mimeTypesChanged);
     corvane::updateMimeDatabaseDetached();
     const QString globs = data(QStringLiteral("mime/globs2"));
-    QTRY_VERIFY_WITH_TIMEOUT(readAll(globs).contains("application/x-vjp:*.vjp"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(readBytes(globs).contains("application/x-vjp:*.vjp"), 60000);
 }
 
 QTEST_GUILESS_MAIN(tst_Associations)

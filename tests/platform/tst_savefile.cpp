@@ -1,4 +1,5 @@
 #include "platform/savefile.h"
+#include "testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,15 +13,10 @@
 
 using corvane::saveToFile;
 
-namespace {
+using testing::readBytes;
+using testing::writeBytes;
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
+namespace {
 
 int modeOf(const QString &path)
 {
@@ -35,12 +31,6 @@ int modeOf(const QString &path)
 bool setMode(const QString &path, int mode)
 {
     return ::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0;
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // Makes writes beyond `bytes` fail with EFBIG for as long as it lives: a
@@ -113,9 +103,9 @@ void tst_SaveFile::writesContent()
     QFETCH(QByteArray, bytes);
     const QString path = m_dir->filePath(QStringLiteral("file.txt"));
     if (!old.isNull())
-        QVERIFY(writeAll(path, old));
+        QVERIFY(writeBytes(path, old));
     QCOMPARE(saveToFile(path, bytes), QString());
-    QCOMPARE(readAll(path), bytes);
+    QCOMPARE(readBytes(path), bytes);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("file.txt")});
 }
@@ -132,10 +122,10 @@ void tst_SaveFile::keepsPermissions()
 {
     QFETCH(int, mode);
     const QString path = m_dir->filePath(QStringLiteral("script.sh"));
-    QVERIFY(writeAll(path, "old"));
+    QVERIFY(writeBytes(path, "old"));
     QVERIFY(setMode(path, mode));
     QCOMPARE(saveToFile(path, "new"), QString());
-    QCOMPARE(readAll(path), QByteArray("new"));
+    QCOMPARE(readBytes(path), QByteArray("new"));
     QCOMPARE(modeOf(path), mode);
 }
 
@@ -143,18 +133,18 @@ void tst_SaveFile::writesThroughSymlink()
 {
     const QString target = m_dir->filePath(QStringLiteral("target.txt"));
     const QString link = m_dir->filePath(QStringLiteral("link.txt"));
-    QVERIFY(writeAll(target, "old"));
+    QVERIFY(writeBytes(target, "old"));
     QVERIFY(QFile::link(target, link));
     QCOMPARE(saveToFile(link, "new"), QString());
     QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(readAll(target), QByteArray("new"));
+    QCOMPARE(readBytes(target), QByteArray("new"));
 }
 
 void tst_SaveFile::failedWriteKeepsOldFile()
 {
     const QString path = m_dir->filePath(QStringLiteral("doc.java"));
     const QByteArray old = "class A {}\r\n";
-    QVERIFY(writeAll(path, old));
+    QVERIFY(writeBytes(path, old));
     QVERIFY(setMode(path, 0640));
     QString error;
     {
@@ -164,7 +154,7 @@ void tst_SaveFile::failedWriteKeepsOldFile()
     }
     QVERIFY(!error.isEmpty());
     QVERIFY2(error.contains(path), qPrintable(error));
-    QCOMPARE(readAll(path), old);
+    QCOMPARE(readBytes(path), old);
     QCOMPARE(modeOf(path), 0640);
     // No half-written temporary file is left behind.
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
@@ -185,7 +175,7 @@ void tst_SaveFile::unusablePath()
     QFETCH(QString, kind);
     QString path;
     if (kind == QLatin1String("parent-file")) {
-        QVERIFY(writeAll(m_dir->filePath(QStringLiteral("plain")), "keep"));
+        QVERIFY(writeBytes(m_dir->filePath(QStringLiteral("plain")), "keep"));
         path = m_dir->filePath(QStringLiteral("plain/file.txt"));
     } else if (kind == QLatin1String("directory")) {
         path = m_dir->filePath(QStringLiteral("dir"));
@@ -198,7 +188,7 @@ void tst_SaveFile::unusablePath()
     if (!path.isEmpty())
         QVERIFY2(error.contains(path), qPrintable(error));
     if (kind == QLatin1String("parent-file"))
-        QCOMPARE(readAll(m_dir->filePath(QStringLiteral("plain"))), QByteArray("keep"));
+        QCOMPARE(readBytes(m_dir->filePath(QStringLiteral("plain"))), QByteArray("keep"));
     if (kind == QLatin1String("directory"))
         QVERIFY(QFileInfo(path).isDir());
 }

@@ -1,4 +1,5 @@
 #include "platform/settingsstore.h"
+#include "testfiles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -15,6 +16,9 @@
 
 using corvane::SettingsStore;
 using Entries = QList<std::pair<QString, QString>>;
+
+using testing::readBytes;
+using testing::writeBytes;
 
 namespace {
 
@@ -51,20 +55,6 @@ int holdLock(const QString &path)
     std::fflush(stdout);
     for (;;)
         pause();
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
-bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // True when `lines` appear in `text` in the same order, each as a whole line.
@@ -170,7 +160,7 @@ void tst_SettingsStore::roundTrip()
              (Entries{{QStringLiteral("value"), text}, {text + QStringLiteral("/key"), "v1"}}));
     QCOMPARE(store.readSection(text), (Entries{{QStringLiteral("k"), QStringLiteral("v2")}}));
 
-    const QByteArray file = readAll(path());
+    const QByteArray file = readBytes(path());
     QCOMPARE(file.count('\n'), 6); // [S], two keys, blank, [text], one key
     QVERIFY(!file.contains('\r'));
     QVERIFY(!file.contains('\0'));
@@ -202,7 +192,7 @@ void tst_SettingsStore::creationOrder()
              (Entries{{"k2", "1"}, {"k10", "3"}, {"k1", "5"}}));
     QCOMPARE(store.readSection(QStringLiteral("A")), (Entries{{"z", "2"}, {"a", "4"}}));
     QCOMPARE(store.readSection(QStringLiteral("C")), Entries());
-    const QByteArray file = readAll(path());
+    const QByteArray file = readBytes(path());
     QVERIFY(file.indexOf("[B]") >= 0);
     QVERIFY(file.indexOf("[B]") < file.indexOf("[A]"));
 }
@@ -303,7 +293,7 @@ void tst_SettingsStore::handEditedFile()
     QFETCH(QString, section);
     QFETCH(QString, key);
     QFETCH(QString, expected);
-    QVERIFY(writeAll(path(), content));
+    QVERIFY(writeBytes(path(), content));
 
     SettingsStore store(path());
     QCOMPARE(store.read(section, key), expected);
@@ -317,14 +307,15 @@ void tst_SettingsStore::handEditedFile()
     QList<QByteArray> lines = content.split('\n');
     if (content.endsWith('\n'))
         lines.removeLast();
-    QVERIFY2(keepsLinesInOrder(readAll(path()), lines), readAll(path()).constData());
+    QVERIFY2(keepsLinesInOrder(readBytes(path()), lines), readBytes(path()).constData());
 }
 
 void tst_SettingsStore::overwriteRewritesOnlyThatLine()
 {
-    QVERIFY(writeAll(path(), "; kit paths\n[A]\n# note\n  key  =  old  \nother = 1\n\n[B]\nx=\n"));
+    QVERIFY(
+        writeBytes(path(), "; kit paths\n[A]\n# note\n  key  =  old  \nother = 1\n\n[B]\nx=\n"));
     SettingsStore(path()).save(QStringLiteral("A"), QStringLiteral("key"), QStringLiteral("new"));
-    QCOMPARE(readAll(path()),
+    QCOMPARE(readBytes(path()),
              QByteArray("; kit paths\n[A]\n# note\nkey=new\nother = 1\n\n[B]\nx=\n"));
 }
 
@@ -357,7 +348,7 @@ void tst_SettingsStore::unusablePath()
     QString file;
     QByteArray before;
     if (kind == QLatin1String("parent-file")) {
-        QVERIFY(writeAll(path(QStringLiteral("plain")), "[S]\nk=v\n"));
+        QVERIFY(writeBytes(path(QStringLiteral("plain")), "[S]\nk=v\n"));
         file = path(QStringLiteral("plain/settings.ini"));
     } else if (kind == QLatin1String("directory")) {
         file = path();
@@ -365,7 +356,7 @@ void tst_SettingsStore::unusablePath()
     } else if (kind == QLatin1String("unreadable")) {
         file = path();
         before = "[S]\nk=v\n";
-        QVERIFY(writeAll(file, before));
+        QVERIFY(writeBytes(file, before));
         QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
     }
 
@@ -377,7 +368,7 @@ void tst_SettingsStore::unusablePath()
         QVERIFY(QFileInfo(file).isDir());
     if (kind == QLatin1String("unreadable")) {
         QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        QCOMPARE(readAll(file), before);
+        QCOMPARE(readBytes(file), before);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "names.h"
 #include "runtimeerror.h"
+#include "servertests.h"
 
 #include <QtTest>
 
@@ -26,16 +27,6 @@ private slots:
 };
 
 namespace {
-
-int errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const RunTimeError &error) {
-        return error.number();
-    }
-    return 0;
-}
 
 QString deepPath(int components, const QString &file)
 {

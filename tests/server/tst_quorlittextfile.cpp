@@ -1,6 +1,7 @@
 // The server's file methods on real files, byte for byte.
 
 #include "runtimeerror.h"
+#include "servertests.h"
 #include "textfile.h"
 
 #include <QtTest>
@@ -45,16 +46,6 @@ private:
 };
 
 namespace {
-
-int errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const RunTimeError &error) {
-        return error.number();
-    }
-    return 0;
-}
 
 } // namespace
 
