@@ -65,9 +65,26 @@ QList<std::pair<QString, QString>> SettingsStore::readSection(const QString &sec
     return load(m_path).section(section);
 }
 
+QStringList SettingsStore::readAll(const QList<Address> &addresses) const
+{
+    const IniDocument doc = load(m_path);
+    QStringList out;
+    for (const auto &[section, key] : addresses) {
+        QString value;
+        doc.value(section, key, &value);
+        out << value;
+    }
+    return out;
+}
+
 void SettingsStore::save(const QString &section, const QString &key, const QString &value)
 {
-    if (m_path.isEmpty())
+    saveAll({{section, key, value}});
+}
+
+void SettingsStore::saveAll(const QList<Value> &values)
+{
+    if (m_path.isEmpty() || values.isEmpty())
         return;
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
         return;
@@ -85,9 +102,11 @@ void SettingsStore::save(const QString &section, const QString &key, const QStri
     if (readWholeFile(m_path, &bytes) == ReadResult::Failed)
         return;
     IniDocument doc = IniDocument::parse(bytes);
-    if (!doc.setValue(section, key, value))
-        return;
-    saveToFile(m_path, doc.serialize());
+    bool changed = false;
+    for (const Value &v : values)
+        changed = doc.setValue(v.section, v.key, v.text) || changed;
+    if (changed)
+        saveToFile(m_path, doc.serialize());
 }
 
 } // namespace corvane

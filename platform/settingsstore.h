@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <utility>
 
 namespace corvane {
@@ -28,6 +29,20 @@ public:
     void save(const QString &section, const QString &key, const QString &value);
     // Every key of the section with its text, in the order of first creation.
     QList<std::pair<QString, QString>> readSection(const QString &section) const;
+
+    // Several values read from one look at the file, in the order asked for.
+    using Address = std::pair<QString, QString>; // section, key
+    QStringList readAll(const QList<Address> &addresses) const;
+
+    // Several values saved in one read-modify-write, in the order given (so
+    // new keys are created in that order).
+    struct Value
+    {
+        QString section;
+        QString key;
+        QString text;
+    };
+    void saveAll(const QList<Value> &values);
 
 private:
     QString m_path;

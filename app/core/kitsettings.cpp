@@ -16,11 +16,13 @@ void ReadKitSettings(const SettingsStore &store, KitSettings &kit)
         {"JSDKPath", &kit.JSDKPath}, {"JSDKSel", &kit.JSDKSel}, {"MSDKPath", &kit.MSDKPath},
         {"MSDKSel", &kit.MSDKSel},   {"Browser", &kit.Browser}, {"JSDKClsPath", &kit.JSDKClsPath},
     };
-    for (const auto &[key, value] : order) {
-        const QString k = QString::fromLatin1(key);
-        const QString stored = store.read(k, k);
-        if (!stored.isEmpty())
-            *value = stored;
+    QList<SettingsStore::Address> addresses;
+    for (const auto &[key, value] : order)
+        addresses.append({QString::fromLatin1(key), QString::fromLatin1(key)});
+    const QStringList stored = store.readAll(addresses);
+    for (int i = 0; i < stored.size(); ++i) {
+        if (!stored.at(i).isEmpty())
+            *order[i].second = stored.at(i);
     }
 }
 
@@ -30,10 +32,10 @@ void SaveKitSettings(SettingsStore &store, const KitSettings &kit)
         {"JSDKPath", &kit.JSDKPath}, {"MSDKPath", &kit.MSDKPath}, {"JSDKSel", &kit.JSDKSel},
         {"MSDKSel", &kit.MSDKSel},   {"Browser", &kit.Browser},   {"JSDKClsPath", &kit.JSDKClsPath},
     };
-    for (const auto &[key, value] : order) {
-        const QString k = QString::fromLatin1(key);
-        store.save(k, k, *value);
-    }
+    QList<SettingsStore::Value> values;
+    for (const auto &[key, value] : order)
+        values.append({QString::fromLatin1(key), QString::fromLatin1(key), *value});
+    store.saveAll(values);
 }
 
 } // namespace corvane

@@ -8,11 +8,19 @@ namespace corvane {
 
 namespace {
 
-int readTwips(const SettingsStore &store, const QString &key, int fallback)
+// Each placement value lives in a section of its own name.
+SettingsStore::Address address(const char *key)
+{
+    const QString k = QString::fromLatin1(key);
+    return {k, k};
+}
+
+void readTwips(const QString &stored, int *value)
 {
     bool ok = false;
-    const int value = store.read(key, key).trimmed().toInt(&ok);
-    return ok ? value : fallback;
+    const int number = stored.trimmed().toInt(&ok);
+    if (ok)
+        *value = number;
 }
 
 // Squared distance from a rectangle to a point outside or inside it.
@@ -30,23 +38,23 @@ qint64 distanceSquared(const QRect &r, const QPoint &p)
 Placement ReadPlacement(const SettingsStore &store)
 {
     Placement p;
-    p.top = readTwips(store, QStringLiteral("S_Top"), p.top);
-    p.left = readTwips(store, QStringLiteral("S_Left"), p.left);
-    p.height = readTwips(store, QStringLiteral("S_Height"), p.height);
-    p.width = readTwips(store, QStringLiteral("S_Width"), p.width);
+    const QStringList stored = store.readAll(
+        {address("S_Top"), address("S_Left"), address("S_Height"), address("S_Width")});
+    readTwips(stored.at(0), &p.top);
+    readTwips(stored.at(1), &p.left);
+    readTwips(stored.at(2), &p.height);
+    readTwips(stored.at(3), &p.width);
     return p;
 }
 
 void SavePlacement(SettingsStore &store, const Placement &placement)
 {
-    const auto put = [&store](const char *key, int value) {
-        const QString k = QString::fromLatin1(key);
-        store.save(k, k, QString::number(value));
+    const auto value = [](const char *key, int twips) {
+        const auto [section, k] = address(key);
+        return SettingsStore::Value{section, k, QString::number(twips)};
     };
-    put("S_Top", placement.top);
-    put("S_Left", placement.left);
-    put("S_Width", placement.width);
-    put("S_Height", placement.height);
+    store.saveAll({value("S_Top", placement.top), value("S_Left", placement.left),
+                   value("S_Width", placement.width), value("S_Height", placement.height)});
 }
 
 QRect keepOnScreens(const QRect &frame, const QList<QRect> &screens)

@@ -14,12 +14,20 @@ QString key(int i)
 
 void PushRecentFile(SettingsStore &store, const QString &path)
 {
-    for (int i = MaxEntries - 1; i >= 1; --i) {
-        const QString entry = store.read(Section, key(i));
-        if (!entry.isEmpty())
-            store.save(Section, key(i + 1), entry);
+    QList<SettingsStore::Address> addresses;
+    for (int i = MaxEntries - 1; i >= 1; --i)
+        addresses.append({Section, key(i)});
+    const QStringList entries = store.readAll(addresses);
+    // One write: each entry moves one place down, newest last, in the order
+    // the keys are first created.
+    QList<SettingsStore::Value> values;
+    for (int n = 0; n < entries.size(); ++n) {
+        const int i = MaxEntries - 1 - n;
+        if (!entries.at(n).isEmpty())
+            values.append({Section, key(i + 1), entries.at(n)});
     }
-    store.save(Section, key(1), path);
+    values.append({Section, key(1), path});
+    store.saveAll(values);
 }
 
 QStringList entriesToShow(const SettingsStore &store)

@@ -85,6 +85,7 @@ private slots:
     void roundTrip();
     void megabyteValue();
     void creationOrder();
+    void severalValuesAtOnce();
     void overwriteKeepsPlace();
     void sameValueLeavesFileAlone();
     void handEditedFile_data();
@@ -195,6 +196,23 @@ void tst_SettingsStore::creationOrder()
     const QByteArray file = readBytes(path());
     QVERIFY(file.indexOf("[B]") >= 0);
     QVERIFY(file.indexOf("[B]") < file.indexOf("[A]"));
+}
+
+void tst_SettingsStore::severalValuesAtOnce()
+{
+    SettingsStore store(path());
+    store.save(QStringLiteral("A"), QStringLiteral("old"), QStringLiteral("0"));
+    store.saveAll({{QStringLiteral("B"), QStringLiteral("k2"), QStringLiteral("1")},
+                   {QStringLiteral("A"), QStringLiteral("new"), QStringLiteral("2")},
+                   {QStringLiteral("B"), QStringLiteral("k1"), QStringLiteral("3")},
+                   {QStringLiteral("A"), QStringLiteral("old"), QStringLiteral("4")}});
+    // New keys are created in the order given; an existing one keeps its place.
+    QCOMPARE(store.readSection(QStringLiteral("B")), (Entries{{"k2", "1"}, {"k1", "3"}}));
+    QCOMPARE(store.readSection(QStringLiteral("A")), (Entries{{"old", "4"}, {"new", "2"}}));
+    QCOMPARE(store.readAll({{QStringLiteral("B"), QStringLiteral("k1")},
+                            {QStringLiteral("C"), QStringLiteral("missing")},
+                            {QStringLiteral("A"), QStringLiteral("new")}}),
+             (QStringList{"3", "", "2"}));
 }
 
 void tst_SettingsStore::overwriteKeepsPlace()
