@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "editor/frmnotepad.h"
 #include "editor/recentmenu.h"
+#include "idefixture.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 #include "project/projectlist.h"
@@ -32,26 +33,22 @@ class TestMainWindow : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
     QString m_startDir;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<Startup> m_startup;
+    IdeFixture m_ide;
 
     frmMDI &start(const QString &a = QString())
     {
-        m_startup = std::make_unique<Startup>(*m_store);
-        m_startup->run(a);
-        frmMDI &main = m_startup->mainForm();
         [&] {
-            QVERIFY(QTest::qWaitForWindowExposed(&main));
+            QVERIFY(m_ide.start(a));
         }();
-        return main;
+        return m_ide.main();
     }
-    QList<frmNotePad *> documents() { return m_startup->mainForm().editor().openWindows(); }
+    QList<frmNotePad *> documents() { return m_ide.main().editor().openWindows(); }
     // An item of the main window's own menus (the document windows have
     // items of the same names).
     QAction *mainItem(const char *name)
     {
         const auto menus =
-            m_startup->mainForm().findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
+            m_ide.main().findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly);
         for (QMenu *menu : menus) {
             for (QAction *a : menu->actions()) {
                 if (a->objectName() == QLatin1String(name))
@@ -68,13 +65,12 @@ private slots:
     void init()
     {
         QDir::setCurrent(m_startDir);
-        m_store = std::make_unique<SettingsStore>(
-            m_dir.filePath(QStringLiteral("settings-%1.ini").arg(QTest::currentTestFunction())));
+        m_ide.newStore();
     }
 
     void cleanup()
     {
-        m_startup.reset();
+        m_ide.stop();
         QApplication::clipboard()->clear();
     }
 
@@ -110,15 +106,15 @@ private slots:
             QTRY_COMPARE(main.pos(), QPoint(120, 90));
             main.close(); // the close box
         }
-        QCOMPARE(m_store->read(QStringLiteral("S_Left"), QStringLiteral("S_Left")),
+        QCOMPARE(m_ide.store->read(QStringLiteral("S_Left"), QStringLiteral("S_Left")),
                  QStringLiteral("1800"));
-        QCOMPARE(m_store->read(QStringLiteral("S_Top"), QStringLiteral("S_Top")),
+        QCOMPARE(m_ide.store->read(QStringLiteral("S_Top"), QStringLiteral("S_Top")),
                  QStringLiteral("1350"));
-        QCOMPARE(m_store->read(QStringLiteral("S_Width"), QStringLiteral("S_Width")),
+        QCOMPARE(m_ide.store->read(QStringLiteral("S_Width"), QStringLiteral("S_Width")),
                  QStringLiteral("9000"));
-        QCOMPARE(m_store->read(QStringLiteral("S_Height"), QStringLiteral("S_Height")),
+        QCOMPARE(m_ide.store->read(QStringLiteral("S_Height"), QStringLiteral("S_Height")),
                  QStringLiteral("6750"));
-        m_startup.reset();
+        m_ide.startup.reset();
         frmMDI &again = start();
         QCOMPARE(again.pos(), QPoint(120, 90));
         QCOMPARE(again.size(), QSize(600, 450));
@@ -127,7 +123,7 @@ private slots:
     void unmovedWindowWritesBackWhatItRead()
     {
         start().close();
-        QCOMPARE(ReadPlacement(*m_store), Placement{});
+        QCOMPARE(ReadPlacement(*m_ide.store), Placement{});
     }
 
     void maximisedWindowSavesItsNormalPlacement()
@@ -139,15 +135,17 @@ private slots:
         main.showMaximized();
         QTRY_VERIFY(main.isMaximized());
         main.close();
-        const Placement p = ReadPlacement(*m_store);
+        const Placement p = ReadPlacement(*m_ide.store);
         QCOMPARE(p.width, 500 * 15);
         QCOMPARE(p.height, 400 * 15);
     }
 
     void placementOffEveryScreenIsBroughtBack()
     {
-        m_store->save(QStringLiteral("S_Left"), QStringLiteral("S_Left"), QStringLiteral("900000"));
-        m_store->save(QStringLiteral("S_Top"), QStringLiteral("S_Top"), QStringLiteral("garbage"));
+        m_ide.store->save(QStringLiteral("S_Left"), QStringLiteral("S_Left"),
+                          QStringLiteral("900000"));
+        m_ide.store->save(QStringLiteral("S_Top"), QStringLiteral("S_Top"),
+                          QStringLiteral("garbage"));
         frmMDI &main = start();
         QVERIFY(main.screen()->geometry().intersects(main.frameGeometry()));
         QCOMPARE(main.pos().y(), 795 / 15);
@@ -165,7 +163,7 @@ private slots:
         QSignalSpy ended(&main, &frmMDI::ended);
         mainItem("mnuFExit")->trigger();
         QCOMPARE(ended.count(), 1);
-        QCOMPARE(m_store->read(QStringLiteral("S_Left"), QStringLiteral("S_Left")), QString());
+        QCOMPARE(m_ide.store->read(QStringLiteral("S_Left"), QStringLiteral("S_Left")), QString());
     }
 
     void toolbarToggleKeepsTicksInStep()

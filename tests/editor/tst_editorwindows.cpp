@@ -7,6 +7,7 @@
 #include "editor/frmfind.h"
 #include "editor/frmnotepad.h"
 #include "editor/recentmenu.h"
+#include "idefixture.h"
 #include "platform/settingsstore.h"
 #include "project/projectlist.h"
 #include "project/projmanfrm.h"
@@ -32,10 +33,9 @@ class TestEditorWindows : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<Startup> m_startup;
+    IdeFixture m_ide;
 
-    frmMDI &main() { return m_startup->mainForm(); }
+    frmMDI &main() { return m_ide.main(); }
     Editor &editor() { return main().editor(); }
     QList<frmNotePad *> docs() { return editor().openWindows(); }
     QString file(const QString &name) { return m_dir.filePath(name); }
@@ -66,20 +66,13 @@ private slots:
             0);
     }
 
-    void init()
-    {
-        m_store = std::make_unique<SettingsStore>(
-            file(QStringLiteral("settings-%1.ini").arg(QTest::currentTestFunction())));
-        m_startup = std::make_unique<Startup>(*m_store);
-        m_startup->run(QString());
-        QVERIFY(QTest::qWaitForWindowExposed(&main()));
-    }
+    void init() { QVERIFY(m_ide.start()); }
 
     void cleanup()
     {
         for (frmNotePad *w : docs())
             editor().table().state(w->slot()).Changed = false;
-        m_startup.reset();
+        m_ide.stop();
     }
 
     void newReusesTheLowestFreeSlot()

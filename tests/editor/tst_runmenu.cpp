@@ -4,6 +4,7 @@
 #include "app/frmmdi.h"
 #include "app/startup.h"
 #include "editor/frmnotepad.h"
+#include "idefixture.h"
 #include "platform/settingsstore.h"
 #include "testhelpers.h"
 
@@ -19,10 +20,9 @@ class TestRunMenu : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<Startup> m_startup;
+    IdeFixture m_ide;
 
-    frmNotePad *doc() { return m_startup->mainForm().editor().openWindows().first(); }
+    frmNotePad *doc() { return m_ide.main().editor().openWindows().first(); }
     void openRunMenu() { emit doc()->menu(QStringLiteral("mnuRuner"))->aboutToShow(); }
     bool enabled(const char *menu) { return doc()->menu(QString::fromLatin1(menu))->isEnabled(); }
 
@@ -30,18 +30,12 @@ private slots:
     void init()
     {
         kitSettings() = KitSettings{};
-        m_store = std::make_unique<SettingsStore>(
-            m_dir.filePath(QStringLiteral("s-%1-%2.ini")
-                               .arg(QTest::currentTestFunction(),
-                                    QTest::currentDataTag() ? QTest::currentDataTag() : "")));
-        m_startup = std::make_unique<Startup>(*m_store);
-        m_startup->run(QString());
-        QVERIFY(QTest::qWaitForWindowExposed(&m_startup->mainForm()));
+        QVERIFY(m_ide.start());
     }
     void cleanup()
     {
-        m_startup->mainForm().editor().table().state(1).Changed = false;
-        m_startup.reset();
+        m_ide.main().editor().table().state(1).Changed = false;
+        m_ide.stop();
     }
 
     void kitSubmenusFollowTheStore_data()
@@ -65,9 +59,9 @@ private slots:
         QVERIFY(!enabled("mnuMSDK")); // empty store at start
         QVERIFY(!enabled("mnuJSDK"));
         if (!msdk.isNull())
-            m_store->save(QStringLiteral("MSDKSel"), QStringLiteral("MSDKSel"), msdk);
+            m_ide.store->save(QStringLiteral("MSDKSel"), QStringLiteral("MSDKSel"), msdk);
         if (!jsdk.isNull())
-            m_store->save(QStringLiteral("JSDKSel"), QStringLiteral("JSDKSel"), jsdk);
+            m_ide.store->save(QStringLiteral("JSDKSel"), QStringLiteral("JSDKSel"), jsdk);
         // Untitled: the menu's save asks for a name; cancelled, the menu still opens.
         answerModals({fileDialog(QString())});
         openRunMenu();
@@ -79,7 +73,7 @@ private slots:
     {
         const QString path = m_dir.filePath(QStringLiteral("Run.java"));
         QVERIFY(writeBytes(path, "class Run {}\n"));
-        Editor &editor = m_startup->mainForm().editor();
+        Editor &editor = m_ide.main().editor();
         editor.OpenRequestPath = path;
         editor.OpenRequestedFile(false);
         frmNotePad *w = editor.openWindows().last();

@@ -2,6 +2,7 @@
 #include "app/frmmdi.h"
 #include "app/startup.h"
 #include "editor/frmnotepad.h"
+#include "idefixture.h"
 #include "platform/settingsstore.h"
 #include "project/projectlist.h"
 #include "project/projmanfrm.h"
@@ -21,8 +22,7 @@ class TestProjectWindow : public QObject
 {
     Q_OBJECT
     QTemporaryDir m_dir;
-    std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<Startup> m_startup;
+    IdeFixture m_ide;
 
     ProjManFrm *window() { return projectWindow(); }
     QAction *item(const char *name)
@@ -39,12 +39,10 @@ class TestProjectWindow : public QObject
 private slots:
     void init()
     {
-        m_store = std::make_unique<SettingsStore>(m_dir.filePath(QStringLiteral("settings.ini")));
-        m_startup = std::make_unique<Startup>(*m_store);
-        m_startup->run(QString());
+        QVERIFY(m_ide.start());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
     }
-    void cleanup() { m_startup.reset(); }
+    void cleanup() { m_ide.stop(); }
 
     void layoutOfTheWindow()
     {
@@ -130,7 +128,7 @@ private slots:
 
     void openInEditor()
     {
-        frmMDI &main = m_startup->mainForm();
+        frmMDI &main = m_ide.main();
         item("mnuOpenInEditor")->trigger(); // empty list: nothing
         QCOMPARE(main.editor().openWindows().size(), 1);
         QVERIFY(writeBytes(file("Open.java"), "class Open {}\n"));
@@ -162,7 +160,7 @@ private slots:
         window()->setEntries({QStringLiteral("/a/A.java")});
         button(3)->trigger();
         QVERIFY(!window()->isVisible());
-        frmNotePad *doc = m_startup->mainForm().editor().openWindows().first();
+        frmNotePad *doc = m_ide.main().editor().openWindows().first();
         doc->action(QStringLiteral("mnuOViewProject"))->trigger();
         QVERIFY(window()->isVisible());
         QCOMPARE(window()->entries(), QStringList{"/a/A.java"});

@@ -66,28 +66,31 @@ void XFixture::destroyWindow(unsigned long window)
     XSync(dpy(m_display), False);
 }
 
-bool XFixture::windowExists(unsigned long window)
+namespace {
+
+// The window's attributes; false when it is gone (the error is swallowed).
+bool attributesOf(Display *d, unsigned long window, XWindowAttributes *attributes)
 {
-    Display *d = dpy(m_display);
     XSync(d, False);
     const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
-    XWindowAttributes attributes;
-    const Status ok = XGetWindowAttributes(d, window, &attributes);
+    const Status ok = XGetWindowAttributes(d, window, attributes);
     XSync(d, False);
     XSetErrorHandler(previous);
     return ok != 0;
 }
 
+} // namespace
+
+bool XFixture::windowExists(unsigned long window)
+{
+    XWindowAttributes attributes;
+    return attributesOf(dpy(m_display), window, &attributes);
+}
+
 bool XFixture::isViewable(unsigned long window)
 {
-    Display *d = dpy(m_display);
-    XSync(d, False);
-    const XErrorHandler previous = XSetErrorHandler(ignoreErrors);
     XWindowAttributes attributes;
-    const Status ok = XGetWindowAttributes(d, window, &attributes);
-    XSync(d, False);
-    XSetErrorHandler(previous);
-    return ok != 0 && attributes.map_state == IsViewable;
+    return attributesOf(dpy(m_display), window, &attributes) && attributes.map_state == IsViewable;
 }
 
 QList<unsigned long> XFixture::clientList()
