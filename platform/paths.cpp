@@ -15,10 +15,12 @@ QString ShortPath(const QString &path)
 
 QString AppDirShort()
 {
-    const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
-    if (exe.isEmpty())
-        return QString();
-    return ShortPath(QFileInfo(exe).absolutePath());
+    // Fixed for the whole run: worked out once.
+    static const QString dir = [] {
+        const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+        return exe.isEmpty() ? QString() : ShortPath(QFileInfo(exe).absolutePath());
+    }();
+    return dir;
 }
 
 namespace {

@@ -17,11 +17,7 @@ QString &appDirOverride()
 QString toolAppDir()
 {
     const QString &dir = appDirOverride();
-    if (!dir.isEmpty())
-        return dir;
-    // Computed once: the program does not move while it runs.
-    static const QString appDir = AppDirShort();
-    return appDir;
+    return dir.isEmpty() ? AppDirShort() : dir;
 }
 
 void setToolAppDir(const QString &directory)
