@@ -4,6 +4,7 @@
 
 #include "app/common/ui.h"
 #include "tools/consolepaste.h"
+#include "tools/controlnames.h"
 #include "tools/core/toolfiles.h"
 #include "tools/helplabel.h"
 #include "tools/serverpaths.h"
@@ -199,6 +200,7 @@ void CompileDialog::park(QWidget *control, int row)
 void CompileDialog::finishLoad()
 {
     centreOnMainWindow(this);
+    nameControlsByCaptions(this);
     m_loaded = true;
     buildCommand();
 }

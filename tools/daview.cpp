@@ -1,9 +1,10 @@
 #include "tools/daview.h"
 
 #include "app/common/ui.h"
+#include "platform/savefile.h"
 #include "tools/core/toolfiles.h"
 
-#include <QFile>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -22,6 +23,10 @@ DaView::DaView()
     m_text = new QPlainTextEdit(this);
     m_text->setObjectName(QStringLiteral("RT1"));
     m_text->setReadOnly(true);
+    // Compilers point at a column with a '^' under the line: only a
+    // fixed-pitch font keeps it under the right character.
+    m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_text->setAccessibleName(windowTitle());
     m_reload = new QPushButton(this);
     m_reload->setObjectName(QStringLiteral("Command2"));
     connect(m_reload, &QPushButton::clicked, this, &DaView::reload);
@@ -44,12 +49,17 @@ DaView *DaView::load()
     return g_view;
 }
 
+void DaView::present()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
 DaView *DaView::showResults()
 {
     DaView *view = load();
-    view->show();
-    view->raise();
-    view->activateWindow();
+    view->present();
     view->m_reload->click();
     return view;
 }
@@ -58,21 +68,38 @@ DaView *DaView::showMessage(const QString &message)
 {
     DaView *view = load();
     view->m_text->setPlainText(message);
-    view->show();
-    view->raise();
-    view->activateWindow();
+    view->present();
     return view;
+}
+
+DaView *DaView::showResultsWithNote(const QString &note)
+{
+    DaView *view = load();
+    QString text = readOutput().value_or(QString());
+    if (!text.isEmpty()) {
+        if (!text.endsWith(QLatin1Char('\n')))
+            text += QLatin1Char('\n');
+        text += QLatin1Char('\n');
+    }
+    view->m_text->setPlainText(text + note);
+    view->present();
+    return view;
+}
+
+std::optional<QString> DaView::readOutput()
+{
+    // The safe reader: a FIFO or a device at the output file's name is
+    // refused instead of blocking or filling memory.
+    QByteArray bytes;
+    if (readWholeFile(toolOutputFile(), &bytes) != ReadResult::Ok)
+        return std::nullopt;
+    return decodeFileText(bytes);
 }
 
 void DaView::reload()
 {
-    QFile file(toolOutputFile());
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return;
-    m_text->setPlainText(decodeFileText(bytes));
+    if (const auto text = readOutput())
+        m_text->setPlainText(*text);
 }
 
 void DaView::resizeEvent(QResizeEvent *event)

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -26,8 +28,13 @@ public:
     // run that could not take place.
     static DaView *showMessage(const QString &message);
 
-    // Loads the output file into RT1; a file that cannot be read leaves the
-    // text as it was.
+    // Shows the results window with what the output file holds, followed by
+    // note, for a run whose output may be incomplete; just the note when the
+    // file cannot be read.
+    static DaView *showResultsWithNote(const QString &note);
+
+    // Loads the output file into RT1; a file that cannot be read (missing,
+    // not a regular file) leaves the text as it was.
     void reload();
 
 protected:
@@ -36,6 +43,8 @@ protected:
 private:
     DaView();
     static DaView *load();
+    static std::optional<QString> readOutput();
+    void present();
 
     QPlainTextEdit *m_text = nullptr;
     QPushButton *m_reload = nullptr;

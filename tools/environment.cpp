@@ -4,6 +4,7 @@
 #include "app/core/kitsettings.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
+#include "tools/controlnames.h"
 #include "tools/core/environmentrules.h"
 #include "tools/serverpaths.h"
 
@@ -132,6 +133,7 @@ Environment::Environment(QWidget *parent) : QDialog(parent)
     for (QLineEdit *field : m_path)
         connect(field, &QLineEdit::textChanged, this, &Environment::recomputeClassPath);
 
+    nameControlsByCaptions(this);
     centreOnMainWindow(this);
 }
 

@@ -212,8 +212,9 @@ RunResult waitForCompletion(const QString &workDir, QProgressBar *progressBar, i
     if (bar)
         bar->setValue(0);
     if (consoleGone) {
-        return failed(QStringLiteral("The console window of the tool closed before the tool had "
-                                     "finished; its output may be incomplete."));
+        return {RunOutcome::ConsoleClosed,
+                QStringLiteral("The console window of the tool closed before the tool had "
+                               "finished; its output may be incomplete.")};
     }
     if (!desktop::closeWindow(done))
         ::kill(static_cast<pid_t>(pid), SIGTERM);
@@ -242,6 +243,8 @@ RunResult RunToolAndWait(const QString &command, const QString &directory,
             dialog->accept();
         if (result.outcome == RunOutcome::Finished)
             DaView::showResults();
+        else if (result.outcome == RunOutcome::ConsoleClosed)
+            DaView::showResultsWithNote(result.message);
         else
             DaView::showMessage(result.message);
     }

@@ -26,21 +26,24 @@ desktop::WindowId FindWindowByTitle(const QString &title);
 
 enum class RunOutcome
 {
-    Finished,  // the batch ended and its console was closed
-    Cancelled, // the caller was closed while the run waited
-    Failed     // the run could not start or its console went away; see message
+    Finished,      // the batch ended and its console was closed
+    Cancelled,     // the caller was closed while the run waited
+    ConsoleClosed, // the console was closed before the tool had finished; the
+                   // output file holds what the tool wrote until then
+    Failed         // the run could not start or its console went away; see message
 };
 
 struct RunResult
 {
     RunOutcome outcome = RunOutcome::Failed;
-    QString message; // for Failed: a sentence for the user
+    QString message; // for Failed and ConsoleClosed: a sentence for the user
 };
 
 // What RunToolAndWait does once the run has ended.
 enum class AfterRun
 {
-    ShowResults, // close the caller and show the results window (or the failure in it)
+    ShowResults, // close the caller and show the results window (the output, a
+                 // note after it, or the failure in its place)
     Nothing      // the caller shows its own output
 };
 

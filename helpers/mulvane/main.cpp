@@ -5,8 +5,8 @@
 // The batch goes into WORKDIR; the program ends as soon as it is written.
 // Exit status 0 when the batch was written, 2 for a request it cannot read,
 // 1 when the batch could not be written.
-#include "platform/savefile.h"
 #include "tools/core/batch.h"
+#include "tools/core/freshfile.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -35,8 +35,10 @@ int main(int argc, char *argv[])
     if (!corvane::parseBatchRequest(args.at(1), &request, &error))
         return fail(error, 2);
 
+    // The working directory may be shared with other users: whatever is at
+    // the batch's name is replaced, never written through.
     const QString path = corvane::batchFilePath(request.workDir);
-    error = corvane::saveToFile(path, corvane::batchFileContent(request));
+    error = corvane::writeFreshFile(path, corvane::batchFileContent(request));
     if (!error.isEmpty())
         return fail(error, 1);
     return 0;

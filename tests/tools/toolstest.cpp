@@ -6,8 +6,14 @@
 #include "platform/desktop/x11windows.h"
 #include "tools/core/toolfiles.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QRadioButton>
 
 namespace toolstest {
 
@@ -118,6 +124,40 @@ int windowsTitled(const QString &title)
 void resetKit()
 {
     corvane::kitSettings() = corvane::KitSettings{};
+}
+
+namespace {
+QString nameOf(QWidget *w)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(QAccessible::Name) : QStringLiteral("<no interface>");
+}
+} // namespace
+
+QStringList namelessControls(QWidget *dialog)
+{
+    QStringList nameless;
+    const QList<QWidget *> children = dialog->findChildren<QWidget *>();
+    for (QWidget *w : children) {
+        const bool control = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+                             qobject_cast<QRadioButton *>(w) ||
+                             qobject_cast<QAbstractItemView *>(w) ||
+                             qobject_cast<QPlainTextEdit *>(w);
+        if (!control || w->parentWidget() != dialog)
+            continue;
+        // Parked scratch controls lie beyond the dialog's edge.
+        if (!dialog->rect().intersects(w->geometry()))
+            continue;
+        if (nameOf(w).trimmed().isEmpty())
+            nameless << w->objectName();
+    }
+    return nameless;
+}
+
+QString accessibleNameOf(QWidget *dialog, const QString &name)
+{
+    QWidget *w = dialog->findChild<QWidget *>(name);
+    return w ? nameOf(w) : QStringLiteral("<no %1>").arg(name);
 }
 
 } // namespace toolstest

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+class QWidget;
+
 namespace toolstest {
 
 // The directory of the built programs (mulvane, tarnwell, quorlit).
@@ -50,5 +52,12 @@ int windowsTitled(const QString &title);
 
 // Resets the IDE's in-memory kit values.
 void resetKit();
+
+// The text boxes, combo boxes, lists and option buttons inside the visible
+// area of dialog whose accessible name is empty, by object name.
+QStringList namelessControls(QWidget *dialog);
+
+// The accessible name of the control named name in dialog.
+QString accessibleNameOf(QWidget *dialog, const QString &name);
 
 } // namespace toolstest

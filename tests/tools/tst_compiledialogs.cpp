@@ -155,6 +155,8 @@ private slots:
     void browseSource();
     void browseDirectories_data();
     void browseDirectories();
+    void controlsNamedByTheirCaptions_data();
+    void controlsNamedByTheirCaptions();
 
 private:
     std::unique_ptr<AppDir> m_app;
@@ -606,6 +608,42 @@ void TestCompileDialogs::browseDirectories()
         QCOMPARE(text(dlg.get(), pair + QStringLiteral("(0)")), QDir::currentPath());
         QCOMPARE(text(dlg.get(), pair + QStringLiteral("(1)")), QDir::currentPath());
     }
+}
+
+void TestCompileDialogs::controlsNamedByTheirCaptions_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("JVComp file") << "JVComp"
+                                 << "Text1(0)"
+                                 << "File:";
+    QTest::newRow("JJVComp file") << "JJVComp"
+                                  << "Text1(0)"
+                                  << "File";
+    for (const QString &dialog : {QStringLiteral("JVComp"), QStringLiteral("JJVComp")}) {
+        QTest::newRow(qPrintable(dialog + QStringLiteral(" class path"))) << dialog << "Text1(2)"
+                                                                          << "Set ClassPath";
+        QTest::newRow(qPrintable(dialog + QStringLiteral(" output directory")))
+            << dialog << "Text1(1)"
+            << "Place Output Files in Directory";
+    }
+    QTest::newRow("JVComp warning level") << "JVComp"
+                                          << "List1"
+                                          << "Warning Level";
+}
+
+// A screen reader names each field by the caption beside it, and no field
+// the user can reach is left without a name.
+void TestCompileDialogs::controlsNamedByTheirCaptions()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    auto d = makeDialog(dialog, m_root->filePath(QStringLiteral("Hello.java")));
+    d->show();
+    QCOMPARE(accessibleNameOf(d.get(), control), name);
+    QCOMPARE(namelessControls(d.get()), QStringList());
 }
 
 QTEST_MAIN(TestCompileDialogs)

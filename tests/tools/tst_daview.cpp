@@ -4,11 +4,14 @@
 
 #include "tools/daview.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace corvane;
 using namespace toolstest;
@@ -27,6 +30,12 @@ private slots:
     void messageInPlaceOfOutput();
     void textForms_data();
     void textForms();
+    void fixedPitchFont();
+    void noteAfterOutput_data();
+    void noteAfterOutput();
+    void outputThatIsNoFile_data();
+    void outputThatIsNoFile();
+    void textHasAName();
 
 private:
     std::unique_ptr<AppDir> m_app;
@@ -120,6 +129,84 @@ void TestDaView::textForms()
     QVERIFY(writeFile(m_app->outputFile(), bytes));
     DaView::showResults();
     QCOMPARE(rt1()->toPlainText(), text);
+}
+
+// A compiler's '^' marks a column of the line above it: it must stand
+// under the same character, which only a fixed-pitch font gives.
+void TestDaView::fixedPitchFont()
+{
+    DaView::showResults();
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QCOMPARE(rt1()->font().family(), fixed.family());
+    QVERIFY(QFontInfo(rt1()->font()).fixedPitch());
+    const QFontMetrics metrics(rt1()->font());
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiii")),
+             metrics.horizontalAdvance(QStringLiteral("WWWW")));
+}
+
+void TestDaView::noteAfterOutput_data()
+{
+    QTest::addColumn<bool>("fileThere");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("output ending in a line end")
+        << true << QByteArray("Hello.java:2: error\n") << "Hello.java:2: error\n\nNOTE";
+    QTest::newRow("output without a last line end")
+        << true << QByteArray("partial") << "partial\n\nNOTE";
+    QTest::newRow("empty output") << true << QByteArray() << "NOTE";
+    QTest::newRow("no output file") << false << QByteArray() << "NOTE";
+}
+
+// A run whose console was closed early shows what the output file holds,
+// then the note; the output of an earlier run is not kept.
+void TestDaView::noteAfterOutput()
+{
+    QFETCH(bool, fileThere);
+    QFETCH(QByteArray, output);
+    QFETCH(QString, shown);
+    QVERIFY(writeFile(m_app->outputFile(), "earlier run\n"));
+    DaView::showResults();
+    if (fileThere)
+        QVERIFY(writeFile(m_app->outputFile(), output));
+    else
+        QVERIFY(QFile::remove(m_app->outputFile()));
+    DaView *view = DaView::showResultsWithNote(QStringLiteral("NOTE"));
+    QVERIFY(view->isVisible());
+    QCOMPARE(rt1()->toPlainText(), shown);
+}
+
+void TestDaView::outputThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO without a writer") << "fifo";
+    QTest::newRow("link to an endless device") << "/dev/zero";
+}
+
+// Something other than a file at the output file's name neither blocks the
+// IDE nor fills its memory: the reload keeps the text it had, and a note
+// stands alone.
+void TestDaView::outputThatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QVERIFY(writeFile(m_app->outputFile(), "first run\n"));
+    DaView::showResults();
+    QVERIFY(QFile::remove(m_app->outputFile()));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(m_app->outputFile()).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(kind, m_app->outputFile()));
+
+    DaView::instance()->findChild<QPushButton *>("Command2")->click();
+    QCOMPARE(rt1()->toPlainText(), QStringLiteral("first run\n"));
+    DaView::showResultsWithNote(QStringLiteral("NOTE"));
+    QCOMPARE(rt1()->toPlainText(), QStringLiteral("NOTE"));
+}
+
+void TestDaView::textHasAName()
+{
+    DaView *view = DaView::showResults();
+    QCOMPARE(accessibleNameOf(view, QStringLiteral("RT1")), QStringLiteral("Results"));
+    QCOMPARE(namelessControls(view), QStringList());
 }
 
 QTEST_MAIN(TestDaView)

@@ -84,6 +84,8 @@ private slots:
     void noSaveKeepsStore();
     void browseKitDirectory();
     void browseBrowser();
+    void controlsNamedByTheirLabels_data();
+    void controlsNamedByTheirLabels();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -372,6 +374,35 @@ void TestEnvironment::browseBrowser()
     answer(program, &filters);
     button(d.get(), "Command4")->click();
     QCOMPARE(edit(d.get(), "Text1(2)")->text(), program);
+}
+
+void TestEnvironment::controlsNamedByTheirLabels_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("SDK option") << "Option1(0)"
+                                << "Microsoft- SDK- JAVA\\BIN   Path:";
+    QTest::newRow("SDK path") << "Text1(0)"
+                              << "Microsoft- SDK- JAVA\\BIN   Path:";
+    QTest::newRow("JDK option") << "Option1(1)"
+                                << "Sun - JDK\\BIN  Path:";
+    QTest::newRow("JDK path") << "Text1(1)"
+                              << "Sun - JDK\\BIN  Path:";
+    QTest::newRow("class path") << "Text3"
+                                << "Class Path   (\\jdk\\lib\\classes.zip)";
+    QTest::newRow("browser") << "Text1(2)"
+                             << "Internet Browser:";
+}
+
+// A screen reader names each field and option by the label beside it, and
+// no field of the dialog is left without a name.
+void TestEnvironment::controlsNamedByTheirLabels()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    const auto d = openDialog();
+    QCOMPARE(accessibleNameOf(d.get(), control), name);
+    QCOMPARE(namelessControls(d.get()), QStringList());
 }
 
 QTEST_MAIN(TestEnvironment)

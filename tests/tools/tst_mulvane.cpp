@@ -89,6 +89,9 @@ private slots:
     void refusesBadRequests();
     void unwritableDirectory_data();
     void unwritableDirectory();
+    void replacesWhatIsAtTheName_data();
+    void replacesWhatIsAtTheName();
+    void failedRenameLeavesNothing();
     void batchRunsCommandInItsDirectory_data();
     void batchRunsCommandInItsDirectory();
     void tarnwell();
@@ -170,6 +173,83 @@ void TestMulvane::unwritableDirectory()
     QCOMPARE(r.status, 1);
     QVERIFY2(r.error.contains(QStringLiteral("temp1.bat")), qPrintable(r.error));
     QCOMPARE(readAll(dir.filePath(QStringLiteral("file"))), QByteArray());
+}
+
+void TestMulvane::replacesWhatIsAtTheName_data()
+{
+    QTest::addColumn<QString>("planted"); // what is at temp1.bat before the run
+    QTest::newRow("link to another user's file") << "link to file";
+    QTest::newRow("link to a missing file") << "dangling link";
+    QTest::newRow("link to a directory") << "link to directory";
+    QTest::newRow("read-only file of an earlier run") << "read-only file";
+}
+
+// In a shared directory the name temp1.bat may hold anything: mulvane puts
+// a new regular file there and never writes through a link.
+void TestMulvane::replacesWhatIsAtTheName()
+{
+    QFETCH(QString, planted);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString work = dir.filePath(QStringLiteral("shared"));
+    const QString other = dir.filePath(QStringLiteral("other"));
+    QVERIFY(QDir().mkpath(work));
+    QVERIFY(QDir().mkpath(other));
+    const QString victim = other + QStringLiteral("/victim");
+    const QByteArray victimBytes("precious data\n\x00\xff", 16);
+    QFile v(victim);
+    QVERIFY(v.open(QIODevice::WriteOnly));
+    QCOMPARE(v.write(victimBytes), qint64(victimBytes.size()));
+    v.close();
+
+    const QString batch = work + QStringLiteral("/temp1.bat");
+    const QString missing = other + QStringLiteral("/missing");
+    if (planted == QLatin1String("link to file"))
+        QVERIFY(QFile::link(victim, batch));
+    else if (planted == QLatin1String("dangling link"))
+        QVERIFY(QFile::link(missing, batch));
+    else if (planted == QLatin1String("link to directory"))
+        QVERIFY(QFile::link(other, batch));
+    else {
+        QFile old(batch);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old batch\n");
+        old.close();
+        QVERIFY(old.setPermissions(QFileDevice::ReadOwner));
+    }
+
+    const Run r = runProgram(QStringLiteral("mulvane"), {work + QStringLiteral(";javac x;")});
+    QCOMPARE(r.status, 0);
+    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+
+    const QFileInfo written(batch);
+    QVERIFY(!written.isSymLink());
+    QVERIFY(written.isFile());
+    QVERIFY(readAll(batch).contains("/bin/sh -c 'javac x 2>&1'\n"));
+    QVERIFY(written.permissions() & QFileDevice::ReadOwner);
+    QVERIFY(written.permissions() & QFileDevice::WriteOwner);
+    QCOMPARE(readAll(victim), victimBytes);
+    QVERIFY(!QFileInfo::exists(missing));
+    QCOMPARE(QDir(other).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("victim")});
+    QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("temp1.bat")});
+}
+
+// A batch that cannot take its name (a directory is there) fails with a
+// message, and no temporary file is left beside it.
+void TestMulvane::failedRenameLeavesNothing()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("temp1.bat/inside"))));
+    const Run r = runProgram(QStringLiteral("mulvane"), {dir.path() + QStringLiteral(";javac x;")});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.error.startsWith(QStringLiteral("mulvane: ")), qPrintable(r.error));
+    QVERIFY2(r.error.contains(QStringLiteral("temp1.bat")), qPrintable(r.error));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("temp1.bat")});
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("temp1.bat"))).isDir());
 }
 
 void TestMulvane::batchRunsCommandInItsDirectory_data()

@@ -26,6 +26,8 @@
 
 #include <memory>
 
+#include <csignal>
+
 using namespace corvane;
 using namespace toolstest;
 
@@ -114,6 +116,7 @@ private slots:
     void standInCompile();
     void earlierCompletionWindowIsNotOurs();
     void cancelLeavesEndlessTool();
+    void consoleClosedEarly();
     void runThatCannotStart_data();
     void runThatCannotStart();
     void missingXterm();
@@ -176,6 +179,7 @@ void TestToolRun::standInCompile_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<bool>("windowManager");
     QTest::addColumn<QStringList>("switches");
+    QTest::addColumn<QString>("argument"); // what the tool gets for the source
 
     const QStringList javac = {QStringLiteral("-g"), QStringLiteral("-O"),
                                QStringLiteral("-verbose")};
@@ -183,22 +187,30 @@ void TestToolRun::standInCompile_data()
                              QStringLiteral("/verbose"), QStringLiteral("/w2")};
     QTest::newRow("javac, plain") << "JJVComp"
                                   << "src"
-                                  << "Hello.java" << false << javac;
+                                  << "Hello.java" << false << javac << "Hello.java";
     QTest::newRow("jvc, plain") << "JVComp"
                                 << "src"
-                                << "Hello.java" << false << jvc;
+                                << "Hello.java" << false << jvc << "Hello.java";
     QTest::newRow("javac, with a window manager") << "JJVComp"
                                                   << "src"
-                                                  << "Hello.java" << true << javac;
+                                                  << "Hello.java" << true << javac << "Hello.java";
     QTest::newRow("blank in name") << "JJVComp"
                                    << "src"
-                                   << "a b.java" << false << javac;
-    QTest::newRow("command in name") << "JJVComp"
-                                     << "src"
-                                     << "$(touch pwned).java" << false << javac;
-    QTest::newRow("quote and semicolon in directory") << "JVComp"
-                                                      << "it's; touch pwned"
-                                                      << "Hello.java" << false << jvc;
+                                   << "a b.java" << false << javac << "a b.java";
+    QTest::newRow("command in name")
+        << "JJVComp"
+        << "src"
+        << "$(touch pwned).java" << false << javac << "$(touch pwned).java";
+    QTest::newRow("quote and semicolon in directory")
+        << "JVComp"
+        << "it's; touch pwned"
+        << "Hello.java" << false << jvc << "Hello.java";
+    QTest::newRow("name of a file of options") << "JJVComp"
+                                               << "src"
+                                               << "@x.java" << false << javac << "./@x.java";
+    QTest::newRow("name like an option") << "JVComp"
+                                         << "src"
+                                         << "-x.java" << false << jvc << "./-x.java";
 }
 
 // The dialog closes, the console closes by itself, the tool saw exactly one
@@ -211,6 +223,7 @@ void TestToolRun::standInCompile()
     QFETCH(QString, source);
     QFETCH(bool, windowManager);
     QFETCH(QStringList, switches);
+    QFETCH(QString, argument);
 
     WindowManager wm;
     if (windowManager)
@@ -232,7 +245,7 @@ void TestToolRun::standInCompile()
     QVERIFY(!dlg->isVisible());
 
     const QStringList args =
-        QStringList{QString::number(switches.size() + 1)} + switches + QStringList{source};
+        QStringList{QString::number(switches.size() + 1)} + switches + QStringList{argument};
     QCOMPARE(QString::fromUtf8(readFile(m_kit + QStringLiteral("/args"))),
              args.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     QCOMPARE(QString::fromUtf8(readFile(m_kit + QStringLiteral("/pwd"))), dir + QLatin1Char('\n'));
@@ -308,6 +321,50 @@ void TestToolRun::cancelLeavesEndlessTool()
     QTRY_VERIFY_WITH_TIMEOUT(!desktop::processAlive(toolPid), Long);
     QTRY_VERIFY_WITH_TIMEOUT(!desktop::processAlive(ToolTaskId), Long);
     QCOMPARE(windowsTitled(QStringLiteral("temp1")), 0);
+}
+
+// The user closes the console while the tool still runs: the dialog closes
+// and the results window shows what the tool wrote so far, then the note.
+void TestToolRun::consoleClosedEarly()
+{
+    QVERIFY(writeScript(m_kit + QStringLiteral("/javac"), "echo partial output\n"
+                                                          "echo partial error >&2\n"
+                                                          "echo $$ > \"$(dirname \"$0\")/pid\"\n"
+                                                          "exec sleep 100000\n"));
+    const QString dir = makeDir(QStringLiteral("src"));
+    auto dlg = makeDialog(QStringLiteral("JJVComp"), dir + QStringLiteral("/Hello.java"));
+    QDialog *d = dlg.get();
+
+    const QString pidFile = m_kit + QStringLiteral("/pid");
+    QTimer closer;
+    closer.setInterval(20);
+    connect(&closer, &QTimer::timeout, d, [&] {
+        if (!QFile::exists(pidFile))
+            return;
+        // As the user's close box does; an xterm that is still coming up
+        // may miss the first request, so ask until it is gone.
+        const QList<desktop::WindowId> windows =
+            desktop::findWindowsByTitle(QStringLiteral("temp1"));
+        for (const desktop::WindowId w : windows) {
+            if (desktop::windowProcessId(w) == ToolTaskId)
+                desktop::closeWindow(w);
+        }
+    });
+    closer.start();
+    const int result = compileModally(d);
+    closer.stop();
+    const qint64 toolPid = readFile(pidFile).trimmed().toLongLong();
+    if (toolPid > 0 && desktop::processAlive(toolPid))
+        ::kill(static_cast<pid_t>(toolPid), SIGKILL);
+
+    QCOMPARE(result, int(QDialog::Accepted));
+    QVERIFY(DaView::instance() && DaView::instance()->isVisible());
+    const QString shown = resultsText();
+    QVERIFY2(shown.startsWith(QStringLiteral("partial output\npartial error\n\n")),
+             qPrintable(shown));
+    QVERIFY2(shown.endsWith(QStringLiteral("The console window of the tool closed before the "
+                                           "tool had finished; its output may be incomplete.")),
+             qPrintable(shown));
 }
 
 void TestToolRun::runThatCannotStart_data()

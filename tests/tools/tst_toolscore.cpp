@@ -31,6 +31,8 @@ private slots:
     void jvcCommand();
     void javacCommand_data();
     void javacCommand();
+    void builtCommandsInShell_data();
+    void builtCommandsInShell();
 
     void progress_data();
     void progress();
@@ -74,6 +76,16 @@ void TestToolsCore::shellQuoting_data()
                           << "'*.java'";
     QTest::newRow("non-ASCII letter") << "Müller.java"
                                       << "'Müller.java'";
+    QTest::newRow("leading at sign") << "@x.java"
+                                     << "./@x.java";
+    QTest::newRow("leading dash") << "-x.java"
+                                  << "./-x.java";
+    QTest::newRow("leading dash and a blank") << "-x y.java"
+                                              << "'./-x y.java'";
+    QTest::newRow("at sign inside") << "a@b.java"
+                                    << "a@b.java";
+    QTest::newRow("absolute name with a dash") << "/-x/y"
+                                               << "/-x/y";
 }
 
 void TestToolsCore::shellQuoting()
@@ -262,6 +274,113 @@ void TestToolsCore::javacCommand()
     QFETCH(JJVCompOptions, options);
     QFETCH(QString, command);
     QCOMPARE(buildJJVCompCommand(options), command);
+}
+
+void TestToolsCore::builtCommandsInShell_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("outputDirectory"); // empty: no output directory
+    QTest::newRow("plain") << "Hello.java"
+                           << "";
+    QTest::newRow("file of options") << "@x.java"
+                                     << "";
+    QTest::newRow("option-like name") << "-x.java"
+                                      << "";
+    QTest::newRow("option-like output directory") << "Hello.java"
+                                                  << "-d";
+    QTest::newRow("output directory of options") << "Hello.java"
+                                                 << "@out";
+    QTest::newRow("blanks") << "a b  c.java"
+                            << "out dir";
+    QTest::newRow("quotes") << "it's \"q\".java"
+                            << "";
+    QTest::newRow("semicolons") << "a;touch pwned;.java"
+                                << "o;touch pwned";
+    QTest::newRow("command substitution") << "$(touch pwned).java"
+                                          << "";
+    QTest::newRow("backticks") << "`touch pwned`.java"
+                               << "`touch pwned`";
+    QTest::newRow("dash and shell characters") << "-a $(touch pwned).java"
+                                               << "";
+}
+
+// What the builders make, run through sh with stand-in tools that record
+// their arguments: the source (and the output directory) arrive as one
+// argument each that names the file, and nothing else runs.
+void TestToolsCore::builtCommandsInShell()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, outputDirectory);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString kit = root.filePath(QStringLiteral("kit"));
+    const QString work = root.filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkpath(kit));
+    QVERIFY(QDir().mkpath(work));
+    for (const char *tool : {"jvc", "javac"}) {
+        QFile script(kit + QLatin1Char('/') + QLatin1String(tool));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.args\"\n");
+        script.close();
+        QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
+    }
+    const QString source = work + QLatin1Char('/') + name;
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    if (!outputDirectory.isEmpty())
+        QVERIFY(QDir(work).mkdir(outputDirectory));
+
+    JVCompOptions jvc;
+    JJVCompOptions javac;
+    for (CompileOptions *o : std::initializer_list<CompileOptions *>{&jvc, &javac}) {
+        o->kitPath = kit + QLatin1Char('/');
+        o->fileName = name;
+        o->outputFile = root.filePath(QStringLiteral("Temp"));
+        o->outputToDirectory = !outputDirectory.isEmpty();
+        o->outputDirectory = outputDirectory;
+    }
+    const struct
+    {
+        QString command;
+        QString tool;
+        QString outputSwitch;
+        int switches;
+    } runs[] = {{buildJVCompCommand(jvc), QStringLiteral("jvc"), QStringLiteral("/d"), 5},
+                {buildJJVCompCommand(javac), QStringLiteral("javac"), QStringLiteral("-d"), 3}};
+
+    for (const auto &run : runs) {
+        QProcess sh;
+        sh.setWorkingDirectory(work);
+        sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), run.command});
+        QVERIFY(sh.waitForFinished(10000));
+        QCOMPARE(sh.exitCode(), 0);
+
+        QFile record(kit + QLatin1Char('/') + run.tool + QStringLiteral(".args"));
+        QVERIFY2(record.open(QIODevice::ReadOnly), qPrintable(run.command));
+        QStringList args = QString::fromUtf8(record.readAll()).split(QLatin1Char('\n'));
+        QCOMPARE(args.takeLast(), QString());
+        const int count = args.takeFirst().toInt();
+        QCOMPARE(count, int(args.size()));
+        const int expected = run.switches + 1 + (outputDirectory.isEmpty() ? 0 : 2);
+        QVERIFY2(count == expected, qPrintable(run.command));
+
+        const QString arg = args.last();
+        QVERIFY2(!arg.startsWith(QLatin1Char('-')) && !arg.startsWith(QLatin1Char('@')),
+                 qPrintable(arg));
+        QCOMPARE(QFileInfo(QDir(work), arg).canonicalFilePath(),
+                 QFileInfo(source).canonicalFilePath());
+        if (!outputDirectory.isEmpty()) {
+            const qsizetype at = args.indexOf(run.outputSwitch);
+            QVERIFY(at >= 0 && at + 1 < args.size());
+            QCOMPARE(QFileInfo(QDir(work), args.at(at + 1)).canonicalFilePath(),
+                     QFileInfo(work + QLatin1Char('/') + outputDirectory).canonicalFilePath());
+        }
+        QVERIFY(record.remove());
+    }
+    QVERIFY(!QFile::exists(work + QStringLiteral("/pwned")));
+    QVERIFY(!QFile::exists(root.filePath(QStringLiteral("pwned"))));
+    QVERIFY(!QFile::exists(kit + QStringLiteral("/pwned")));
 }
 
 void TestToolsCore::progress_data()

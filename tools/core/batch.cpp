@@ -20,7 +20,7 @@ QString batchFilePath(const QString &workDir)
 
 QString makeBatchRequest(const BatchRequest &request)
 {
-    return shellQuote(request.workDir) + QLatin1Char(';') + request.command + QLatin1Char(';');
+    return shellQuoteText(request.workDir) + QLatin1Char(';') + request.command + QLatin1Char(';');
 }
 
 bool parseBatchRequest(const QString &text, BatchRequest *request, QString *error)
@@ -64,8 +64,9 @@ QByteArray batchFileContent(const BatchRequest &request)
                        "fi\n"
                        "printf '\\033]0;%s\\007' %3\n"
                        "while :; do sleep 3600; done\n")
-            .arg(shellQuote(request.workDir), shellQuote(request.command + QStringLiteral(" 2>&1")),
-                 shellQuote(completionTitle()));
+            .arg(shellQuoteText(request.workDir),
+                 shellQuoteText(request.command + QStringLiteral(" 2>&1")),
+                 shellQuoteText(completionTitle()));
     return script.toUtf8();
 }
 

@@ -18,7 +18,7 @@ QString buildJVCompCommand(const JVCompOptions &o)
     if (o.showMessages)
         s += QStringLiteral(" /verbose");
     if (!o.warningLevel.isEmpty())
-        s += QStringLiteral(" /w") + shellQuote(o.warningLevel);
+        s += QStringLiteral(" /w") + shellQuoteText(o.warningLevel);
     s += QLatin1Char(' ') + shellQuote(o.fileName);
     return s + QStringLiteral(" >") + shellQuote(o.outputFile);
 }

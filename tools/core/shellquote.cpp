@@ -30,19 +30,26 @@ bool isPlain(QChar c)
 
 QString shellQuote(const QString &part)
 {
+    if (part.startsWith(QLatin1Char('-')) || part.startsWith(QLatin1Char('@')))
+        return shellQuoteText(QStringLiteral("./") + part);
+    return shellQuoteText(part);
+}
+
+QString shellQuoteText(const QString &text)
+{
     bool plain = true;
-    for (const QChar c : part) {
+    for (const QChar c : text) {
         if (!isPlain(c)) {
             plain = false;
             break;
         }
     }
     if (plain)
-        return part;
+        return text;
     QString quoted;
-    quoted.reserve(part.size() + 2);
+    quoted.reserve(text.size() + 2);
     quoted += QLatin1Char('\'');
-    for (const QChar c : part) {
+    for (const QChar c : text) {
         if (c == QLatin1Char('\''))
             quoted += QStringLiteral("'\\''");
         else
