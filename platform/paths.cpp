@@ -46,4 +46,9 @@ QString xdgDataHome()
     return xdgDir("XDG_DATA_HOME", QStringLiteral(".local/share"));
 }
 
+QString xdgCacheHome()
+{
+    return xdgDir("XDG_CACHE_HOME", QStringLiteral(".cache"));
+}
+
 } // namespace corvane

@@ -12,10 +12,11 @@ QString ShortPath(const QString &path);
 // /proc/self/exe), without a trailing '/' (unless it is the root).
 QString AppDirShort();
 
-// The user's configuration and data directories: $XDG_CONFIG_HOME and
-// $XDG_DATA_HOME, or ~/.config and ~/.local/share when they are unset or not
-// absolute paths.
+// The user's configuration, data and cache directories: $XDG_CONFIG_HOME,
+// $XDG_DATA_HOME and $XDG_CACHE_HOME, or ~/.config, ~/.local/share and
+// ~/.cache when they are unset or not absolute paths.
 QString xdgConfigHome();
 QString xdgDataHome();
+QString xdgCacheHome();
 
 } // namespace corvane

@@ -2,21 +2,35 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 namespace corvane {
 
-// Replaces the whole file atomically (QSaveFile): on failure the old file
-// stays as it was, with its permissions. Returns the empty text on success,
-// otherwise a sentence naming what went wrong.
+// Replaces the whole file and reports success only once the bytes are on
+// the disk (flushed and fsync'd). Normally the bytes go to a temporary file
+// that is renamed over the old one. Where that would change the file's owner
+// or group or split its hard links, or where the folder does not let us
+// create the temporary file, the file is written in place instead, after a
+// safety copy beside it (or in the cache directory); a failed in-place write
+// puts the old bytes back. A symbolic link is kept: its target is written.
+// On any failure the old file stays as it was, with its permissions.
+// Returns the empty text on success, otherwise one sentence that names the
+// path once and says why.
 QString saveToFile(const QString &path, const QByteArray &bytes);
 
-// Reads a whole file, telling a missing file from one that cannot be read.
+// Reads a whole regular file, telling a missing file from one that cannot be
+// read. Never blocks on a FIFO or a device and never reads more than the
+// size the file had when it was opened: anything but a regular file, and a
+// file larger than maxSize (when maxSize >= 0), is Failed. bytes is set only
+// on Ok; reason, when given, gets a short text saying why on Failed
+// ("Not a regular file", "Permission denied", ...).
 enum class ReadResult
 {
     Ok,
     Missing,
     Failed
 };
-ReadResult readWholeFile(const QString &path, QByteArray *bytes);
+ReadResult readWholeFile(const QString &path, QByteArray *bytes, QString *reason = nullptr,
+                         qint64 maxSize = -1);
 
 } // namespace corvane

@@ -77,36 +77,57 @@ QStringList SettingsStore::readAll(const QList<Address> &addresses) const
     return out;
 }
 
-void SettingsStore::save(const QString &section, const QString &key, const QString &value)
+QString SettingsStore::save(const QString &section, const QString &key, const QString &value)
 {
-    saveAll({{section, key, value}});
+    return saveAll({{section, key, value}});
 }
 
-void SettingsStore::saveAll(const QList<Value> &values)
+QString SettingsStore::saveAll(const QList<Value> &values)
 {
-    if (m_path.isEmpty() || values.isEmpty())
-        return;
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath()))
-        return;
+    if (values.isEmpty())
+        return QString();
+    return update({}, [&values](const QStringList &) { return values; });
+}
+
+QString SettingsStore::update(const QList<Address> &addresses, const Change &change)
+{
+    if (m_path.isEmpty())
+        return QStringLiteral("The settings could not be saved: no file name was given.");
+    const QString dir = QFileInfo(m_path).absolutePath();
+    if (!QDir().mkpath(dir))
+        return QStringLiteral("The settings file %1 could not be saved: its folder %2 cannot be "
+                              "created.")
+            .arg(m_path, dir);
 
     // Read, change and replace under the lock, so that keys another instance
     // saved in the meantime are kept.
     QLockFile lock(m_path + QStringLiteral(".lock"));
     lock.setStaleLockTime(StaleLockMs);
-    if (!takeLock(lock))
-        return;
+    if (!takeLock(lock)) {
+        // On a full disk the lock file itself cannot be made.
+        const QString reason = lock.error() == QLockFile::LockFailedError
+                                   ? QStringLiteral("another instance keeps it locked")
+                                   : QStringLiteral("its lock file cannot be created");
+        return QStringLiteral("The settings file %1 could not be saved: %2.").arg(m_path, reason);
+    }
 
     QByteArray bytes;
+    QString reason;
     // A file that is there but cannot be read is left alone rather than
-    // replaced by one holding only this key.
-    if (readWholeFile(m_path, &bytes) == ReadResult::Failed)
-        return;
+    // replaced by one holding only these keys.
+    if (readWholeFile(m_path, &bytes, &reason) == ReadResult::Failed)
+        return QStringLiteral("The settings file %1 could not be read: %2.").arg(m_path, reason);
     IniDocument doc = IniDocument::parse(bytes);
+    QStringList current;
+    for (const auto &[section, key] : addresses) {
+        QString value;
+        doc.value(section, key, &value);
+        current << value;
+    }
     bool changed = false;
-    for (const Value &v : values)
+    for (const Value &v : change(current))
         changed = doc.setValue(v.section, v.key, v.text) || changed;
-    if (changed)
-        saveToFile(m_path, doc.serialize());
+    return changed ? saveToFile(m_path, doc.serialize()) : QString();
 }
 
 } // namespace corvane

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 
 namespace corvane {
@@ -11,7 +12,9 @@ namespace corvane {
 // order of their first creation, values escaped so that any text round-trips.
 // Every save is read-modify-write under a lock file with an atomic replace,
 // so two running instances never lose each other's keys. A file that cannot
-// be read reads as empty; a save that cannot be written fails silently.
+// be read (or is not a regular file) reads as empty and is never replaced.
+// Saves return the empty text, or why the file could not be written (the old
+// file then stays as it was); callers may ignore it.
 class SettingsStore
 {
 public:
@@ -26,7 +29,7 @@ public:
     // The stored text, or the empty text when there is none.
     QString read(const QString &section, const QString &key) const;
     // Creates or overwrites the value.
-    void save(const QString &section, const QString &key, const QString &value);
+    QString save(const QString &section, const QString &key, const QString &value);
     // Every key of the section with its text, in the order of first creation.
     QList<std::pair<QString, QString>> readSection(const QString &section) const;
 
@@ -42,7 +45,13 @@ public:
         QString key;
         QString text;
     };
-    void saveAll(const QList<Value> &values);
+    QString saveAll(const QList<Value> &values);
+
+    // Read-modify-write of several values under the one lock: change gets
+    // the current texts of addresses (in that order) and returns the values
+    // to save, so no other instance can save in between.
+    using Change = std::function<QList<Value>(const QStringList &current)>;
+    QString update(const QList<Address> &addresses, const Change &change);
 
 private:
     QString m_path;

@@ -2,6 +2,7 @@
 
 #include "platform/settingsstore.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace corvane {
@@ -55,6 +56,27 @@ void SavePlacement(SettingsStore &store, const Placement &placement)
     };
     store.saveAll({value("S_Top", placement.top), value("S_Left", placement.left),
                    value("S_Width", placement.width), value("S_Height", placement.height)});
+}
+
+Placement clampPlacement(const Placement &placement, const QRect &availableTwips)
+{
+    if (availableTwips.isEmpty())
+        return placement;
+    const Placement defaults;
+    Placement p = placement;
+    const auto fit = [](int size, int fallback, int available) {
+        return std::min(size > 0 ? size : fallback, available);
+    };
+    p.width = fit(p.width, defaults.width, availableTwips.width());
+    p.height = fit(p.height, defaults.height, availableTwips.height());
+    // 64-bit, so that a stored edge near the int limit cannot overflow.
+    const auto inside = [](int edge, int size, int start, int available) {
+        const qint64 last = qint64(start) + available - size;
+        return int(std::clamp<qint64>(edge, start, last));
+    };
+    p.left = inside(p.left, p.width, availableTwips.left(), availableTwips.width());
+    p.top = inside(p.top, p.height, availableTwips.top(), availableTwips.height());
+    return p;
 }
 
 QRect keepOnScreens(const QRect &frame, const QList<QRect> &screens)

@@ -37,6 +37,14 @@ Placement ReadPlacement(const SettingsStore &store);
 // reopens exactly where it was closed.
 void SavePlacement(SettingsStore &store, const Placement &placement);
 
+// The placement made to fit the available screen area `availableTwips` (in
+// twips; the screens' available virtual geometry): a width or height that is
+// not positive falls back to its default, one larger than the area shrinks to
+// it, and the window is moved, keeping its size, so that it lies inside the
+// area. A stored size of millions of twips thus never reaches the window. An
+// empty area leaves the placement as it is.
+Placement clampPlacement(const Placement &placement, const QRect &availableTwips);
+
 // The frame rectangle (pixels) moved onto the nearest of the screens when no
 // part of it lies on any screen; unchanged otherwise or when there are none.
 QRect keepOnScreens(const QRect &frame, const QList<QRect> &screens);

@@ -17,17 +17,20 @@ void PushRecentFile(SettingsStore &store, const QString &path)
     QList<SettingsStore::Address> addresses;
     for (int i = MaxEntries - 1; i >= 1; --i)
         addresses.append({Section, key(i)});
-    const QStringList entries = store.readAll(addresses);
-    // One write: each entry moves one place down, newest last, in the order
-    // the keys are first created.
-    QList<SettingsStore::Value> values;
-    for (int n = 0; n < entries.size(); ++n) {
-        const int i = MaxEntries - 1 - n;
-        if (!entries.at(n).isEmpty())
-            values.append({Section, key(i + 1), entries.at(n)});
-    }
-    values.append({Section, key(1), path});
-    store.saveAll(values);
+    // Read and shift under the store's lock: another instance pushing at the
+    // same time must not overwrite this entry with a list read before it.
+    store.update(addresses, [&path](const QStringList &entries) {
+        // Each entry moves one place down, newest last, in the order the
+        // keys are first created.
+        QList<SettingsStore::Value> values;
+        for (int n = 0; n < entries.size(); ++n) {
+            const int i = MaxEntries - 1 - n;
+            if (!entries.at(n).isEmpty())
+                values.append({Section, key(i + 1), entries.at(n)});
+        }
+        values.append({Section, key(1), path});
+        return values;
+    });
 }
 
 QStringList entriesToShow(const SettingsStore &store)

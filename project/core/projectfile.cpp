@@ -3,7 +3,6 @@
 #include "platform/savefile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace corvane {
@@ -53,16 +52,29 @@ QByteArray serializeProjectFile(const QStringList &entries)
 bool readProjectFile(const QString &path, QStringList *entries, QString *error)
 {
     entries->clear();
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadWrite)) {
-        // A file that exists but cannot be written may still be read.
-        if (path.isEmpty() || !QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-            if (error)
-                *error = file.errorString();
-            return false;
-        }
+    const auto failed = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (path.isEmpty())
+        return failed(QStringLiteral("No file name was given"));
+    QByteArray bytes;
+    QString reason;
+    switch (readWholeFile(path, &bytes, &reason)) {
+    case ReadResult::Ok:
+        *entries = parseProjectFile(bytes);
+        return true;
+    case ReadResult::Failed:
+        // A FIFO or a device gives an empty project instead of a hang.
+        return failed(reason);
+    case ReadResult::Missing:
+        break;
     }
-    *entries = parseProjectFile(file.readAll());
+    // A project is started by naming a file that is not there yet.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return failed(file.errorString());
     return true;
 }
 

@@ -15,7 +15,8 @@ QByteArray serializeProjectFile(const QStringList &entries);
 
 // Reads a project file, creating it empty when it does not exist (the way a
 // project is started). Returns false, with a reason, when it cannot be created
-// or read; the entries are then left empty.
+// or read, or is not a regular file (a FIFO or a device is never read from);
+// the entries are then left empty.
 bool readProjectFile(const QString &path, QStringList *entries, QString *error = nullptr);
 
 // Writes the list atomically. Returns the empty text or the reason it failed.

@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
 
 using namespace corvane;
 using Mode = StartRequest::Mode;
@@ -125,6 +126,65 @@ private slots:
                                               : QList<QRect>{screens.first()}),
             expected);
         QCOMPARE(corvane::keepOnScreens(frame, {}), frame);
+    }
+
+    void clampPlacement_data()
+    {
+        // Screen area 1280 x 1000 pixels below a 24-pixel panel, in twips.
+        const QRect area(0, 360, 19200, 15000);
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<Placement>("stored");
+        QTest::addColumn<Placement>("expected");
+        QTest::newRow("defaults fit") << area << Placement{} << Placement{};
+        QTest::newRow("huge width")
+            << area << Placement{795, 970, 6180, 1500000} << Placement{795, 0, 6180, 19200};
+        QTest::newRow("huge height")
+            << area << Placement{795, 970, 1500000, 7590} << Placement{360, 970, 15000, 7590};
+        QTest::newRow("int limits") << area << Placement{INT_MAX, INT_MAX, INT_MAX, INT_MAX}
+                                    << Placement{360, 0, 15000, 19200};
+        QTest::newRow("negative sizes")
+            << area << Placement{795, 970, -6180, -1} << Placement{795, 970, 6180, 7590};
+        QTest::newRow("zero sizes")
+            << area << Placement{795, 970, 0, 0} << Placement{795, 970, 6180, 7590};
+        QTest::newRow("far negative edges")
+            << area << Placement{INT_MIN, -900000, 6180, 7590} << Placement{360, 0, 6180, 7590};
+        QTest::newRow("past the bottom right")
+            << area << Placement{15000, 18000, 6180, 7590} << Placement{9180, 11610, 6180, 7590};
+        QTest::newRow("second screen to the right")
+            << QRect(0, 0, 38400, 15360) << Placement{795, 20000, 6180, 7590}
+            << Placement{795, 20000, 6180, 7590};
+        QTest::newRow("no screen")
+            << QRect() << Placement{1, 2, 1500000, -5} << Placement{1, 2, 1500000, -5};
+    }
+    // A stored size of millions of twips used to make a window of gigabytes.
+    void clampPlacement()
+    {
+        QFETCH(QRect, available);
+        QFETCH(Placement, stored);
+        QFETCH(Placement, expected);
+        QCOMPARE(corvane::clampPlacement(stored, available), expected);
+    }
+
+    void storedTextsBecomeAWindowThatFits_data()
+    {
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("huge") << "1500000" << 19200;
+        QTest::newRow("beyond int") << "99999999999" << 7590;
+        QTest::newRow("negative") << "-7590" << 7590;
+        QTest::newRow("not a number") << "wide" << 7590;
+        QTest::newRow("fraction") << "7590.5" << 7590;
+        QTest::newRow("ordinary") << "9000" << 9000;
+    }
+    void storedTextsBecomeAWindowThatFits()
+    {
+        QFETCH(QString, width);
+        QFETCH(int, expected);
+        SettingsStore s = store(QTest::currentDataTag());
+        s.save(QStringLiteral("S_Width"), QStringLiteral("S_Width"), width);
+        const Placement p = corvane::clampPlacement(ReadPlacement(s), QRect(0, 0, 19200, 15360));
+        QCOMPARE(p.width, expected);
+        QVERIFY(p.left >= 0 && p.left + p.width <= 19200);
     }
 
     void kitSettingsReadKeepsValuesForEmptyStore()

@@ -1,4 +1,5 @@
 #include "platform/associations.h"
+#include "platform/fsfixtures.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -73,6 +74,8 @@ private slots:
     void noProgramDirectoryWritesNothing();
     void failuresAreIgnored();
     void mimeDatabaseLearnsProjectFiles();
+    void specialFilesAreLeftAlone_data();
+    void specialFilesAreLeftAlone();
 
 private:
     QString config(const QString &name) const { return m_dir->filePath("config/" + name); }
@@ -300,6 +303,45 @@ void tst_Associations::mimeDatabaseLearnsProjectFiles()
     corvane::updateMimeDatabaseDetached();
     const QString globs = data(QStringLiteral("mime/globs2"));
     QTRY_VERIFY_WITH_TIMEOUT(readBytes(globs).contains("application/x-vjp:*.vjp"), 60000);
+}
+
+void tst_Associations::specialFilesAreLeftAlone_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("fifo"); // else a link to /dev/zero
+    const QString mimeApps = QStringLiteral("config/mimeapps.list");
+    const QString desktop = QStringLiteral("data/applications/Tolvex.desktop");
+    QTest::newRow("mimeapps.list FIFO") << mimeApps << true;
+    QTest::newRow("mimeapps.list /dev/zero") << mimeApps << false;
+    QTest::newRow("desktop file FIFO") << desktop << true;
+    QTest::newRow("desktop file /dev/zero") << desktop << false;
+    QTest::newRow("MIME package FIFO")
+        << QStringLiteral("data/mime/packages/corvane-vjp.xml") << true;
+}
+
+// Reading such a file used to block the start or fill memory; now it is
+// skipped and the other files are still written.
+void tst_Associations::specialFilesAreLeftAlone()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, fifo);
+    const QString path = m_dir->filePath(file);
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    if (fifo)
+        QVERIFY(testing::makeFifo(path));
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    {
+        testing::HangGuard guard;
+        writeFileAssociations(QStringLiteral("/opt/cv"));
+    }
+    if (fifo)
+        QVERIFY(testing::isFifo(path));
+    else
+        QCOMPARE(QFileInfo(path).symLinkTarget(), QStringLiteral("/dev/zero"));
+    QCOMPARE(
+        desktopValue(readBytes(data(QStringLiteral("applications/TolvexProject.desktop"))), "Exec"),
+        QByteArray("/opt/cv/corvane /p %f"));
 }
 
 QTEST_GUILESS_MAIN(tst_Associations)

@@ -1,22 +1,73 @@
+#include "platform/fsfixtures.h"
 #include "platform/savefile.h"
 #include "testfiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+using corvane::ReadResult;
+using corvane::readWholeFile;
 using corvane::saveToFile;
 
 using testing::readBytes;
 using testing::writeBytes;
 
 namespace {
+
+// The test program doubles as a helper that saves as a second, unprivileged
+// user: --save-as-nobody PATH CONTENT prints what saveToFile returned.
+const char SaveAsNobodyArg[] = "--save-as-nobody";
+constexpr uid_t Nobody = 65534;
+constexpr gid_t NoGroup = 65534;
+
+struct stat statOf(const QString &path)
+{
+    struct stat st
+    {
+    };
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+bool setOwner(const QString &path, uid_t uid, gid_t gid)
+{
+    return ::chown(QFile::encodeName(path).constData(), uid, gid) == 0;
+}
+
+bool hardLink(const QString &existing, const QString &newName)
+{
+    return ::link(QFile::encodeName(existing).constData(),
+                  QFile::encodeName(newName).constData()) == 0;
+}
+
+// Files and directories under dir, hidden ones included.
+QStringList entriesOf(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString safetyCopyDir()
+{
+    return qEnvironmentVariable("XDG_CACHE_HOME") + QStringLiteral("/20211796");
+}
+
+int saveAsNobody(const QString &path, const QByteArray &content)
+{
+    if (::setgroups(0, nullptr) != 0 || ::setgid(NoGroup) != 0 || ::setuid(Nobody) != 0)
+        return 2;
+    std::fputs(saveToFile(path, content).toUtf8().constData(), stdout);
+    return 0;
+}
 
 int modeOf(const QString &path)
 {
@@ -75,6 +126,15 @@ private slots:
     void failedWriteKeepsOldFile();
     void unusablePath_data();
     void unusablePath();
+    void fullDiskKeepsOldFile_data();
+    void fullDiskKeepsOldFile();
+    void keepsOwnerAndGroup_data();
+    void keepsOwnerAndGroup();
+    void hardLinksStayJoined();
+    void asSecondUser_data();
+    void asSecondUser();
+    void readsOnlyRegularFiles_data();
+    void readsOnlyRegularFiles();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -193,5 +253,244 @@ void tst_SaveFile::unusablePath()
         QVERIFY(QFileInfo(path).isDir());
 }
 
-QTEST_GUILESS_MAIN(tst_SaveFile)
+void tst_SaveFile::fullDiskKeepsOldFile_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("linked");
+    QTest::newRow("100 bytes") << 100 << false;
+    QTest::newRow("10 KB") << 10 * 1024 << false;
+    QTest::newRow("100 KB") << 100 * 1024 << false;
+    // A second link makes the save write in place; 100 bytes would fit in
+    // the block the old text already has.
+    QTest::newRow("10 KB in place") << 10 * 1024 << true;
+    QTest::newRow("100 KB in place") << 100 * 1024 << true;
+}
+
+// Small saves used to stay in a buffer that was flushed only while the
+// replace was committed, and a failing flush was not noticed.
+void tst_SaveFile::fullDiskKeepsOldFile()
+{
+    QFETCH(int, size);
+    QFETCH(bool, linked);
+    testing::FullDisk disk;
+    if (!disk.isMounted())
+        QSKIP("mounting a small tmpfs is refused here (needs root)");
+    const QString path = disk.filePath(QStringLiteral("doc.java"));
+    const QString link = disk.filePath(QStringLiteral("link.java"));
+    const QByteArray old = "class A {}\r\n";
+    QVERIFY(writeBytes(path, old));
+    QVERIFY(setMode(path, 0640));
+    if (linked)
+        QVERIFY(hardLink(path, link));
+    QVERIFY(disk.fill());
+
+    const QString error = saveToFile(path, QByteArray(size, 'x'));
+    QVERIFY2(error.contains(QLatin1String("No space left on device")), qPrintable(error));
+    QCOMPARE(error.count(path), 1);
+    QCOMPARE(readBytes(path), old);
+    QCOMPARE(modeOf(path), 0640);
+    QStringList expected{testing::FullDisk::fillerName(), QStringLiteral("doc.java")};
+    if (linked) {
+        QCOMPARE(readBytes(link), old);
+        QCOMPARE(statOf(link).st_ino, statOf(path).st_ino);
+        expected << QStringLiteral("link.java");
+    }
+    QCOMPARE(entriesOf(disk.path()), expected);
+    QCOMPARE(entriesOf(safetyCopyDir()), QStringList());
+}
+void tst_SaveFile::keepsOwnerAndGroup_data()
+{
+    QTest::addColumn<uint>("uid");
+    QTest::addColumn<uint>("gid");
+    QTest::newRow("another owner") << uint(Nobody) << uint(NoGroup);
+    QTest::newRow("another group") << uint(::geteuid()) << uint(NoGroup);
+}
+
+// Root can give the new file back to its owner, so the replace keeps it.
+void tst_SaveFile::keepsOwnerAndGroup()
+{
+    QFETCH(uint, uid);
+    QFETCH(uint, gid);
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    const QString path = m_dir->filePath(QStringLiteral("shared.java"));
+    QVERIFY(writeBytes(path, "old"));
+    QVERIFY(setOwner(path, uid, gid));
+    QVERIFY(setMode(path, 0640));
+    QCOMPARE(saveToFile(path, "new"), QString());
+    QCOMPARE(readBytes(path), QByteArray("new"));
+    QCOMPARE(uint(statOf(path).st_uid), uid);
+    QCOMPARE(uint(statOf(path).st_gid), gid);
+    QCOMPARE(modeOf(path), 0640);
+}
+
+void tst_SaveFile::hardLinksStayJoined()
+{
+    const QString path = m_dir->filePath(QStringLiteral("a.java"));
+    const QString other = m_dir->filePath(QStringLiteral("b.java"));
+    QVERIFY(writeBytes(path, QByteArray(5000, 'o')));
+    QVERIFY(setMode(path, 0604));
+    QVERIFY(hardLink(path, other));
+    const ino_t inode = statOf(path).st_ino;
+
+    for (const QByteArray &bytes : {QByteArray("shorter"), QByteArray(20000, 'l')}) {
+        QCOMPARE(saveToFile(path, bytes), QString());
+        QCOMPARE(readBytes(path), bytes);
+        QCOMPARE(readBytes(other), bytes);
+        QCOMPARE(statOf(path).st_ino, inode);
+        QCOMPARE(statOf(other).st_ino, inode);
+        QCOMPARE(modeOf(path), 0604);
+    }
+    // The safety copy is gone once the save succeeded.
+    QCOMPARE(entriesOf(m_dir->path()), QStringList({"a.java", "b.java"}));
+    QCOMPARE(entriesOf(safetyCopyDir()), QStringList());
+}
+
+void tst_SaveFile::asSecondUser_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<uint>("owner");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("errorPart"); // empty: the save succeeds
+    QTest::newRow("own file in a read-only folder") << "ro" << true << uint(Nobody) << 0644 << "";
+    QTest::newRow("new file in a read-only folder")
+        << "ro" << false << 0u << 0 << "the folder %1 is not writable";
+    QTest::newRow("another owner's writable file") << "open" << true << 0u << 0666 << "";
+    QTest::newRow("another owner's read-only file")
+        << "ro" << true << 0u << 0644 << "Permission denied";
+}
+
+// An unprivileged user cannot create files in a folder it may not write,
+// nor give a file to another owner: such files are written in place.
+void tst_SaveFile::asSecondUser()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, exists);
+    QFETCH(uint, owner);
+    QFETCH(int, mode);
+    QFETCH(QString, errorPart);
+    if (::geteuid() != 0)
+        QSKIP("acting as a second user needs root");
+
+    // Under /tmp, so the second user can reach it.
+    QTemporaryDir base(QStringLiteral("/tmp/corvane-users-XXXXXX"));
+    QVERIFY(base.isValid());
+    const QString dir = base.filePath(folder);
+    const QString cache = base.filePath(QStringLiteral("cache"));
+    QVERIFY(QDir().mkpath(dir) && QDir().mkpath(cache));
+    QVERIFY(setMode(base.path(), 0755));
+    QVERIFY(setMode(dir, folder == QLatin1String("ro") ? 0755 : 0777));
+    QVERIFY(setMode(cache, 0777));
+    const QString path = dir + QStringLiteral("/doc.java");
+    ino_t inode = 0;
+    if (exists) {
+        QVERIFY(writeBytes(path, "old text"));
+        QVERIFY(setOwner(path, owner, owner == 0 ? 0 : NoGroup));
+        QVERIFY(setMode(path, mode));
+        inode = statOf(path).st_ino;
+    }
+
+    QProcess helper;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+    helper.setProcessEnvironment(env);
+    helper.start(QCoreApplication::applicationFilePath(),
+                 {QLatin1String(SaveAsNobodyArg), path, QStringLiteral("new text")});
+    QVERIFY(helper.waitForFinished(60000));
+    QCOMPARE(helper.exitCode(), 0);
+    const QString error = QString::fromUtf8(helper.readAllStandardOutput());
+
+    if (errorPart.isEmpty()) {
+        QCOMPARE(error, QString());
+        QCOMPARE(readBytes(path), QByteArray("new text"));
+        QCOMPARE(statOf(path).st_ino, inode);
+        QCOMPARE(uint(statOf(path).st_uid), owner);
+        QCOMPARE(modeOf(path), mode);
+    } else {
+        const QString part =
+            errorPart.contains(QLatin1String("%1")) ? errorPart.arg(dir) : errorPart;
+        QVERIFY2(error.contains(part), qPrintable(error));
+        QCOMPARE(error.count(path), 1);
+        QCOMPARE(readBytes(path), exists ? QByteArray("old text") : QByteArray());
+        QCOMPARE(QFileInfo::exists(path), exists);
+    }
+    QCOMPARE(entriesOf(dir), exists ? QStringList{"doc.java"} : QStringList());
+    QCOMPARE(entriesOf(cache + QStringLiteral("/20211796")), QStringList());
+}
+
+void tst_SaveFile::readsOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<qint64>("maxSize");
+    QTest::addColumn<ReadResult>("result");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    const QByteArray untouched = "untouched";
+    QTest::newRow("regular file") << "file" << qint64(-1) << ReadResult::Ok << QByteArray("content")
+                                  << "";
+    QTest::newRow("empty file") << "empty" << qint64(-1) << ReadResult::Ok << QByteArray() << "";
+    QTest::newRow("exactly the limit")
+        << "file" << qint64(7) << ReadResult::Ok << QByteArray("content") << "";
+    QTest::newRow("over the limit")
+        << "file" << qint64(6) << ReadResult::Failed << untouched << "Larger than 6 bytes";
+    QTest::newRow("missing") << "missing" << qint64(-1) << ReadResult::Missing << untouched << "";
+    QTest::newRow("below a regular file")
+        << "below-file" << qint64(-1) << ReadResult::Missing << untouched << "";
+    QTest::newRow("FIFO without writer")
+        << "fifo" << qint64(-1) << ReadResult::Failed << untouched << "Not a regular file";
+    QTest::newRow("/dev/zero") << "zero" << qint64(-1) << ReadResult::Failed << untouched
+                               << "Not a regular file";
+    QTest::newRow("link to /dev/zero")
+        << "zero-link" << qint64(-1) << ReadResult::Failed << untouched << "Not a regular file";
+    QTest::newRow("directory") << "dir" << qint64(-1) << ReadResult::Failed << untouched
+                               << "Not a regular file";
+}
+
+// FIFOs and devices used to block the reader, or fill memory until abort.
+void tst_SaveFile::readsOnlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(qint64, maxSize);
+    QFETCH(ReadResult, result);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QString path = m_dir->filePath(QStringLiteral("input"));
+    if (kind == QLatin1String("file"))
+        QVERIFY(writeBytes(path, "content"));
+    else if (kind == QLatin1String("empty"))
+        QVERIFY(writeBytes(path, QByteArray()));
+    else if (kind == QLatin1String("below-file"))
+        QVERIFY(writeBytes(std::exchange(path, path + QStringLiteral("/inside")), "x"));
+    else if (kind == QLatin1String("fifo"))
+        QVERIFY(testing::makeFifo(path));
+    else if (kind == QLatin1String("zero"))
+        path = QStringLiteral("/dev/zero");
+    else if (kind == QLatin1String("zero-link"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else if (kind == QLatin1String("dir"))
+        QVERIFY(QDir().mkpath(path));
+
+    QByteArray read = "untouched";
+    QString why = QStringLiteral("unset");
+    ReadResult got;
+    {
+        testing::HangGuard guard;
+        got = readWholeFile(path, &read, &why, maxSize);
+    }
+    QCOMPARE(got, result);
+    QCOMPARE(read, bytes);
+    QCOMPARE(why, reason.isEmpty() ? QStringLiteral("unset") : reason);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], SaveAsNobodyArg) == 0)
+        return saveAsNobody(QFile::decodeName(argv[2]), QByteArray(argv[3]));
+    QCoreApplication app(argc, argv);
+    tst_SaveFile test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_savefile.moc"

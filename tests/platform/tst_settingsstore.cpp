@@ -1,3 +1,4 @@
+#include "platform/fsfixtures.h"
 #include "platform/settingsstore.h"
 #include "testfiles.h"
 
@@ -26,6 +27,7 @@ namespace {
 // these first arguments.
 const char WriterArg[] = "--write-keys";
 const char LockHolderArg[] = "--hold-lock";
+const char IncrementArg[] = "--increment";
 constexpr int Writers = 4;
 constexpr int KeysPerWriter = 40;
 
@@ -41,6 +43,22 @@ int runWriter(const QString &path, int writer, int count)
         store.save(QStringLiteral("Shared"), sharedKey(writer, n), QString::number(n));
         store.save(QStringLiteral("Writer%1").arg(writer), QStringLiteral("k%1").arg(n),
                    QStringLiteral("v%1").arg(n));
+    }
+    return 0;
+}
+
+// Adds one to a shared counter, count times, each a read-modify-write.
+int runIncrements(const QString &path, int count)
+{
+    SettingsStore store(path);
+    const SettingsStore::Address counter{QStringLiteral("Count"), QStringLiteral("n")};
+    for (int n = 0; n < count; ++n) {
+        const QString error = store.update({counter}, [&counter](const QStringList &current) {
+            const QString next = QString::number(current.first().toInt() + 1);
+            return QList<SettingsStore::Value>{{counter.first, counter.second, next}};
+        });
+        if (!error.isEmpty())
+            return 1;
     }
     return 0;
 }
@@ -98,6 +116,11 @@ private slots:
     void defaultFilePath();
     void concurrentProcessesLoseNothing();
     void lockOfCrashedInstanceIsTakenOver();
+    void updatesOfProcessesDoNotInterleave();
+    void nonRegularFileIsNeitherReadNorReplaced_data();
+    void nonRegularFileIsNeitherReadNorReplaced();
+    void fullDiskKeepsSettings_data();
+    void fullDiskKeepsSettings();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -479,10 +502,100 @@ void tst_SettingsStore::lockOfCrashedInstanceIsTakenOver()
     QCOMPARE(store.read(QStringLiteral("S"), QStringLiteral("after")), QStringLiteral("2"));
 }
 
+// Each update reads and writes under the one lock, so no increment is lost.
+void tst_SettingsStore::updatesOfProcessesDoNotInterleave()
+{
+    const QString file = path();
+    constexpr int Increments = 30;
+    std::vector<std::unique_ptr<QProcess>> writers;
+    for (int w = 0; w < Writers; ++w) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->start(QCoreApplication::applicationFilePath(),
+                       {QLatin1String(IncrementArg), file, QString::number(Increments)});
+        QVERIFY(process->waitForStarted());
+        writers.push_back(std::move(process));
+    }
+    for (auto &process : writers) {
+        QVERIFY(process->waitForFinished(120000));
+        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process->exitCode(), 0);
+    }
+    QCOMPARE(SettingsStore(file).read(QStringLiteral("Count"), QStringLiteral("n")),
+             QString::number(Writers * Increments));
+}
+
+void tst_SettingsStore::nonRegularFileIsNeitherReadNorReplaced_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero";
+}
+
+// A FIFO or a device as the settings file used to hang the start, or grow
+// memory until the program was killed.
+void tst_SettingsStore::nonRegularFileIsNeitherReadNorReplaced()
+{
+    QFETCH(QString, kind);
+    const QString file = path();
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(testing::makeFifo(file));
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+
+    SettingsStore store(file);
+    QString error;
+    {
+        testing::HangGuard guard;
+        QCOMPARE(store.read(QStringLiteral("S_Top"), QStringLiteral("S_Top")), QString());
+        QCOMPARE(store.readSection(QStringLiteral("RecentFiles")), Entries());
+        error = store.save(QStringLiteral("S_Top"), QStringLiteral("S_Top"), QStringLiteral("1"));
+    }
+    QVERIFY2(error.contains(QLatin1String("Not a regular file")), qPrintable(error));
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(testing::isFifo(file));
+    else
+        QCOMPARE(QFileInfo(file).symLinkTarget(), QStringLiteral("/dev/zero"));
+}
+
+void tst_SettingsStore::fullDiskKeepsSettings_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("100 bytes") << 100;
+    QTest::newRow("10 KB") << 10 * 1024;
+    QTest::newRow("100 KB") << 100 * 1024;
+}
+
+// A full disk used to leave an empty settings file: every setting lost.
+void tst_SettingsStore::fullDiskKeepsSettings()
+{
+    QFETCH(int, size);
+    testing::FullDisk disk;
+    if (!disk.isMounted())
+        QSKIP("mounting a small tmpfs is refused here (needs root)");
+    const QString file = disk.filePath(QStringLiteral("settings.ini"));
+    SettingsStore store(file);
+    QCOMPARE(store.save(QStringLiteral("S_Top"), QStringLiteral("S_Top"), QStringLiteral("795")),
+             QString());
+    const QByteArray before = readBytes(file);
+    QVERIFY(!before.isEmpty());
+    // One block left: room for the lock file, none for the new text.
+    QVERIFY(disk.fill(1));
+
+    const QString error =
+        store.save(QStringLiteral("Browser"), QStringLiteral("Browser"), QString(size, u'b'));
+    QVERIFY2(error.contains(QLatin1String("No space left on device")), qPrintable(error));
+    QVERIFY2(error.contains(file), qPrintable(error));
+    QCOMPARE(readBytes(file), before);
+    QCOMPARE(store.read(QStringLiteral("S_Top"), QStringLiteral("S_Top")), QStringLiteral("795"));
+}
+
 int main(int argc, char **argv)
 {
     if (argc == 5 && qstrcmp(argv[1], WriterArg) == 0)
         return runWriter(QFile::decodeName(argv[2]), atoi(argv[3]), atoi(argv[4]));
+    if (argc == 4 && qstrcmp(argv[1], IncrementArg) == 0)
+        return runIncrements(QFile::decodeName(argv[2]), atoi(argv[3]));
     if (argc == 3 && qstrcmp(argv[1], LockHolderArg) == 0)
         return holdLock(QFile::decodeName(argv[2]));
     QCoreApplication app(argc, argv);

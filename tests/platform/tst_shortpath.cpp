@@ -1,3 +1,4 @@
+#include "platform/fsfixtures.h"
 #include "platform/paths.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,8 @@ void tst_ShortPath::initTestCase()
     while (m_longDir.size() < 400)
         m_longDir += QStringLiteral("/a-rather-long-directory-name");
     QVERIFY(QDir().mkpath(m_longDir));
+    // Named, never opened: a FIFO without a writer would block an open.
+    QVERIFY(testing::makeFifo(m_dir.filePath(QStringLiteral("pipe"))));
     QFile longFile(m_longDir + QStringLiteral("/Main.java"));
     QVERIFY(longFile.open(QIODevice::WriteOnly));
 }
@@ -57,12 +60,15 @@ void tst_ShortPath::shortPath_data()
     QTest::newRow("long directory") << m_longDir << true;
     QTest::newRow("long file") << m_longDir + QStringLiteral("/Main.java") << true;
     QTest::newRow("long missing file") << m_longDir + QStringLiteral("/Other.java") << false;
+    QTest::newRow("FIFO") << dir + QStringLiteral("/pipe") << true;
+    QTest::newRow("device") << QStringLiteral("/dev/zero") << true;
 }
 
 void tst_ShortPath::shortPath()
 {
     QFETCH(QString, path);
     QFETCH(bool, exists);
+    testing::HangGuard guard;
     QCOMPARE(ShortPath(path), exists ? path : QString());
 }
 

@@ -1,6 +1,8 @@
 // The project file format and the project list's matching rule.
+#include "platform/fsfixtures.h"
 #include "project/core/pathmatch.h"
 #include "project/core/projectfile.h"
+#include "testfiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -152,6 +154,56 @@ private slots:
         const QStringList withNul = parseProjectFile(QByteArray("/a\0b.java\r\n", 11));
         QCOMPARE(withNul.size(), 1);
         QCOMPARE(withNul.first().size(), 9);
+    }
+
+    void specialFilesGiveAnEmptyProject_data()
+    {
+        QTest::addColumn<bool>("fifo"); // else a link to /dev/zero
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("/dev/zero") << false;
+    }
+    // Such a project named on the command line used to hang the start.
+    void specialFilesGiveAnEmptyProject()
+    {
+        QFETCH(bool, fifo);
+        const QString path =
+            m_dir.filePath(fifo ? QStringLiteral("fifo.vjp") : QStringLiteral("zero.vjp"));
+        QVERIFY(fifo ? testing::makeFifo(path) : QFile::link(QStringLiteral("/dev/zero"), path));
+        QStringList list{QStringLiteral("stale")};
+        QString error;
+        bool read = true;
+        {
+            testing::HangGuard guard;
+            read = readProjectFile(path, &list, &error);
+        }
+        QVERIFY(!read);
+        QVERIFY(list.isEmpty());
+        QCOMPARE(error, QStringLiteral("Not a regular file"));
+        QCOMPARE(testing::isFifo(path), fifo);
+    }
+
+    void fullDiskKeepsOldProject_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("100 bytes") << 100;
+        QTest::newRow("10 KB") << 10 * 1024;
+        QTest::newRow("100 KB") << 100 * 1024;
+    }
+    void fullDiskKeepsOldProject()
+    {
+        QFETCH(int, size);
+        testing::FullDisk disk;
+        if (!disk.isMounted())
+            QSKIP("mounting a small tmpfs is refused here (needs root)");
+        const QString path = disk.filePath(QStringLiteral("demo.vjp"));
+        QCOMPARE(writeProjectFile(path, {QStringLiteral("/w/Old.java")}), QString());
+        QVERIFY(disk.fill());
+        QStringList entries;
+        while (serializeProjectFile(entries).size() < size)
+            entries << QStringLiteral("/w/src/File%1.java").arg(entries.size());
+        const QString error = writeProjectFile(path, entries);
+        QVERIFY2(error.contains(QLatin1String("No space left on device")), qPrintable(error));
+        QCOMPARE(testing::readBytes(path), QByteArray("/w/Old.java\r\n"));
     }
 };
 
