@@ -1,6 +1,7 @@
 #include "app/frmmdi.h"
 
 #include "app/common/commondialog.h"
+#include "app/common/openrequest.h"
 #include "app/common/toolbaricons.h"
 #include "app/common/ui.h"
 #include "app/picturebutton.h"
@@ -36,14 +37,15 @@ struct ButtonSpec
     ToolbarSymbol symbol;
     int xTwips;
     int widthTwips;
+    const char *tip; // what the button does: its tool tip and accessible name
 };
 
 constexpr ButtonSpec Buttons[] = {
-    {"imgFileNewButton", ToolbarSymbol::New, 0, 360},
-    {"imgFileOpenButton", ToolbarSymbol::Open, 360, 360},
-    {"imgCutButton", ToolbarSymbol::Cut, 840, 375},
-    {"imgCopyButton", ToolbarSymbol::Copy, 1200, 375},
-    {"imgPasteButton", ToolbarSymbol::Paste, 1560, 375},
+    {"imgFileNewButton", ToolbarSymbol::New, 0, 360, "New File"},
+    {"imgFileOpenButton", ToolbarSymbol::Open, 360, 360, "Open File"},
+    {"imgCutButton", ToolbarSymbol::Cut, 840, 375, "Cut"},
+    {"imgCopyButton", ToolbarSymbol::Copy, 1200, 375, "Copy"},
+    {"imgPasteButton", ToolbarSymbol::Paste, 1560, 375, "Paste"},
 };
 constexpr int ButtonHeightTwips = 330;
 constexpr int ToolbarHeightTwips = 525;
@@ -123,6 +125,8 @@ void frmMDI::buildToolbar()
         down->hide();
         auto *button = new PictureButton(name, up, down, m_toolbar);
         button->setGeometry(twipsToPixels(spec.xTwips), 0, size.width(), size.height());
+        button->setToolTip(QString::fromLatin1(spec.tip));
+        button->setAccessibleName(QString::fromLatin1(spec.tip));
     }
     connect(button(QStringLiteral("imgFileNewButton")), &PictureButton::clicked, this,
             [this] { m_editor->NewDocument(); });
@@ -198,7 +202,7 @@ void frmMDI::load()
 {
     m_loaded = true;
     projectWindow();
-    ProjectPath() = QStringLiteral("Untitled Project");
+    ProjectPath() = untitledProjectName();
     setWindowTitle(QStringLiteral("Corvane - ") + ProjectPath());
     m_loadedPlacement = ReadPlacement(m_store);
     if (writeFileAssociations(AppDirShort()).mimeTypesChanged) {
@@ -240,8 +244,22 @@ void frmMDI::showProjectWindow()
     w->raise();
 }
 
-void frmMDI::applyPlacement(const Placement &p)
+void frmMDI::applyPlacement(const Placement &stored)
 {
+    // Fitted to the screen the window lands on, so no stored size or place
+    // can put it out of reach.
+    const QPoint storedCentre(twipsToPixels(stored.left) + twipsToPixels(stored.width) / 2,
+                              twipsToPixels(stored.top) + twipsToPixels(stored.height) / 2);
+    QScreen *screen = QGuiApplication::screenAt(storedCentre);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    QRect availableTwips;
+    if (screen) {
+        const QRect a = screen->availableGeometry();
+        availableTwips = QRect(pixelsToTwips(a.left()), pixelsToTwips(a.top()),
+                               pixelsToTwips(a.width()), pixelsToTwips(a.height()));
+    }
+    const Placement p = clampPlacement(stored, availableTwips);
     QRect frame(twipsToPixels(p.left), twipsToPixels(p.top), twipsToPixels(p.width),
                 twipsToPixels(p.height));
     QList<QRect> screens;
@@ -293,12 +311,21 @@ void frmMDI::toggleToolbar(QAction *item, bool fromDocumentWindow)
 void frmMDI::clipboardOpenRequest()
 {
     QClipboard *clipboard = QApplication::clipboard();
-    const QString text = clipboard->text();
-    if (!text.startsWith(QLatin1String("ZOBEK"), Qt::CaseSensitive))
+    QString path;
+    if (!parseOpenRequest(clipboard->text(), &path))
         return;
-    m_editor->OpenRequestPath = text.mid(5);
+    const qsizetype before = m_editor->openWindows().size();
+    m_editor->OpenRequestPath = resolveOpenRequest(path);
     m_editor->OpenRequestedFile(false);
-    clipboard->clear();
+    // A request that opened nothing leaves the clipboard as it was, so the
+    // request can be corrected and tried again.
+    if (m_editor->openWindows().size() > before)
+        clipboard->clear();
+}
+
+void frmMDI::showStatusMessage(const QString &text)
+{
+    m_status->showMessage(text);
 }
 
 void frmMDI::exitAtOnce()

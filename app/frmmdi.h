@@ -41,6 +41,7 @@ public:
     void showProjectWindow() override;
     void closeMainWindow() override { close(); }
     void clipboardOpenRequest() override;
+    void showStatusMessage(const QString &text) override;
 
     // File > Exit of the main window's own menu: ends at once, without
     // saving the placement.
@@ -58,7 +59,7 @@ private:
     void load();
     void buildToolbar();
     void buildMenus();
-    void applyPlacement(const Placement &placement);
+    void applyPlacement(const Placement &stored);
     Placement currentPlacement() const;
     void updateMenuBar();
     void placeBeside(QWidget *projectWindow);

@@ -3,6 +3,7 @@
 #include "project/core/pathmatch.h"
 #include "project/projmanfrm.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace corvane {
@@ -12,10 +13,33 @@ QPointer<ProjManFrm> g_window;
 std::function<void(const QString &)> g_openHandler;
 } // namespace
 
+QString untitledProjectName()
+{
+    return QStringLiteral("Untitled Project");
+}
+
 QString &ProjectPath()
 {
-    static QString path = QStringLiteral("Untitled Project");
+    static QString path = untitledProjectName();
     return path;
+}
+
+bool projectIsUntitled()
+{
+    return ProjectPath() == untitledProjectName();
+}
+
+ProjectFileState &lastProjectFile()
+{
+    static ProjectFileState state;
+    return state;
+}
+
+void rememberProjectFile(const QString &path)
+{
+    ProjectFileState &state = lastProjectFile();
+    state.absolutePath = QFileInfo(path).absoluteFilePath();
+    state.stamp = fileStamp(state.absolutePath);
 }
 
 ProjManFrm *loadedProjectWindow()

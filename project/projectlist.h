@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/filestamp.h"
+
 #include <QString>
 #include <functional>
 
@@ -12,6 +14,20 @@ class ProjManFrm;
 // The path of the current project file; "Untitled Project" until a project is
 // read, opened or saved under a name. It outlives the project window.
 QString &ProjectPath();
+QString untitledProjectName();
+// Whether the project was never read, opened or saved under a name.
+bool projectIsUntitled();
+
+// The project file as it was on disk when this program last read or wrote
+// it: a save that would replace a file changed since then asks first.
+struct ProjectFileState
+{
+    QString absolutePath;
+    FileStamp stamp;
+};
+ProjectFileState &lastProjectFile();
+// Records the file at path as just read or written.
+void rememberProjectFile(const QString &path);
 
 // The project window, created (hidden) on first use and again after its close
 // box unloaded it.

@@ -10,12 +10,31 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTimer>
 #include <QToolBar>
 
 namespace corvane {
+
+namespace {
+
+// Windows the project window must never hide: every modal window and every
+// dialog, modeless ones (Find) included.
+bool staysAboveProjectWindow(const QWidget *w)
+{
+    if (!w->isWindow())
+        return false;
+    if (w->windowModality() != Qt::NonModal)
+        return true;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Dialog || type == Qt::Tool || type == Qt::Sheet;
+}
+
+} // namespace
 
 ProjManFrm::ProjManFrm(QWidget *parent) : QMainWindow(parent)
 {
@@ -91,6 +110,9 @@ ProjManFrm::ProjManFrm(QWidget *parent) : QMainWindow(parent)
 
     // Load: the window starts in the topmost band.
     applyTopmost(true);
+    // Sees every window of the program: dialogs shown anywhere must not end up
+    // behind this one. It also sees the list's keys (Enter opens the entry).
+    qApp->installEventFilter(this);
 }
 
 QStringList ProjManFrm::entries() const
@@ -125,6 +147,8 @@ bool ProjManFrm::ReadProjectFile(const QString &path)
     QStringList list;
     const bool ok = readProjectFile(path, &list);
     setEntries(list);
+    if (ok)
+        rememberProjectFile(path);
     return ok;
 }
 
@@ -149,31 +173,68 @@ void ProjManFrm::OpenProject()
     if (!readProjectFile(name, &list))
         return;
     setEntries(list);
+    rememberProjectFile(name);
 }
 
-bool ProjManFrm::writeList(const QString &path)
+ProjManFrm::SaveResult ProjManFrm::saveList(const QString &path, bool askForOtherFile,
+                                            QString *error)
 {
-    return writeProjectFile(path, entries()).isEmpty();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const FileStamp now = fileStamp(absolute);
+    const ProjectFileState &known = lastProjectFile();
+    const bool knownFile = !known.absolutePath.isEmpty() && known.absolutePath == absolute;
+    if (now.exists && (knownFile ? now != known.stamp : askForOtherFile)) {
+        const auto answer = QMessageBox::question(
+            this, applicationTitle(),
+            QStringLiteral("The file %1 has changed since this project was read or saved.\n"
+                           "Do you want to replace it?")
+                .arg(path),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return SaveResult::Declined;
+    }
+    *error = writeProjectFile(path, entries());
+    if (!error->isEmpty())
+        return SaveResult::Failed;
+    rememberProjectFile(path);
+    return SaveResult::Saved;
 }
 
 void ProjManFrm::SaveProject()
 {
-    if (!writeList(ProjectPath()))
+    // A project never named is not written to a file called "Untitled
+    // Project" in whatever directory is current: it asks for a name.
+    if (projectIsUntitled()) {
         SaveAs();
+        return;
+    }
+    QString error;
+    if (saveList(ProjectPath(), true, &error) != SaveResult::Failed)
+        return;
+    // The reason names the file; then the user may choose another name.
+    QMessageBox::warning(this, applicationTitle(), error);
+    SaveAs();
 }
 
 void ProjManFrm::SaveAs()
 {
+    // The dialog is shared with Add File: offer the project's own name, never
+    // the source file added last.
+    m_dialog->fileName = projectIsUntitled() ? QString() : ProjectPath();
     const QString name =
         runDialog(QStringLiteral("Save Java Project AS"),
                   QStringLiteral("Java Project (*.vjp)|*.vjp"), true, QStringLiteral("vjp"));
-    bool saved = false;
+    QString error;
     if (!name.isEmpty()) {
         ProjectPath() = name;
-        saved = writeList(name);
+        // The dialog has already asked before replacing another file.
+        if (saveList(name, false, &error) == SaveResult::Saved)
+            return;
     }
-    if (!saved)
-        QMessageBox::information(this, applicationTitle(), QStringLiteral(" Nothing Saved"));
+    QMessageBox box(QMessageBox::Information, applicationTitle(), QStringLiteral(" Nothing Saved"),
+                    QMessageBox::Ok, this);
+    box.setInformativeText(error);
+    box.exec();
 }
 
 void ProjManFrm::AddFile()
@@ -208,9 +269,26 @@ bool ProjManFrm::keepsOnTop() const
 void ProjManFrm::applyTopmost(bool onTop)
 {
     m_topmost = onTop;
-    desktop::setKeepOnTop(this, onTop);
+    updateBand();
     m_keepOnTop->setChecked(onTop);
     m_keepOnTopButton->setChecked(onTop);
+}
+
+void ProjManFrm::updateBand(const QWidget *dialogShowing)
+{
+    bool dialogShown = dialogShowing != nullptr;
+    if (!dialogShown && m_topmost) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (const QWidget *w : windows) {
+            if (w != this && w->isVisible() && staysAboveProjectWindow(w)) {
+                dialogShown = true;
+                break;
+            }
+        }
+    }
+    m_yielding = m_topmost && dialogShown;
+    // Changes the band in place: the window keeps its place and size.
+    desktop::setKeepOnTop(this, m_topmost && !m_yielding);
 }
 
 void ProjManFrm::KeepOnTop()
@@ -221,9 +299,43 @@ void ProjManFrm::KeepOnTop()
 bool ProjManFrm::event(QEvent *event)
 {
     // Each activation puts the window back in the band its setting names.
-    if (event->type() == QEvent::WindowActivate && keepsOnTop() != m_topmost)
-        desktop::setKeepOnTop(this, m_topmost);
+    if (event->type() == QEvent::WindowActivate && keepsOnTop() != (m_topmost && !m_yielding))
+        updateBand();
     return QMainWindow::event(event);
+}
+
+bool ProjManFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    // Enter opens the selected entry, as a double-click does.
+    if (type == QEvent::KeyPress && watched == m_list) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            OpenInEditor();
+            return true;
+        }
+        return false;
+    }
+    if ((type != QEvent::Show && type != QEvent::Hide) || watched == this ||
+        !watched->isWidgetType())
+        return false;
+    const auto *w = static_cast<const QWidget *>(watched);
+    if (!staysAboveProjectWindow(w))
+        return false;
+    if (type == QEvent::Show) {
+        // Before the dialog reaches the screen, so it is placed above.
+        if (m_topmost && !m_yielding)
+            updateBand(w);
+    } else if (m_yielding && !m_bandUpdateQueued) {
+        // Once the dialog is gone; a dialog that follows at once (a question
+        // after a file dialog) keeps the window out of the band meanwhile.
+        m_bandUpdateQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_bandUpdateQueued = false;
+            updateBand();
+        });
+    }
+    return false;
 }
 
 } // namespace corvane

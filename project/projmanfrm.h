@@ -43,21 +43,37 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    enum class SaveResult
+    {
+        Saved,
+        Declined, // the file changed on disk and the user kept it
+        Failed
+    };
+
     // Shows CD1 for opening or saving; returns the chosen name, or the empty
     // text on Cancel.
     QString runDialog(const QString &title, const QString &filter, bool save,
                       const QString &defaultSuffix = {});
-    bool writeList(const QString &path);
+    // Writes the list to path. Before replacing a file that changed on disk
+    // since it was read or saved here, asks; askForOtherFile asks also before
+    // replacing a file this program never read or wrote.
+    SaveResult saveList(const QString &path, bool askForOtherFile, QString *error);
     void applyTopmost(bool onTop);
+    // Puts the window in the band its setting names, out of the topmost band
+    // while a dialog is shown (dialogShowing names one that is being shown).
+    void updateBand(const QWidget *dialogShowing = nullptr);
 
     QToolBar *m_toolbar;
     QListWidget *m_list;
     CommonDialog *m_dialog;
     QAction *m_keepOnTop;
     QAction *m_keepOnTopButton;
-    bool m_topmost = false; // the Keep On Top setting
+    bool m_topmost = false;  // the Keep On Top setting
+    bool m_yielding = false; // out of the topmost band while a dialog is shown
+    bool m_bandUpdateQueued = false;
 };
 
 } // namespace corvane

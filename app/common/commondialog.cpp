@@ -27,8 +27,8 @@ QString CommonDialog::show(bool save, bool existingOnly)
     QFileDialog dialog(m_parent, title);
     dialog.setObjectName(objectName());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // Choosing a name in the Save dialog is the answer; no second question.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // A Save dialog asks before it replaces an existing file (Qt's own
+    // question); No returns to the dialog.
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(existingOnly ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!filter.isEmpty())

@@ -1,9 +1,11 @@
 // The main window and the start-up, driven as a user would: through the real
 // windows, their menus and the clipboard.
+#include "app/common/openrequest.h"
 #include "app/common/ui.h"
 #include "app/core/placement.h"
 #include "app/frmmdi.h"
 #include "app/picturebutton.h"
+#include "app/savedialoganswers.h"
 #include "app/startup.h"
 #include "editor/frmnotepad.h"
 #include "editor/recentmenu.h"
@@ -14,6 +16,7 @@
 #include "project/projmanfrm.h"
 #include "testhelpers.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QMdiArea>
@@ -22,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -151,6 +155,35 @@ private slots:
         QCOMPARE(main.pos().y(), 795 / 15);
     }
 
+    void storedPlacementIsFittedToTheScreen_data()
+    {
+        QTest::addColumn<QStringList>("stored"); // S_Left, S_Top, S_Width, S_Height
+        QTest::newRow("larger than any screen") << QStringList{"970", "795", "9000000", "9000000"};
+        QTest::newRow("hanging off the right edge")
+            << QStringList{QString::number((1280 - 100) * 15), "795", "7590", "6180"};
+        QTest::newRow("hanging off the bottom edge")
+            << QStringList{"970", QString::number((1024 - 50) * 15), "7590", "6180"};
+        QTest::newRow("no size") << QStringList{"970", "795", "0", "-30"};
+    }
+    void storedPlacementIsFittedToTheScreen()
+    {
+        QFETCH(QStringList, stored);
+        const char *keys[] = {"S_Left", "S_Top", "S_Width", "S_Height"};
+        for (int i = 0; i < 4; ++i) {
+            const QString key = QString::fromLatin1(keys[i]);
+            m_ide.store->save(key, key, stored.at(i));
+        }
+        frmMDI &main = start();
+        const QRect available = main.screen()->availableGeometry();
+        QVERIFY2(available.contains(QRect(main.pos(), main.size())),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(main.x())
+                                .arg(main.y())
+                                .arg(main.width())
+                                .arg(main.height())));
+        QVERIFY(main.width() > 100 && main.height() > 100);
+    }
+
     void exitOfTheMainMenuLeavesThePlacement()
     {
         frmMDI &main = start();
@@ -235,38 +268,150 @@ private slots:
     void clipboardOpenRequest_data()
     {
         QTest::addColumn<QString>("clipboard");
-        QTest::addColumn<bool>("opens");
-        QTest::addColumn<bool>("cleared");
-        QTest::newRow("request") << "ZOBEK" + file("small.java") << true << true;
-        QTest::newRow("small letters") << "zobek" + file("small.java") << false << false;
-        QTest::newRow("missing file") << "ZOBEK" + file("missing.java") << false << true;
-        QTest::newRow("too long") << "ZOBEK" + file("big.java") << false << true;
-        QTest::newRow("exactly the limit") << "ZOBEK" + file("limit.java") << true << true;
-        QTest::newRow("directory") << "ZOBEK" + m_dir.path() << false << true;
-        QTest::newRow("prefix only") << "ZOBEK" << false << true;
-        QTest::newRow("no text") << "" << false << true;
+        QTest::addColumn<QString>("opened"); // the file that opens, or empty
+        // A request that opens nothing leaves the clipboard as it was.
+        const QString accented = file("caf\u00e9.java");
+        QTest::newRow("request") << "ZOBEK" + file("small.java") << file("small.java");
+        QTest::newRow("small letters") << "zobek" + file("small.java") << QString();
+        QTest::newRow("missing file") << "ZOBEK" + file("missing.java") << QString();
+        QTest::newRow("too long") << "ZOBEK" + file("big.java") << QString();
+        QTest::newRow("exactly the limit") << "ZOBEK" + file("limit.java") << file("limit.java");
+        QTest::newRow("directory") << "ZOBEK" + m_dir.path() << QString();
+        QTest::newRow("prefix only") << "ZOBEK" << QString();
+        QTest::newRow("no text") << "" << QString();
+        QTest::newRow("accented name") << "ZOBEK" + accented << accented;
+        QTest::newRow("accented name, percent form")
+            << "ZOBEK" + QString::fromLatin1(QFile::encodeName(accented).toPercentEncoding("/"))
+            << accented;
+        QTest::newRow("accented name, one character per byte")
+            << "ZOBEK" + QString::fromLatin1(QFile::encodeName(accented)) << accented;
+        QTest::newRow("bytes that are no name, percent form")
+            << "ZOBEK" + m_dir.path() + "/caf%E9%FF%00.java" << QString();
+        QTest::newRow("bytes that are no name, one character per byte")
+            << "ZOBEK" + m_dir.path() + "/caf\u00e9\u00ff.java" << QString();
     }
     void clipboardOpenRequest()
     {
         QFETCH(QString, clipboard);
-        QFETCH(bool, opens);
-        QFETCH(bool, cleared);
+        QFETCH(QString, opened);
         QVERIFY(writeBytes(file("small.java"), "class A {}\r\n"));
         QVERIFY(writeBytes(file("big.java"), QByteArray(65001, 'x')));
         QVERIFY(writeBytes(file("limit.java"), QByteArray(65000, 'x')));
+        QVERIFY(writeBytes(file("caf\u00e9.java"), "class Cafe {}\r\n"));
         frmMDI &main = start();
         main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&main));
         QApplication::clipboard()->setText(clipboard);
         QTest::keyClick(documents().first()->textBox(), Qt::Key_F4);
-        QCOMPARE(documents().size(), opens ? 2 : 1);
-        QCOMPARE(QApplication::clipboard()->text().isEmpty(), cleared || clipboard.isEmpty());
-        if (opens) {
-            const QString path = clipboard.mid(5);
-            QCOMPARE(documents().last()->windowTitle(), path);
-            QVERIFY(projectWindow()->entries().contains(path));
-            QCOMPARE(main.mainRecentMenu()->captions().first(), path);
+        QCOMPARE(documents().size(), opened.isEmpty() ? 1 : 2);
+        QCOMPARE(QApplication::clipboard()->text(), opened.isEmpty() ? clipboard : QString());
+        if (!opened.isEmpty()) {
+            QCOMPARE(documents().last()->windowTitle(), opened);
+            QVERIFY(projectWindow()->entries().contains(opened));
+            QCOMPARE(main.mainRecentMenu()->captions().first(), opened);
         }
+    }
+
+    void openRequestForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("isRequest");
+        QTest::addColumn<QStringList>("candidates");
+        const QString e = QStringLiteral("\u00e9");
+        QTest::newRow("plain") << "ZOBEK/a/b.java" << true << QStringList{"/a/b.java"};
+        QTest::newRow("other letters") << "Zobek/a/b.java" << false << QStringList();
+        QTest::newRow("prefix only") << "ZOBEK" << true << QStringList{""};
+        QTest::newRow("percent") << "ZOBEK/a/caf%C3%A9.java" << true
+                                 << QStringList{"/a/caf%C3%A9.java", "/a/caf" + e + ".java"};
+        QTest::newRow("percent, no escape")
+            << "ZOBEK/a/100%.java" << true << QStringList{"/a/100%.java"};
+        QTest::newRow("percent, bad hex") << "ZOBEK/a/%zz%4" << true << QStringList{"/a/%zz%4"};
+        QTest::newRow("one character per byte")
+            << "ZOBEK/a/caf\u00c3\u00a9.java" << true
+            << QStringList{"/a/caf\u00c3\u00a9.java", "/a/caf" + e + ".java"};
+        QTest::newRow("bytes that are no name")
+            << "ZOBEK/a/%FF" + e << true << QStringList{"/a/%FF" + e};
+        QTest::newRow("wide characters") << "ZOBEK/a/\u4e2d%41.java" << true
+                                         << QStringList{"/a/\u4e2d%41.java", "/a/\u4e2dA.java"};
+    }
+    void openRequestForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, isRequest);
+        QFETCH(QStringList, candidates);
+        QString path;
+        QCOMPARE(parseOpenRequest(text, &path), isRequest);
+        if (isRequest)
+            QCOMPARE(openRequestCandidates(path), candidates);
+    }
+
+    void saveAsOntoAnExistingFileAsksFirst_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("no keeps the file") << QMessageBox::No;
+        QTest::newRow("yes replaces it") << QMessageBox::Yes;
+    }
+    void saveAsOntoAnExistingFileAsksFirst()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        const QByteArray old("old bytes\r\n\x00\xfe\n");
+        QVERIFY(writeBytes(file("There.java"), old));
+        start();
+        frmNotePad *doc = documents().first();
+        doc->textBox()->setPlainText(QStringLiteral("new text"));
+        QString question;
+        bool stayedOpen = false;
+        answerModals({saveOver(file("There.java"), answer, &question, &stayedOpen)});
+        doc->action(QStringLiteral("mnuFSaveAs"))->trigger();
+        QVERIFY2(question.contains(QStringLiteral("There.java")), qPrintable(question));
+        QCOMPARE(stayedOpen, answer == QMessageBox::No);
+        QCOMPARE(readBytes(file("There.java")),
+                 answer == QMessageBox::No ? old : QByteArray("new text\r\n"));
+        QCOMPARE(doc->windowTitle(),
+                 answer == QMessageBox::No ? QStringLiteral("Untitled") : file("There.java"));
+    }
+
+    void statusMessagesShowInTheStatusBar()
+    {
+        frmMDI &main = start();
+        auto *bar = main.findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
+        QVERIFY(bar);
+        QCOMPARE(bar->currentMessage(), QString());
+        static_cast<EditorHost &>(main).showStatusMessage(QStringLiteral("Saved /a/B.java"));
+        QCOMPARE(bar->currentMessage(), QStringLiteral("Saved /a/B.java"));
+    }
+
+    void toolbarButtonsSayWhatTheyDo_data()
+    {
+        QTest::addColumn<QString>("accessibleName");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("new") << "New File"
+                             << "imgFileNewButton";
+        QTest::newRow("open") << "Open File"
+                              << "imgFileOpenButton";
+        QTest::newRow("cut") << "Cut"
+                             << "imgCutButton";
+        QTest::newRow("copy") << "Copy"
+                              << "imgCopyButton";
+        QTest::newRow("paste") << "Paste"
+                               << "imgPasteButton";
+    }
+    void toolbarButtonsSayWhatTheyDo()
+    {
+        QFETCH(QString, accessibleName);
+        QFETCH(QString, button);
+        frmMDI &main = start();
+        PictureButton *found = nullptr;
+        for (PictureButton *b : main.toolbar()->findChildren<PictureButton *>()) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
+            if (a && a->text(QAccessible::Name) == accessibleName) {
+                QVERIFY2(!found, "two buttons of one name");
+                found = b;
+            }
+        }
+        QVERIFY(found);
+        QCOMPARE(found->objectName(), button);
+        QCOMPARE(found->toolTip(), accessibleName);
     }
 
     void projectModeListsTheProject()

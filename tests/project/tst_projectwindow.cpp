@@ -1,5 +1,6 @@
 // The project window driven through its menus, toolbar and list.
 #include "app/frmmdi.h"
+#include "app/savedialoganswers.h"
 #include "app/startup.h"
 #include "editor/frmnotepad.h"
 #include "idefixture.h"
@@ -9,6 +10,7 @@
 #include "testhelpers.h"
 
 #include <QAction>
+#include <QDir>
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,11 +105,175 @@ private slots:
         item("mnuProjectSaveAs")->trigger();
         QCOMPARE(text, QStringLiteral(" Nothing Saved"));
         QCOMPARE(ProjectPath(), file("saved.vjp"));
-        // A project that cannot be written falls back to Save As.
+        // A project that cannot be written says why, then falls back to Save As.
         ProjectPath() = file("no/dir/x.vjp");
-        answerModals({fileDialog(file("fallback.vjp"))});
+        QString reason;
+        answerModals({messageBox(QMessageBox::Ok, &reason), fileDialog(file("fallback.vjp"))});
         button(2)->trigger();
         QCOMPARE(readBytes(file("fallback.vjp")).count("\r\n"), 3);
+        QCOMPARE(reason.count(file("no/dir/x.vjp")), 1);
+    }
+
+    void saveAsOffersTheProjectNameNeverTheLastSource_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("untitled project") << false;
+        QTest::newRow("named project") << true;
+    }
+    void saveAsOffersTheProjectNameNeverTheLastSource()
+    {
+        QFETCH(bool, named);
+        if (named) {
+            QVERIFY(writeBytes(file("named.vjp"), "/a/A.java\r\n"));
+            answerModals({fileDialog(file("named.vjp"))});
+            item("mnuOpenProject")->trigger();
+            QCOMPARE(ProjectPath(), file("named.vjp"));
+        }
+        QVERIFY(writeBytes(file("R5.java"), "class R5 {}\r\n"));
+        answerModals({fileDialog(file("R5.java"))});
+        item("mnuAddFile")->trigger();
+        QVERIFY(window()->entries().contains(file("R5.java")));
+        QString offered;
+        answerModals({fileDialog(QString(), &offered), messageBox(QMessageBox::Ok)});
+        item("mnuProjectSaveAs")->trigger();
+        QCOMPARE(offered, named ? QStringLiteral("named.vjp") : QString());
+        QCOMPARE(readBytes(file("R5.java")), QByteArray("class R5 {}\r\n"));
+    }
+
+    void saveAsOntoAnExistingFileAsksFirst_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("no keeps the file") << QMessageBox::No << QByteArray("other\r\n\x00\xff");
+        QTest::newRow("yes replaces it") << QMessageBox::Yes << QByteArray("/a/A.java\r\n");
+    }
+    void saveAsOntoAnExistingFileAsksFirst()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(QByteArray, expected);
+        QVERIFY(writeBytes(file("there.vjp"), QByteArray("other\r\n\x00\xff")));
+        window()->setEntries({QStringLiteral("/a/A.java")});
+        QString question;
+        QString nothingSaved;
+        bool stayedOpen = false;
+        QList<Answer> answers{saveOver(file("there.vjp"), answer, &question, &stayedOpen)};
+        if (answer == QMessageBox::No)
+            answers << messageBox(QMessageBox::Ok, &nothingSaved); // then cancelled
+        answerModals(answers);
+        item("mnuProjectSaveAs")->trigger();
+        QVERIFY2(question.contains(QStringLiteral("there.vjp")), qPrintable(question));
+        QCOMPARE(stayedOpen, answer == QMessageBox::No);
+        QCOMPARE(readBytes(file("there.vjp")), expected);
+        if (answer == QMessageBox::No)
+            QCOMPARE(nothingSaved, QStringLiteral(" Nothing Saved"));
+    }
+
+    void saveProjectOfAnUntitledProjectAsksForAName()
+    {
+        QTemporaryDir current;
+        QDir::setCurrent(current.path());
+        QCOMPARE(ProjectPath(), QStringLiteral("Untitled Project"));
+        window()->setEntries({QStringLiteral("/a/A.java")});
+        QString title;
+        answerModals({[&title](QWidget *w) {
+                          title = w->windowTitle();
+                          fileDialog(QString())(w);
+                      },
+                      messageBox(QMessageBox::Ok)});
+        item("mnuSaveProject")->trigger();
+        QCOMPARE(title, QStringLiteral("Save Java Project AS"));
+        QVERIFY(QDir(current.path()).isEmpty());
+        QCOMPARE(ProjectPath(), QStringLiteral("Untitled Project"));
+        // A name given there is where it goes.
+        QVERIFY(!QFile::exists(file("first-name.vjp")));
+        answerModals({fileDialog(file("first-name"))});
+        button(2)->trigger();
+        QCOMPARE(readBytes(file("first-name.vjp")), QByteArray("/a/A.java\r\n"));
+        QCOMPARE(ProjectPath(), file("first-name.vjp"));
+        QVERIFY(QDir(current.path()).isEmpty());
+    }
+
+    void saveErrorsSayWhy()
+    {
+        QVERIFY(writeBytes(file("plain"), "x"));
+        const QString unwritable = file("plain") + QStringLiteral("/p.vjp");
+        window()->setEntries({QStringLiteral("/a/A.java")});
+        // Save As into a place that cannot hold the file.
+        QString text, reason;
+        answerModals({fileDialog(unwritable), [&](QWidget *w) {
+                          if (auto *box = qobject_cast<QMessageBox *>(w)) {
+                              reason = box->informativeText();
+                              messageBox(QMessageBox::Ok, &text)(w);
+                          }
+                      }});
+        item("mnuProjectSaveAs")->trigger();
+        QCOMPARE(text, QStringLiteral(" Nothing Saved"));
+        QVERIFY2(reason.contains(QStringLiteral("could not be saved")), qPrintable(reason));
+        QCOMPARE(reason.count(unwritable), 1);
+        QCOMPARE(ProjectPath(), unwritable);
+        // Save Project of that path: the reason first, then Save As.
+        QString warning;
+        answerModals({messageBox(QMessageBox::Ok, &warning), fileDialog(QString()),
+                      messageBox(QMessageBox::Ok)});
+        button(2)->trigger();
+        QVERIFY2(warning.contains(QStringLiteral("could not be saved")), qPrintable(warning));
+        QCOMPARE(warning.count(unwritable), 1);
+        QCOMPARE(readBytes(file("plain")), QByteArray("x"));
+    }
+
+    void saveProjectAsksBeforeReplacingAChangedFile_data()
+    {
+        QTest::addColumn<bool>("readHere");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("changed, no") << true << QMessageBox::No;
+        QTest::newRow("changed, yes") << true << QMessageBox::Yes;
+        QTest::newRow("never read here, no") << false << QMessageBox::No;
+        QTest::newRow("never read here, yes") << false << QMessageBox::Yes;
+    }
+    void saveProjectAsksBeforeReplacingAChangedFile()
+    {
+        QFETCH(bool, readHere);
+        QFETCH(QMessageBox::StandardButton, answer);
+        const QString path = file(readHere ? "changed.vjp" : "foreign.vjp");
+        QVERIFY(writeBytes(path, "/a/A.java\r\n"));
+        if (readHere) {
+            QVERIFY(window()->ReadProjectFile(path));
+            window()->addEntry(QStringLiteral("/b/B.java"));
+            // Unchanged on disk: saved without a question.
+            button(2)->trigger();
+            QCOMPARE(readBytes(path), QByteArray("/a/A.java\r\n/b/B.java\r\n"));
+            window()->addEntry(QStringLiteral("/c/C.java"));
+        } else {
+            window()->setEntries({QStringLiteral("/a/A.java"), QStringLiteral("/b/B.java"),
+                                  QStringLiteral("/c/C.java")});
+            ProjectPath() = path;
+        }
+        const QByteArray other("/other/program.java\r\n");
+        QVERIFY(writeBytes(path, other));
+        QString question;
+        answerModals({questionBox(answer, &question)});
+        button(2)->trigger();
+        QVERIFY2(question.contains(path), qPrintable(question));
+        QCOMPARE(question.count(path), 1);
+        QCOMPARE(readBytes(path), answer == QMessageBox::Yes
+                                      ? QByteArray("/a/A.java\r\n/b/B.java\r\n/c/C.java\r\n")
+                                      : other);
+    }
+
+    void enterOpensTheSelectedEntry()
+    {
+        frmMDI &main = m_ide.main();
+        QVERIFY(writeBytes(file("Enter.java"), "class Enter {}\n"));
+        window()->addEntry(file("Enter.java"));
+        window()->activateWindow();
+        list()->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+        QTest::keyClick(list(), Qt::Key_Return); // nothing selected: nothing opens
+        QCOMPARE(main.editor().openWindows().size(), 1);
+        list()->setCurrentRow(0);
+        QTest::keyClick(list(), Qt::Key_Return);
+        QTRY_COMPARE(main.editor().openWindows().size(), 2);
+        QCOMPARE(main.editor().openWindows().last()->windowTitle(), file("Enter.java"));
     }
 
     void addAndRemoveFiles()

@@ -1,0 +1,145 @@
+// The project window keeps above all other windows, yet never above the
+// program's own dialogs: checked in the stacking order of a real window
+// manager, on an X server of this test alone.
+#include "app/common/commondialog.h"
+#include "app/common/ui.h"
+#include "app/frmmdi.h"
+#include "app/tooldialogs.h"
+#include "editor/frmfind.h"
+#include "idefixture.h"
+#include "platform/desktop/privatedisplay.h"
+#include "platform/desktop/wait.h"
+#include "platform/desktop/x11windows.h"
+#include "project/projectlist.h"
+#include "project/projmanfrm.h"
+#include "stackingorder.h"
+#include "testhelpers.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace corvane;
+using namespace testing;
+
+namespace {
+constexpr int TimeoutMs = 10000;
+}
+
+class TestModalStacking : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_scratch;
+    QProcess m_wm;
+    IdeFixture m_ide;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(desktop::displayAvailable());
+        // Openbox announces itself before it manages windows; it runs the
+        // --startup command once it does.
+        const QString ready = m_scratch.filePath(QStringLiteral("wm-ready"));
+        m_wm.start(QStringLiteral("openbox"),
+                   {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                    QStringLiteral("touch '%1'").arg(ready)});
+        QVERIFY(m_wm.waitForStarted(TimeoutMs));
+        QVERIFY(desktop::waitFor([&ready] { return QFile::exists(ready); }, TimeoutMs));
+        QVERIFY(desktop::waitFor([] { return desktop::windowManagerRunning(); }, TimeoutMs));
+    }
+
+    void cleanupTestCase()
+    {
+        m_wm.terminate();
+        if (!m_wm.waitForFinished(TimeoutMs))
+            m_wm.kill();
+    }
+
+    void cleanup() { m_ide.stop(); }
+
+    void dialogsStayAboveTheProjectWindow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("message box") << "message box";
+        QTest::newRow("file dialog") << "file dialog";
+        QTest::newRow("tool dialog") << "tool dialog";
+        QTest::newRow("find, modeless") << "find";
+    }
+    void dialogsStayAboveTheProjectWindow()
+    {
+        QFETCH(QString, kind);
+        QVERIFY(m_ide.start());
+        frmMDI &main = m_ide.main();
+        ProjManFrm *project = projectWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(project));
+        QVERIFY(project->keepsOnTop());
+        // Over the middle of the main window, where the dialogs place themselves.
+        const QPoint spot = main.frameGeometry().center() - QPoint(130, 160);
+        project->move(spot);
+        QTRY_COMPARE_WITH_TIMEOUT(project->pos(), spot, TimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(stackedAbove(project->winId(), main.winId()), TimeoutMs);
+        const QRect placed = project->geometry();
+
+        bool dialogAbove = false;
+        const auto look = [&](QWidget *dialog) {
+            dialogAbove = desktop::waitFor(
+                [&] { return stackedAbove(dialog->winId(), project->winId()); }, TimeoutMs);
+        };
+        if (kind == QLatin1String("find")) {
+            main.editor().showFindDialog();
+            QWidget *find = main.editor().findDialog();
+            QVERIFY(find && find->isVisible());
+            look(find);
+            find->close();
+        } else {
+            answerModals({[&](QWidget *modal) {
+                look(modal);
+                if (auto *box = qobject_cast<QMessageBox *>(modal))
+                    box->button(QMessageBox::Ok)->click();
+                else if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+            }});
+            if (kind == QLatin1String("message box"))
+                QMessageBox::information(&main, applicationTitle(), QStringLiteral("Hello"));
+            else if (kind == QLatin1String("file dialog"))
+                main.commonDialog()->showOpen();
+            else
+                openToolDialog(QStringLiteral("MSJDKRun"), QStringLiteral("Untitled"), &main);
+        }
+        QVERIFY2(dialogAbove, qPrintable(kind + QStringLiteral(" was hidden")));
+
+        // Once the dialog is gone the window is back above the others, where it was.
+        QTRY_VERIFY_WITH_TIMEOUT(project->keepsOnTop(), TimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(stackedAbove(project->winId(), main.winId()), TimeoutMs);
+        QCOMPARE(project->geometry(), placed);
+    }
+
+    void keepOnTopOffStaysOffAfterADialog()
+    {
+        QVERIFY(m_ide.start());
+        ProjManFrm *project = projectWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(project));
+        project->findChild<QAction *>(QStringLiteral("mnuKeepOnTop"))->trigger();
+        QVERIFY(!project->keepsOnTop());
+        answerModals({messageBox(QMessageBox::Ok)});
+        QMessageBox::information(&m_ide.main(), applicationTitle(), QStringLiteral("Hello"));
+        QCoreApplication::processEvents(); // the band is set again once the box is gone
+        QVERIFY(!project->keepsOnTop());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    // The window manager must reach no other test: a display of our own,
+    // named before the application connects to one.
+    PrivateDisplay display;
+    if (!display.started()) {
+        qWarning("no display of our own: %s", qPrintable(display.error()));
+        return 1;
+    }
+    QApplication app(argc, argv);
+    TestModalStacking test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_modalstacking.moc"
