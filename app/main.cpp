@@ -24,6 +24,18 @@ int main(int argc, char *argv[])
     QObject::connect(&startup.mainForm(), &corvane::frmMDI::ended, &app,
                      [] { QCoreApplication::exit(0); });
     startup.run(corvane::argumentText(QApplication::arguments().mid(1)));
+    // Qt hands every file name to the system as UTF-8, so a name made of other
+    // bytes reached us with replacement characters and cannot be opened by
+    // the name we were given: say so instead of a puzzling "not found".
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        if (QString::fromUtf8(raw).toUtf8() != raw) {
+            startup.mainForm().showStatusMessage(
+                QStringLiteral("The file name %1 is not valid UTF-8; rename the file to open it.")
+                    .arg(QString::fromUtf8(raw)));
+            break;
+        }
+    }
     corvane::reportStartupWhenIdle();
     return QApplication::exec();
 }

@@ -7,6 +7,11 @@
 #include "project/projectlist.h"
 #include "project/projmanfrm.h"
 
+#include <QDir>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPointer>
+
 namespace corvane {
 
 Startup::Startup(SettingsStore &store) : m_store(store) {}
@@ -32,9 +37,15 @@ frmMDI &Startup::mainForm()
     return *m_main;
 }
 
-void Startup::run(const QString &argumentText)
+void Startup::run(const QString &argumentText, const QString &startDirectory)
 {
-    const StartRequest request = parseArgumentText(argumentText);
+    const StartRequest request =
+        resolvedAgainst(parseArgumentText(argumentText),
+                        startDirectory.isEmpty() ? QDir::currentPath() : startDirectory);
+    // The project window comes up beside the main window without taking the
+    // keyboard from it: typing after a start goes into the document.
+    const QPointer<ProjManFrm> project = projectWindow();
+    project->setAttribute(Qt::WA_ShowWithoutActivating, true);
     switch (request.mode) {
     case StartRequest::Mode::NoArgument:
         mainForm().showMainWindow();
@@ -55,6 +66,26 @@ void Startup::run(const QString &argumentText)
         break;
     }
     mainForm().showMainWindow();
+    if (project)
+        project->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    focusActiveDocument();
+}
+
+void Startup::focusActiveDocument()
+{
+    frmMDI &main = mainForm();
+    main.raise();
+    main.activateWindow();
+    Editor &editor = main.editor();
+    frmNotePad *doc = editor.activeDocument();
+    if (!doc) {
+        const QList<frmNotePad *> open = editor.openWindows();
+        doc = open.isEmpty() ? nullptr : open.constLast();
+    }
+    if (!doc)
+        return;
+    main.mdiArea()->setActiveSubWindow(doc);
+    doc->textBox()->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace corvane

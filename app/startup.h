@@ -16,13 +16,18 @@ public:
     explicit Startup(SettingsStore &store);
     ~Startup();
 
-    // Runs the start-up routine for the argument text A.
-    void run(const QString &argumentText);
+    // Runs the start-up routine for the argument text A. A relative path in
+    // it names a file below startDirectory (the current directory when empty).
+    void run(const QString &argumentText, const QString &startDirectory = QString());
 
     // The main window, built (not yet loaded) on first use.
     frmMDI &mainForm();
 
 private:
+    // The main window ends the start-up as the active window, with the
+    // keyboard in its active document.
+    void focusActiveDocument();
+
     SettingsStore &m_store;
     std::unique_ptr<frmMDI> m_main;
 };

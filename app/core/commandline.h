@@ -28,4 +28,10 @@ QString argumentText(const QStringList &argumentsAfterProgram);
 // character on (the 3rd is dropped whatever it is). Anything else: file mode.
 StartRequest parseArgumentText(const QString &a);
 
+// The request with a relative file or project path made absolute against the
+// directory the program was started in. The main window makes its own
+// directory the current one before the file is opened, so a name typed
+// relative to the shell's directory must be resolved first.
+StartRequest resolvedAgainst(StartRequest request, const QString &startDirectory);
+
 } // namespace corvane

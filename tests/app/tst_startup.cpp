@@ -1,0 +1,151 @@
+// The start-up as a user meets it: a file named relative to the shell's
+// directory opens, and whatever the command line, the keyboard ends up in the
+// active document of the main window, so typing right after a start lands in
+// the text.
+#include "editor/editor.h"
+#include "editor/frmnotepad.h"
+#include "idefixture.h"
+#include "platform/desktop/x11windows.h"
+#include "project/projectlist.h"
+#include "project/projmanfrm.h"
+#include "testfiles.h"
+#include "windowmanager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTest>
+
+using namespace corvane;
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+    testing::IdeFixture m_ide;
+    QTemporaryDir m_work;
+    QString m_initialDir;
+
+    frmNotePad *activeDocument() { return m_ide.main().editor().activeDocument(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_work.isValid());
+        m_initialDir = QDir::currentPath();
+        QVERIFY(testing::writeBytes(m_work.filePath(QStringLiteral("src/Hello.java")),
+                                    "class Hello {}\r\n"));
+        QVERIFY(testing::writeBytes(m_work.filePath(QStringLiteral("src/demo.vjp")),
+                                    "/some/A.java\r\n/some/B.java\r\n"));
+    }
+
+    void cleanup()
+    {
+        m_ide.stop();
+        QDir::setCurrent(m_initialDir);
+    }
+
+    void typingAfterStartLandsInTheDocument_data()
+    {
+        QTest::addColumn<bool>("withWindowManager");
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QString>("documentTitle"); // empty: the file below the work directory
+        for (bool wm : {true, false}) {
+            const char *suffix = wm ? " (window manager)" : " (bare display)";
+            QTest::addRow("no argument%s", suffix) << wm << ""
+                                                   << "Untitled";
+            QTest::addRow("project%s", suffix) << wm << "/p src/demo.vjp"
+                                               << "Untitled";
+            QTest::addRow("file%s", suffix) << wm << "src/Hello.java"
+                                            << "";
+        }
+    }
+    void typingAfterStartLandsInTheDocument()
+    {
+        QFETCH(bool, withWindowManager);
+        QFETCH(QString, arguments);
+        QFETCH(QString, documentTitle);
+        if (!desktop::displayAvailable())
+            QSKIP("needs an X display");
+        // openbox started a second time in one process does not map that
+        // process's new windows: each window manager row gets a process of its
+        // own (tests/app/CMakeLists.txt runs them one by one).
+        static bool windowManagerUsed = false;
+        if (withWindowManager && windowManagerUsed)
+            QSKIP("a window manager ran in this process already; this row runs alone");
+        testing::WindowManager wm;
+        if (withWindowManager)
+            windowManagerUsed = true;
+        if (withWindowManager && !wm.start())
+            QSKIP("openbox could not be started");
+        QVERIFY(QDir::setCurrent(m_work.path()));
+        QVERIFY(m_ide.start(arguments));
+        QVERIFY(projectWindow()->isVisible());
+        frmNotePad *doc = activeDocument();
+        QVERIFY(doc);
+        QCOMPARE(doc->windowTitle(), documentTitle.isEmpty()
+                                         ? m_work.filePath(QStringLiteral("src/Hello.java"))
+                                         : documentTitle);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ide.main().isActiveWindow(), 10000);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(doc->textBox()));
+
+        // Real keystrokes through the X server, to whatever has the focus.
+        const QString before = doc->text();
+        QVERIFY(desktop::sendText(QStringLiteral("typed")));
+        QTRY_COMPARE(doc->text(), QStringLiteral("typed") + before);
+    }
+
+    void relativePathsNameFilesBelowTheStartDirectory_data()
+    {
+        QTest::addColumn<QString>("startDir"); // below the work directory
+        QTest::addColumn<QString>("arguments");
+        QTest::addColumn<QString>("openedFile"); // below the work directory, or empty
+        QTest::addColumn<QStringList>("projectEntries");
+        QTest::newRow("file in the start directory") << "src"
+                                                     << "Hello.java"
+                                                     << "src/Hello.java" << QStringList();
+        QTest::newRow("file below the start directory") << ""
+                                                        << "src/Hello.java"
+                                                        << "src/Hello.java" << QStringList();
+        QTest::newRow("file above the start directory")
+            << "src/deeper"
+            << "../Hello.java"
+            << "src/deeper/../Hello.java" << QStringList();
+        QTest::newRow("project in the start directory")
+            << "src"
+            << "/p demo.vjp"
+            << "" << QStringList{QStringLiteral("/some/A.java"), QStringLiteral("/some/B.java")};
+    }
+    void relativePathsNameFilesBelowTheStartDirectory()
+    {
+        QFETCH(QString, startDir);
+        QFETCH(QString, arguments);
+        QFETCH(QString, openedFile);
+        QFETCH(QStringList, projectEntries);
+        const QString start = m_work.filePath(startDir);
+        QVERIFY(QDir().mkpath(start));
+        QVERIFY(QDir::setCurrent(start));
+
+        QVERIFY(m_ide.start(arguments));
+        // The main window made its own directory the current one on the way.
+        QVERIFY(QDir::currentPath() != QDir(start).absolutePath());
+        if (!openedFile.isEmpty()) {
+            QVERIFY(activeDocument());
+            QCOMPARE(activeDocument()->windowTitle(), m_work.filePath(openedFile));
+            QCOMPARE(activeDocument()->text(), QStringLiteral("class Hello {}\n"));
+        }
+        if (!projectEntries.isEmpty())
+            QCOMPARE(projectWindow()->entries(), projectEntries);
+    }
+
+    void anAbsolutePathIsKept()
+    {
+        QVERIFY(QDir::setCurrent(QDir::rootPath()));
+        const QString path = m_work.filePath(QStringLiteral("src/Hello.java"));
+        QVERIFY(m_ide.start(path));
+        QVERIFY(activeDocument());
+        QCOMPARE(activeDocument()->windowTitle(), path);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
