@@ -3,12 +3,14 @@
 #include "app/common/commondialog.h"
 #include "app/common/ui.h"
 #include "app/core/kitsettings.h"
+#include "editor/core/opencheck.h"
 #include "editor/core/recentfiles.h"
 #include "editor/core/textform.h"
 #include "editor/frmfind.h"
 #include "editor/frmnotepad.h"
 #include "editor/recentmenu.h"
 #include "platform/desktop/process.h"
+#include "platform/filestamp.h"
 #include "platform/quorlitclient/quorlitclient.h"
 #include "platform/savefile.h"
 #include "platform/settingsstore.h"
@@ -20,8 +22,6 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
@@ -93,26 +93,44 @@ frmNotePad *Editor::NewDocument()
     return w;
 }
 
-frmNotePad *Editor::LoadIntoNewWindow(const QString &path)
+frmNotePad *Editor::LoadIntoNewWindow(const QString &path, QString *why)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+    // Stamped before reading: a change made while we read counts as a change.
+    const FileStamp stamp = fileStamp(path);
+    QByteArray bytes;
+    QString reason;
+    const ReadResult read = readWholeFile(path, &bytes, &reason);
+    if (read != ReadResult::Ok) {
+        if (why)
+            *why = openRefusalText(
+                path,
+                OpenCheck{read == ReadResult::Missing ? OpenRefusal::Missing : OpenRefusal::None},
+                reason);
         return nullptr;
+    }
     WaitCursor wait;
     const int slot = m_table.AllocateSlot();
     frmNotePad *w = createWindow(slot, path);
-    w->loadText(decodeText(file.readAll()));
+    w->loadText(decodeText(bytes));
+    w->stampFile(path, stamp);
     m_table.state(slot).Changed = false;
     w->show();
     emit documentsChanged();
     return w;
 }
 
-bool Editor::fileSizeAcceptable(const QString &path) const
+bool Editor::acceptFileToOpen(const QString &path)
 {
-    const QFileInfo info(path);
-    // A directory is no file to open, whatever its size.
-    return !path.isEmpty() && info.isFile() && info.size() <= MaxOpenFileSize;
+    const OpenCheck check = checkFileToOpen(path);
+    if (check.refusal == OpenRefusal::TooLarge)
+        QMessageBox::warning(mainWindow(), applicationTitle(), openRefusalText(path, check));
+    return check.refusal == OpenRefusal::None;
+}
+
+void Editor::showStatus(const QString &text)
+{
+    m_host.showStatusMessage(text);
+    emit statusMessage(text);
 }
 
 void Editor::afterOpen(const QString &path)
@@ -135,7 +153,7 @@ void Editor::OpenCommand()
     const QString path = dialog->showOpen(true);
     if (path.isEmpty())
         return;
-    if (!fileSizeAcceptable(path))
+    if (!acceptFileToOpen(path))
         return;
     if (findMatchingEntry(projectWindow()->entries(), path) >= 0) {
         QMessageBox::information(mainWindow(), applicationTitle(),
@@ -151,9 +169,16 @@ void Editor::OpenRequestedFile(bool showMainFirst)
     if (showMainFirst)
         m_host.showMainWindow();
     const QString path = OpenRequestPath;
-    if (!fileSizeAcceptable(path))
+    // No message box here: the request comes from the command line, the
+    // clipboard or the project window, and the status bar says why.
+    const OpenCheck check = checkFileToOpen(path);
+    if (check.refusal != OpenRefusal::None) {
+        showStatus(openRefusalText(path, check));
         return;
-    LoadIntoNewWindow(path);
+    }
+    QString why;
+    if (!LoadIntoNewWindow(path, &why))
+        showStatus(why);
     afterOpen(path);
 }
 
@@ -167,17 +192,28 @@ QString Editor::AskSaveName(const QString &defaultName)
 
 bool Editor::SaveDocument(const QString &path, frmNotePad *window)
 {
+    if (window->changedOnDisk(path)) {
+        const auto answer = QMessageBox::warning(
+            mainWindow(), applicationTitle(),
+            QStringLiteral("The file %1 was changed by another program since it was opened or "
+                           "saved here.\nDo you want to overwrite it?")
+                .arg(path),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return false;
+    }
     QString error;
     {
         WaitCursor wait;
         error = saveToFile(path, encodeTextForSave(window->text(), window->form()));
     }
     if (!error.isEmpty()) {
-        // A lost save is lost work: say so instead of staying silent.
-        QMessageBox::warning(mainWindow(), applicationTitle(),
-                             QStringLiteral("Could not save %1:\n%2").arg(path, error));
+        // A lost save is lost work: say so instead of staying silent. The
+        // sentence already names the file.
+        QMessageBox::warning(mainWindow(), applicationTitle(), error);
         return false;
     }
+    window->stampFile(path, fileStamp(path));
     window->setWindowTitle(path);
     m_table.state(window->slot()).Changed = false;
     return true;
@@ -277,7 +313,8 @@ void Editor::RefreshRecentMenus()
 
 void Editor::openRecent(const QString &path)
 {
-    LoadIntoNewWindow(path);
+    if (acceptFileToOpen(path))
+        LoadIntoNewWindow(path);
     RefreshRecentMenus();
 }
 
@@ -291,17 +328,15 @@ QPlainTextEdit *textOf(frmNotePad *w)
 void Editor::cut()
 {
     if (QPlainTextEdit *t = textOf(activeDocument())) {
-        QApplication::clipboard()->setText(
-            t->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+        QApplication::clipboard()->setText(activeDocument()->selectedText());
         t->textCursor().removeSelectedText();
     }
 }
 
 void Editor::copy()
 {
-    if (QPlainTextEdit *t = textOf(activeDocument()))
-        QApplication::clipboard()->setText(
-            t->textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+    if (frmNotePad *doc = activeDocument())
+        QApplication::clipboard()->setText(doc->selectedText());
 }
 
 void Editor::paste()
@@ -354,10 +389,13 @@ void Editor::showFindDialog()
 {
     if (!m_find) {
         m_find = new frmFind(m_search, mainWindow());
-        connect(m_find, &frmFind::findRequested, this, &Editor::runSearch);
+        connect(m_find, &frmFind::findRequested, this, [this] {
+            runSearch();
+            returnFocusToFind();
+        });
     }
     const frmNotePad *doc = activeDocument();
-    const QString selected = doc ? doc->textBox()->textCursor().selectedText() : QString();
+    const QString selected = doc ? doc->selectedText() : QString();
     m_find->setFindText(selected.isEmpty() ? m_search.FindText : selected);
     m_search.FindFresh = true;
     m_find->open();
@@ -371,11 +409,11 @@ void Editor::FindNext()
         runSearch();
 }
 
-void Editor::runSearch()
+bool Editor::runSearch()
 {
     frmNotePad *doc = activeDocument();
     if (!doc)
-        return;
+        return false;
     QPlainTextEdit *t = doc->textBox();
     const qsizetype found =
         corvane::runSearch(m_search, doc->text(), t->textCursor().selectionStart());
@@ -384,11 +422,22 @@ void Editor::runSearch()
         c.setPosition(int(found));
         c.setPosition(int(found + m_search.FindText.size()), QTextCursor::KeepAnchor);
         t->setTextCursor(c);
-    } else {
-        QMessageBox::information(mainWindow(), applicationTitle(),
-                                 QStringLiteral("Cannot find \"") + m_search.FindText +
-                                     QLatin1Char('"'));
+        return true;
     }
+    // Over the Find window while it is open, which then gets the keyboard
+    // back: the next keystroke must not replace the selected match.
+    const bool findOpen = m_find && m_find->isVisible();
+    QMessageBox::information(
+        findOpen ? static_cast<QWidget *>(m_find) : mainWindow(), applicationTitle(),
+        QStringLiteral("Cannot find \"") + m_search.FindText + QLatin1Char('"'));
+    returnFocusToFind();
+    return false;
+}
+
+void Editor::returnFocusToFind()
+{
+    if (m_find && m_find->isVisible())
+        m_find->takeFocus();
 }
 
 void Editor::setFont(frmNotePad *window, const QString &family)
@@ -409,10 +458,12 @@ void Editor::convertTextToAscii()
                              QStringLiteral("The text could not be converted:\n%1").arg(r.message));
         return;
     }
-    // The box counts a CR LF pair as one line end.
+    // The box counts a CR LF pair as one line end; the text now has CR LF
+    // line ends, and that is what the next save writes.
     QString converted = r.value;
     converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    doc->textBox()->setPlainText(converted);
+    doc->setText(converted);
+    doc->setLineEnd(LineEnd::CrLf);
     m_table.state(doc->slot()).Changed = true;
 }
 
@@ -433,7 +484,12 @@ void Editor::runMenuOpened(frmNotePad *window)
 {
     ReadKitSettings(m_store, kitSettings());
     window->updateKitMenus();
-    Save(window);
+    // Only a changed document with a file is saved: opening a menu brings up
+    // no Save dialog, and an unchanged file is never rewritten (that could
+    // undo another program's change or alter its line ends).
+    if (!window->isUntitled() && m_table.inUse(window->slot()) &&
+        m_table.state(window->slot()).Changed)
+        Save(window);
 }
 
 void Editor::openTool(const QString &dialogName, frmNotePad *window)
@@ -441,8 +497,11 @@ void Editor::openTool(const QString &dialogName, frmNotePad *window)
     if (dialogName.isEmpty())
         return; // Profiling does nothing
     if (dialogName == QLatin1String("GuidGen")) {
-        desktop::startProgram(kitSettings().MSDKPath + QStringLiteral("guidgen"), {},
-                              desktop::WindowStyle::NormalFocus);
+        const QString program = kitSettings().MSDKPath + QStringLiteral("guidgen");
+        if (desktop::startProgram(program, {}, desktop::WindowStyle::NormalFocus) == 0)
+            QMessageBox::warning(
+                mainWindow(), applicationTitle(),
+                QStringLiteral("The program %1 could not be started.").arg(program));
         return;
     }
     if (m_toolHandler)

@@ -36,6 +36,8 @@ public:
     virtual void showProjectWindow() = 0;
     virtual void closeMainWindow() = 0;
     virtual void clipboardOpenRequest() = 0;
+    // A line in the main window's status bar.
+    virtual void showStatusMessage(const QString &text) { Q_UNUSED(text); }
 };
 
 // The document windows and their commands: the document table, the file
@@ -67,10 +69,14 @@ public:
     frmNotePad *NewDocument();
     void OpenCommand();
     void OpenRequestedFile(bool showMainFirst);
-    frmNotePad *LoadIntoNewWindow(const QString &path);
+    // Loads a regular file into a new window; nullptr, with why when given,
+    // when it cannot be read. Sizes are the callers' rule.
+    frmNotePad *LoadIntoNewWindow(const QString &path, QString *why = nullptr);
     QString AskSaveName(const QString &defaultName);
     // Writes the window's text to path; on failure shows why and returns false
-    // with the title and the changed state as they were.
+    // with the title and the changed state as they were. When path is the
+    // window's own file and another program changed it since, asks first;
+    // No returns false the same way.
     bool SaveDocument(const QString &path, frmNotePad *window);
     bool Save(frmNotePad *window);
     void SaveAs(frmNotePad *window);
@@ -97,7 +103,8 @@ public:
     void timeDate();
     void showFindDialog();
     void FindNext();
-    void runSearch();
+    // Returns whether it found a match.
+    bool runSearch();
     void setFont(frmNotePad *window, const QString &family);
     void convertTextToAscii();
     void textBoxFocused(frmNotePad *window);
@@ -124,11 +131,17 @@ public:
 
 signals:
     void documentsChanged();
+    // Also shown in the main window's status bar.
+    void statusMessage(const QString &text);
 
 private:
     frmNotePad *createWindow(int slot, const QString &title);
     void afterOpen(const QString &path);
-    bool fileSizeAcceptable(const QString &path) const;
+    // The open commands' check; a file too large is refused with a message.
+    bool acceptFileToOpen(const QString &path);
+    void showStatus(const QString &text);
+    // Gives the keyboard back to the Find window while it is open.
+    void returnFocusToFind();
 
     EditorHost &m_host;
     SettingsStore &m_store;

@@ -57,7 +57,9 @@ frmFind::frmFind(SearchState &state, QWidget *parent) : QDialog(parent), m_state
     grid->addWidget(frame, 1, 1);
     grid->addWidget(cancel, 1, 2);
 
-    // Load: centred on the main window, Find disabled, direction from the state.
+    // Load: a fixed size from the layout, centred on the main window once that
+    // size is known, Find disabled, direction from the state.
+    setFixedSize(sizeHint());
     centreOnMainWindow(this);
     m_find->setEnabled(false);
     (m_state.FindDirection == 0 ? m_up : m_down)->setChecked(true);
@@ -85,8 +87,15 @@ void frmFind::setFindText(const QString &text)
 void frmFind::open()
 {
     show();
+    takeFocus();
+    m_text->selectAll();
+}
+
+void frmFind::takeFocus()
+{
     raise();
     activateWindow();
+    m_text->setFocus();
 }
 
 void frmFind::reject()

@@ -18,9 +18,13 @@ class frmFind : public QDialog
 public:
     frmFind(SearchState &state, QWidget *parent);
 
-    // Fills the text box and shows the dialog.
+    // Fills the text box.
     void setFindText(const QString &text);
+    // Shows the dialog with the keyboard in its text box, whose text is
+    // selected so that typing replaces it.
     void open() override;
+    // Brings the dialog to the front with the keyboard in its text box.
+    void takeFocus();
 
 signals:
     void findRequested();

@@ -6,10 +6,12 @@
 #include "editor/recentmenu.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
@@ -32,6 +34,14 @@ protected:
     {
         QPlainTextEdit::focusInEvent(event);
         m_editor.textBoxFocused(m_window);
+    }
+
+    // The box's own copy and drag give the text as the file has it.
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        auto *data = new QMimeData;
+        data->setText(m_window->selectedText());
+        return data;
     }
 
 private:
@@ -263,15 +273,44 @@ void frmNotePad::buildMenus()
 
 QString frmNotePad::text() const
 {
+    // The document keeps a U+2029 between blocks; a file's own U+2029 is held
+    // as a stand-in and comes back here.
     QString raw = m_text->document()->toRawText();
     raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return raw;
+    return m_held.release(raw);
+}
+
+QString frmNotePad::selectedText() const
+{
+    QString selected = m_text->textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return m_held.release(selected);
+}
+
+void frmNotePad::setText(const QString &text)
+{
+    m_text->setPlainText(m_held.hold(text));
 }
 
 void frmNotePad::loadText(const DecodedText &decoded)
 {
     m_form = decoded.form;
-    m_text->setPlainText(decoded.text);
+    setText(decoded.text);
+}
+
+void frmNotePad::stampFile(const QString &path, const FileStamp &stamp)
+{
+    m_stampedPath = path;
+    m_stamp = stamp;
+}
+
+bool frmNotePad::changedOnDisk(const QString &path) const
+{
+    if (m_stampedPath.isEmpty() || !m_stamp.exists ||
+        QFileInfo(path).absoluteFilePath() != QFileInfo(m_stampedPath).absoluteFilePath())
+        return false;
+    const FileStamp now = fileStamp(path);
+    return now.exists && now != m_stamp;
 }
 
 bool frmNotePad::isUntitled() const

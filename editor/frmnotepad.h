@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/core/textform.h"
+#include "platform/filestamp.h"
 
 #include <QList>
 #include <QMdiSubWindow>
@@ -32,9 +33,22 @@ public:
     // The whole text, a line end counted as one '\n' (non-breaking spaces and
     // every other character kept as they are).
     QString text() const;
+    // The selected text in the same form.
+    QString selectedText() const;
+    // Replaces the whole text (line ends as '\n'); the form stays.
+    void setText(const QString &text);
     // Puts a file's text in the box and remembers its form.
     void loadText(const DecodedText &decoded);
     const TextForm &form() const { return m_form; }
+    void setLineEnd(LineEnd lineEnd) { m_form.lineEnd = lineEnd; }
+
+    // Remembers how the file at path looked on disk when this window read or
+    // wrote it (a stamp taken before reading, or after writing).
+    void stampFile(const QString &path, const FileStamp &stamp);
+    // Whether another program changed the file at path since this window
+    // read or wrote it; false for any other file, and for one that is gone
+    // (writing it replaces nobody's work).
+    bool changedOnDisk(const QString &path) const;
 
     // A title counts as untitled when its first 8 characters are "Untitled".
     bool isUntitled() const;
@@ -55,6 +69,9 @@ private:
     QList<QMenu *> m_menus;
     RecentMenu *m_recent = nullptr;
     TextForm m_form;
+    HeldCharacters m_held;
+    QString m_stampedPath;
+    FileStamp m_stamp;
 };
 
 } // namespace corvane

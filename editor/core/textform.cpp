@@ -2,7 +2,18 @@
 
 #include <QStringDecoder>
 
+#include <array>
+#include <vector>
+
 namespace corvane {
+
+namespace {
+
+constexpr std::array<char16_t, 4> heldCharacters{u'\r', u'\u2029', u'\ufdd0', u'\ufdd1'};
+constexpr char16_t firstPrivateUse = 0xe000;
+constexpr char16_t lastPrivateUse = 0xf8ff;
+
+} // namespace
 
 DecodedText decodeText(const QByteArray &bytes)
 {
@@ -37,6 +48,51 @@ QByteArray encodeTextForSave(const QString &text, const TextForm &form)
             return body.toLatin1();
     }
     return body.toUtf8();
+}
+
+} // namespace corvane
+
+namespace corvane {
+
+QString HeldCharacters::hold(const QString &text)
+{
+    m_standIns = QString(qsizetype(heldCharacters.size()), QChar());
+    std::array<bool, heldCharacters.size()> present{};
+    std::vector<bool> taken(lastPrivateUse - firstPrivateUse + 1, false);
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= firstPrivateUse && u <= lastPrivateUse)
+            taken[u - firstPrivateUse] = true;
+        for (size_t i = 0; i < heldCharacters.size(); ++i)
+            present[i] = present[i] || u == heldCharacters[i];
+    }
+    char16_t next = firstPrivateUse;
+    for (size_t i = 0; i < heldCharacters.size(); ++i) {
+        if (!present[i])
+            continue;
+        while (next <= lastPrivateUse && taken[next - firstPrivateUse])
+            ++next;
+        // A text that holds every private-use character keeps this one as
+        // the document makes it (a line end).
+        if (next > lastPrivateUse)
+            break;
+        m_standIns[qsizetype(i)] = QChar(next++);
+    }
+    QString out = text;
+    for (size_t i = 0; i < heldCharacters.size(); ++i) {
+        if (!m_standIns.at(qsizetype(i)).isNull())
+            out.replace(QChar(heldCharacters[i]), m_standIns.at(qsizetype(i)));
+    }
+    return out;
+}
+
+QString HeldCharacters::release(QString text) const
+{
+    for (qsizetype i = 0; i < m_standIns.size(); ++i) {
+        if (!m_standIns.at(i).isNull())
+            text.replace(m_standIns.at(i), QChar(heldCharacters[size_t(i)]));
+    }
+    return text;
 }
 
 } // namespace corvane

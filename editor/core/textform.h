@@ -36,4 +36,22 @@ QByteArray encodeTextForSave(const QString &text, const TextForm &form);
 // The limit of the open commands, measured on the file's size.
 constexpr qint64 MaxOpenFileSize = 65000;
 
+// A QTextDocument ends a block at a lone carriage return, at U+2029 and at
+// the noncharacters U+FDD0 and U+FDD1, so a file's own ones would come back
+// as line ends. The editor holds each of them as a private-use character
+// that the text does not contain, and gives them back on the way out. A
+// stand-in is one character, as is what it stands for, so positions agree.
+class HeldCharacters
+{
+public:
+    // The text (line ends as '\n') as the editor holds it. Picks fresh
+    // stand-ins for it, so call it for a whole new text only.
+    QString hold(const QString &text);
+    // The held text as it was: every stand-in back to its character.
+    QString release(QString text) const;
+
+private:
+    QString m_standIns; // per held character, or a null QChar when unused
+};
+
 } // namespace corvane

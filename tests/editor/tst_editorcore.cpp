@@ -1,13 +1,19 @@
 // Document logic without windows: the slot table, the text form of files,
-// the search and the stored recent-file list.
+// the check before opening, the search and the stored recent-file list.
 #include "editor/core/documenttable.h"
+#include "editor/core/opencheck.h"
 #include "editor/core/recentfiles.h"
 #include "editor/core/search.h"
 #include "editor/core/textform.h"
 #include "platform/settingsstore.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+
+#include <thread>
 
 using namespace corvane;
 
@@ -96,6 +102,99 @@ private slots:
                  QByteArray("caf\xc3\xa9 \xe2\x82\xac\n"));
     }
 
+    void heldCharactersComeBack_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QChar pua(0xe000);
+        QTest::newRow("paragraph separator") << QStringLiteral("a\u2029b\n");
+        QTest::newRow("lone carriage return") << QStringLiteral("a\rb\n\r");
+        QTest::newRow("frame noncharacters") << QStringLiteral("\ufdd0x\ufdd1\n");
+        QTest::newRow("all four") << QStringLiteral("\r\u2029\ufdd0\ufdd1");
+        QTest::newRow("private use already there")
+            << QString(pua) + QStringLiteral("\u2029") + QChar(0xe001) + QStringLiteral("\r");
+        QTest::newRow("nothing to hold") << QStringLiteral("plain\ntext\u2028");
+    }
+    void heldCharactersComeBack()
+    {
+        QFETCH(QString, text);
+        HeldCharacters held;
+        const QString inEditor = held.hold(text);
+        QCOMPARE(inEditor.size(), text.size()); // positions stay the same
+        for (QChar c : {QChar(u'\r'), QChar(0x2029), QChar(0xfdd0), QChar(0xfdd1)})
+            QVERIFY(!inEditor.contains(c));
+        // Line ends and the text's own private-use characters are not touched.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i) == QLatin1Char('\n') ||
+                (text.at(i) >= QChar(0xe000) && text.at(i) <= QChar(0xf8ff)))
+                QCOMPARE(inEditor.at(i), text.at(i));
+        }
+        QCOMPARE(held.release(inEditor), text);
+    }
+
+    void releaseLeavesTypedPrivateUseAlone()
+    {
+        // A document without held characters maps nothing back.
+        HeldCharacters held;
+        QCOMPARE(held.hold(QStringLiteral("a\nb")), QStringLiteral("a\nb"));
+        const QString typed = QStringLiteral("x") + QChar(0xe000);
+        QCOMPARE(held.release(typed), typed);
+    }
+
+    void fileToOpen_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("small") << "file0" << int(OpenRefusal::None) << "";
+        QTest::newRow("at the limit") << "file65000" << int(OpenRefusal::None) << "";
+        QTest::newRow("one byte over") << "file65001" << int(OpenRefusal::TooLarge)
+                                       << "it is 65,001 bytes long, and the limit is 65,000 bytes.";
+        QTest::newRow("missing") << "missing" << int(OpenRefusal::Missing) << "no such file";
+        QTest::newRow("empty name") << "" << int(OpenRefusal::Missing) << "no such file";
+        QTest::newRow("directory")
+            << "dir" << int(OpenRefusal::NotARegularFile) << "not a regular file";
+        QTest::newRow("fifo") << "fifo" << int(OpenRefusal::NotARegularFile)
+                              << "not a regular file";
+        QTest::newRow("device") << "/dev/zero" << int(OpenRefusal::NotARegularFile)
+                                << "not a regular file";
+        QTest::newRow("link to a file") << "link" << int(OpenRefusal::None) << "";
+    }
+    void fileToOpen()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, refusal);
+        QFETCH(QString, says);
+        QString path = kind;
+        if (kind.startsWith(QLatin1String("file"))) {
+            path = m_dir.filePath(kind);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(kind.mid(4).toInt(), 'x'));
+        } else if (kind == QLatin1String("missing")) {
+            path = m_dir.filePath(QStringLiteral("no-such.java"));
+        } else if (kind == QLatin1String("dir")) {
+            path = m_dir.path();
+        } else if (kind == QLatin1String("fifo")) {
+            path = m_dir.filePath(QStringLiteral("pipe"));
+            QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ||
+                    QFile::exists(path));
+        } else if (kind == QLatin1String("link")) {
+            const QString target = m_dir.filePath(QStringLiteral("target.java"));
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            path = m_dir.filePath(QStringLiteral("link.java"));
+            QVERIFY(QFile::link(target, path) || QFile::exists(path));
+        }
+        const OpenCheck check = checkFileToOpen(path);
+        QCOMPARE(int(check.refusal), refusal);
+        if (!says.isEmpty()) {
+            const QString text = openRefusalText(path, check);
+            QVERIFY2(text.startsWith(QStringLiteral("Cannot open %1: ").arg(path)),
+                     qPrintable(text));
+            QVERIFY2(text.contains(says), qPrintable(text));
+        }
+    }
+
     void search_data()
     {
         QTest::addColumn<QString>("text");
@@ -172,6 +271,37 @@ private slots:
         QCOMPARE(shown.first(), QStringLiteral("/w/f11.java"));
         QCOMPARE(shown.last(), QStringLiteral("/w/f2.java"));
         QVERIFY(!shown.contains(QStringLiteral("/w/f1.java")));
+    }
+
+    // Two instances pushing at the same time, each with its own store on the
+    // same file: every push is read, shifted and written under one lock, so
+    // no entry overwrites another that was pushed in between.
+    void recentPushesOfTwoInstancesAllSurvive()
+    {
+        constexpr int Rounds = 15;
+        constexpr int PushesEach = recentfiles::MaxEntries / 2;
+        for (int round = 0; round < Rounds; ++round) {
+            const QString file = m_dir.filePath(QStringLiteral("race%1.ini").arg(round));
+            QStringList pushed;
+            std::vector<std::thread> instances;
+            for (int who = 0; who < 2; ++who) {
+                QStringList own;
+                for (int n = 0; n < PushesEach; ++n)
+                    own << QStringLiteral("/w/i%1/f%2.java").arg(who).arg(n);
+                pushed += own;
+                instances.emplace_back([file, own] {
+                    SettingsStore store(file);
+                    for (const QString &path : own)
+                        recentfiles::PushRecentFile(store, path);
+                });
+            }
+            for (std::thread &t : instances)
+                t.join();
+            QStringList shown = recentfiles::entriesToShow(SettingsStore(file));
+            shown.sort();
+            pushed.sort();
+            QCOMPARE(shown, pushed);
+        }
     }
 };
 

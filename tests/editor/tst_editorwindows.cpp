@@ -3,16 +3,19 @@
 // the search.
 #include "app/frmmdi.h"
 #include "app/startup.h"
+#include "editor/core/textform.h"
 #include "editor/editor.h"
 #include "editor/frmfind.h"
 #include "editor/frmnotepad.h"
 #include "editor/recentmenu.h"
 #include "idefixture.h"
+#include "modalrecorder.h"
 #include "platform/settingsstore.h"
 #include "project/projectlist.h"
 #include "project/projmanfrm.h"
 #include "testhelpers.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -23,8 +26,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace corvane;
 using namespace testing;
@@ -54,6 +60,23 @@ class TestEditorWindows : public QObject
     static void trigger(frmNotePad *w, const char *item)
     {
         w->action(QString::fromLatin1(item))->trigger();
+    }
+    QString makeFifo(const QString &name)
+    {
+        const QString path = file(name);
+        if (::mkfifo(QFile::encodeName(path).constData(), 0600) != 0)
+            return QString();
+        return path;
+    }
+    // The main window active and the keyboard in the document.
+    bool focusDocument(frmNotePad *w)
+    {
+        main().activateWindow();
+        if (!QTest::qWaitForWindowActive(&main()))
+            return false;
+        main().mdiArea()->setActiveSubWindow(w);
+        w->textBox()->setFocus();
+        return QTest::qWaitFor([w] { return QApplication::focusWidget() == w->textBox(); });
     }
 
 private slots:
@@ -122,8 +145,89 @@ private slots:
         QFETCH(bool, opens);
         const QString path =
             makeFile(QStringLiteral("size%1.java").arg(size), QByteArray(size, 'a'));
-        open(path);
+        ModalRecorder modals(QMessageBox::Ok, fileDialog(path));
+        editor().OpenCommand();
         QCOMPARE(docs().size(), opens ? 2 : 1);
+        // The refused file is named with its size and the limit.
+        QCOMPARE(modals.texts.size(), opens ? 1 : 2); // the file dialog, then the message
+        if (!opens) {
+            QCOMPARE(modals.titles.last(), QStringLiteral("Corvane"));
+            QCOMPARE(modals.texts.last(),
+                     QStringLiteral("Cannot open %1: it is 65,001 bytes long, and the limit is "
+                                    "65,000 bytes.")
+                         .arg(path));
+        }
+    }
+
+    void namedFilesThatCannotOpen_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("fromRecentMenu");
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<bool>("messageBox");
+        for (bool recent : {true, false}) {
+            const char *route = recent ? "recent" : "request";
+            QTest::addRow("%s, too large", route)
+                << "large" << recent << "it is 65,001 bytes long" << recent;
+            QTest::addRow("%s, fifo", route) << "fifo" << recent << "not a regular file" << false;
+            QTest::addRow("%s, directory", route)
+                << "dir" << recent << "not a regular file" << false;
+            QTest::addRow("%s, missing", route) << "missing" << recent << "no such file" << false;
+        }
+    }
+    void namedFilesThatCannotOpen()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, fromRecentMenu);
+        QFETCH(QString, why);
+        QFETCH(bool, messageBox);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+        QString path = file(tag + QStringLiteral(".java"));
+        if (kind == QLatin1String("large"))
+            QVERIFY(writeBytes(path, QByteArray(65001, 'a')));
+        else if (kind == QLatin1String("fifo"))
+            QVERIFY(!(path = makeFifo(tag)).isEmpty());
+        else if (kind == QLatin1String("dir"))
+            QVERIFY(QDir().mkpath(path));
+        QSignalSpy status(&editor(), &Editor::statusMessage);
+        ModalRecorder modals(QMessageBox::Ok);
+        // A FIFO without a writer must neither hang the IDE nor open.
+        if (fromRecentMenu) {
+            editor().EnterRecentFile(path);
+            main().mainRecentMenu()->item(1)->trigger();
+        } else {
+            editor().OpenRequestPath = path;
+            editor().OpenRequestedFile(false);
+        }
+        QCOMPARE(docs().size(), 1);
+        if (messageBox) {
+            QCOMPARE(modals.texts.size(), 1);
+            QVERIFY2(modals.texts.first().contains(path) && modals.texts.first().contains(why),
+                     qPrintable(modals.texts.first()));
+        } else {
+            QCOMPARE(modals.texts, QStringList());
+        }
+        // The requests of the command line, the clipboard and the project
+        // window say in the status bar which file and why.
+        if (fromRecentMenu) {
+            QCOMPARE(status.size(), 0);
+        } else {
+            QCOMPARE(status.size(), 1);
+            const QString text = status.first().first().toString();
+            QVERIFY2(text.startsWith(QStringLiteral("Cannot open %1: ").arg(path)) &&
+                         text.contains(why),
+                     qPrintable(text));
+        }
+    }
+
+    void loadingReadsOnlyRegularFiles()
+    {
+        const QString fifo = makeFifo(QStringLiteral("load.fifo"));
+        QVERIFY(!fifo.isEmpty());
+        QString why;
+        QVERIFY(!editor().LoadIntoNewWindow(fifo, &why));
+        QVERIFY2(why.startsWith(QStringLiteral("Cannot open %1: ").arg(fifo)), qPrintable(why));
+        QCOMPARE(docs().size(), 1);
     }
 
     void saveDialogsOfferTheirDefaultNames()
@@ -173,6 +277,115 @@ private slots:
         }
     }
 
+    void heldCharactersRoundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("paragraph separator, utf-8") << QByteArray("a\xe2\x80\xa9"
+                                                                  "b\n");
+        QTest::newRow("paragraph separator at the end, crlf")
+            << QByteArray("x\r\ny\xe2\x80\xa9\r\n");
+        QTest::newRow("lone cr in an lf file") << QByteArray("a\rb\n");
+        QTest::newRow("lone cr in a crlf file") << QByteArray("a\rb\r\n\r\r\n");
+        QTest::newRow("lone cr, latin-1") << QByteArray("caf\xe9\rx\n");
+        QTest::newRow("frame noncharacter") << QByteArray("\xef\xb7\x90x\xef\xb7\x91\n");
+        QTest::newRow("private use beside a separator")
+            << QByteArray("\xee\x80\x80\xe2\x80\xa9\xee\x80\x81\n");
+    }
+    void heldCharactersRoundTrip()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path =
+            makeFile(QStringLiteral("held-%1.txt").arg(docs().size() + qHash(bytes)), bytes);
+        editor().OpenRequestPath = path;
+        editor().OpenRequestedFile(false);
+        frmNotePad *w = docs().last();
+        QCOMPARE(w->windowTitle(), path);
+        QCOMPARE(w->text(), decodeText(bytes).text);
+        QVERIFY(!editor().table().state(w->slot()).Changed);
+        QVERIFY(editor().Save(w));
+        QCOMPARE(readBytes(path), bytes);
+        // After an edit elsewhere they still come back.
+        w->textBox()->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(w->textBox(), QStringLiteral("z"));
+        QVERIFY(editor().Save(w));
+        QCOMPARE(readBytes(path), QByteArray("z") + bytes);
+        // The clipboard gets them too.
+        trigger(w, "mnuESelectAll");
+        trigger(w, "mnuECopy");
+        QCOMPARE(QApplication::clipboard()->text(), w->text());
+    }
+
+    void saveAsksBeforeOverwritingAnotherProgramsChange_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QByteArray>("onDisk");
+        const QByteArray ours("ours\n");
+        const QByteArray theirs("their longer text\n");
+        const QByteArray same("sane\n"); // same size as the loaded "orig\n"
+        QTest::newRow("unchanged") << "none" << int(QMessageBox::NoButton) << false << ours;
+        QTest::newRow("other size, no") << "size" << int(QMessageBox::No) << true << theirs;
+        QTest::newRow("other size, yes") << "size" << int(QMessageBox::Yes) << true << ours;
+        QTest::newRow("same size, newer, no") << "time" << int(QMessageBox::No) << true << same;
+        QTest::newRow("removed") << "removed" << int(QMessageBox::NoButton) << false << ours;
+    }
+    void saveAsksBeforeOverwritingAnotherProgramsChange()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(QByteArray, onDisk);
+        const QString path = makeFile(QStringLiteral("disk.txt"), "orig\n");
+        editor().OpenRequestPath = path;
+        editor().OpenRequestedFile(false);
+        frmNotePad *w = docs().last();
+        w->setText(QStringLiteral("ours\n"));
+        if (change == QLatin1String("size")) {
+            QVERIFY(writeBytes(path, "their longer text\n"));
+        } else if (change == QLatin1String("time")) {
+            QVERIFY(writeBytes(path, "sane\n"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                  QFileDevice::FileModificationTime));
+        } else if (change == QLatin1String("removed")) {
+            QVERIFY(QFile::remove(path));
+        }
+        ModalRecorder modals{QMessageBox::StandardButton(answer)};
+        const bool saved = editor().Save(w);
+        QCOMPARE(modals.texts.size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(modals.titles.first(), QStringLiteral("Corvane"));
+            QVERIFY(modals.texts.first().contains(path));
+            QVERIFY(modals.texts.first().contains(QStringLiteral("changed by another program")));
+            QVERIFY(modals.texts.first().contains(QStringLiteral("overwrite")));
+        }
+        QCOMPARE(saved, !asked || answer == QMessageBox::Yes);
+        QCOMPARE(readBytes(path), onDisk);
+        QCOMPARE(editor().table().state(w->slot()).Changed, !saved);
+        if (saved) {
+            // Our own save is no other program's change.
+            QVERIFY(editor().Save(w));
+            QCOMPARE(modals.texts.size(), asked ? 1 : 0);
+        }
+    }
+
+    void saveAsElsewhereIsNotAskedAbout()
+    {
+        const QString path = makeFile(QStringLiteral("first.txt"), "orig\n");
+        frmNotePad *w = open(path);
+        w->setText(QStringLiteral("ours"));
+        QVERIFY(writeBytes(path, "theirs\n"));
+        const QString other = file(QStringLiteral("second.txt"));
+        ModalRecorder modals(QMessageBox::No, fileDialog(other));
+        trigger(w, "mnuFSaveAs");
+        QCOMPARE(modals.texts.size(), 1); // only the file dialog
+        QCOMPARE(readBytes(other), QByteArray("ours\n"));
+        QCOMPARE(readBytes(path), QByteArray("theirs\n"));
+        QCOMPARE(w->windowTitle(), other);
+    }
+
     void failedSaveKeepsTitleAndChangedAndSaysWhy()
     {
         const QString path = makeFile(QStringLiteral("keep.java"), "old\n");
@@ -182,14 +395,17 @@ private slots:
         QString message;
         answerModals({messageBox(QMessageBox::Ok, &message)});
         QVERIFY(!editor().SaveDocument(target, w));
-        QVERIFY(message.contains(target));
+        QCOMPARE(message.count(target), 1);           // named once
+        QVERIFY(message.size() > target.size() + 10); // and why
         QCOMPARE(w->windowTitle(), path);
         QVERIFY(editor().table().state(w->slot()).Changed);
         QCOMPARE(readBytes(path), QByteArray("old\n"));
         // The close prompt's Yes that fails keeps the window open.
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir().mkdir(path)); // a directory where the file was: the save fails
-        answerModals({messageBox(QMessageBox::Yes), messageBox(QMessageBox::Ok)});
+        // (Asked first whether to overwrite what changed on disk.)
+        answerModals({messageBox(QMessageBox::Yes), messageBox(QMessageBox::Yes),
+                      messageBox(QMessageBox::Ok)});
         w->close();
         QCOMPARE(docs().size(), 2);
         QVERIFY(QDir().rmdir(path));
@@ -382,6 +598,99 @@ private slots:
         QCOMPARE(editor().search().FindText, QStringLiteral("ABC"));
     }
 
+    void findKeepsTheKeyboard()
+    {
+        frmNotePad *w = docs().first();
+        w->setText(QStringLiteral("abc abc"));
+        QVERIFY(focusDocument(w));
+        w->textBox()->moveCursor(QTextCursor::Start);
+        trigger(w, "mnuEFind");
+        frmFind *find = editor().findDialog();
+        QVERIFY(find);
+        auto *box = find->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        // Typing and Enter go where the keyboard is, as a user's keys do.
+        const auto type = [](const QString &keys) {
+            QTest::keyClicks(QApplication::focusWidget(), keys);
+        };
+        type(QStringLiteral("abc"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(w->textBox()->textCursor().selectedText(), QStringLiteral("abc"));
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        type(QStringLiteral("x")); // would replace the selected match
+        QCOMPARE(w->text(), QStringLiteral("abc abc"));
+        QString message;
+        answerModals({messageBox(QMessageBox::Ok, &message)});
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(message, QStringLiteral("Cannot find \"abcx\""));
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        type(QStringLiteral("y"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(w->text(), QStringLiteral("abc abc"));
+        QCOMPARE(box->text(), QStringLiteral("abcx"));
+        // Find Next from the document after the message: the keyboard goes back
+        // to the open Find window as well.
+        QVERIFY(focusDocument(w));
+        answerModals({messageBox(QMessageBox::Ok)});
+        trigger(w, "mnuEFindNext");
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        // Opened again, its text is selected: typing replaces it.
+        find->findChild<QPushButton *>(QStringLiteral("cmdcancel"))->click();
+        QTRY_VERIFY(!editor().findDialog());
+        QVERIFY(focusDocument(w));
+        w->textBox()->moveCursor(QTextCursor::End);
+        trigger(w, "mnuEFind");
+        box = editor().findDialog()->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QCOMPARE(box->selectedText(), QStringLiteral("abcx"));
+        type(QStringLiteral("bc"));
+        QCOMPARE(box->text(), QStringLiteral("bc"));
+        QCOMPARE(w->text(), QStringLiteral("abc abc"));
+    }
+
+    void findIsCentredWithAFixedSize()
+    {
+        trigger(docs().first(), "mnuEFind");
+        frmFind *find = editor().findDialog();
+        QVERIFY(QTest::qWaitForWindowExposed(find));
+        QCOMPARE(find->minimumSize(), find->maximumSize());
+        QCOMPARE(find->size(), find->minimumSize());
+        QVERIFY(find->width() >= find->minimumSizeHint().width());
+        // Centred by its final size: the old place came from the size it had
+        // before its layout was known.
+        const QRect outer = main().frameGeometry();
+        const QPoint expected(outer.left() + outer.width() / 2 - find->width() / 2,
+                              outer.top() + outer.height() / 2 - find->height() / 2);
+        QTRY_COMPARE(find->pos(), expected);
+    }
+
+    void findControlsHaveNames_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("text box") << "Text1"
+                                  << "Find What:";
+        QTest::newRow("match case") << "chkCase"
+                                    << "Match Case";
+        QTest::newRow("up") << "optDirection(0)"
+                            << "Up";
+        QTest::newRow("down") << "optDirection(1)"
+                              << "Down";
+        QTest::newRow("find") << "cmdFind"
+                              << "Find";
+    }
+    void findControlsHaveNames()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        trigger(docs().first(), "mnuEFind");
+        auto *w = editor().findDialog()->findChild<QWidget *>(control);
+        QVERIFY(w);
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(a);
+        QCOMPARE(a->text(QAccessible::Name), name);
+    }
+
     void fontsArePerWindow()
     {
         frmNotePad *first = docs().first();
@@ -404,6 +713,30 @@ private slots:
         trigger(w, "mnuTConvert");
         QCOMPARE(w->text(), QStringLiteral("a\nb"));
         QVERIFY(editor().table().state(w->slot()).Changed);
+    }
+
+    void convertedTextIsSavedWithCrLf_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("lf") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("lone cr in an lf file") << QByteArray("a\rb\n") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n");
+    }
+    void convertedTextIsSavedWithCrLf()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, saved);
+        const QString path = makeFile(QStringLiteral("convert-%1.txt")
+                                          .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                          .replace(' ', '_'),
+                                      bytes);
+        frmNotePad *w = open(path);
+        QVERIFY(w);
+        trigger(w, "mnuTConvert");
+        QVERIFY(editor().table().state(w->slot()).Changed);
+        QVERIFY(editor().Save(w));
+        QCOMPARE(readBytes(path), saved);
     }
 
     void currentDirectoryFollowsTheActiveDocument()

@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "editor/frmnotepad.h"
 #include "idefixture.h"
+#include "modalrecorder.h"
 #include "platform/settingsstore.h"
 #include "testhelpers.h"
 
@@ -62,26 +63,79 @@ private slots:
             m_ide.store->save(QStringLiteral("MSDKSel"), QStringLiteral("MSDKSel"), msdk);
         if (!jsdk.isNull())
             m_ide.store->save(QStringLiteral("JSDKSel"), QStringLiteral("JSDKSel"), jsdk);
-        // Untitled: the menu's save asks for a name; cancelled, the menu still opens.
-        answerModals({fileDialog(QString())});
+        ModalRecorder modals;
         openRunMenu();
+        QCOMPARE(modals.texts, QStringList()); // an untitled document asks nothing
         QCOMPARE(enabled("mnuMSDK"), msdkOn);
         QCOMPARE(enabled("mnuJSDK"), jsdkOn);
     }
 
-    void openingTheMenuSavesTheDocument()
+    void openingTheMenuSavesOnlyAChangedFile_data()
     {
-        const QString path = m_dir.filePath(QStringLiteral("Run.java"));
-        QVERIFY(writeBytes(path, "class Run {}\n"));
+        QTest::addColumn<bool>("untitled");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QByteArray>("otherProgramWrites");
+        QTest::addColumn<QByteArray>("onDisk");
+        QTest::addColumn<bool>("changedAfter");
+        // Mixed line ends: a rewrite would make them all CR LF.
+        const QByteArray mixed("class Run {}\r\n//\n");
+        QTest::newRow("changed file") << false << true << QByteArray()
+                                      << QByteArray("class Run {}\r\n//\r\n// more\r\n") << false;
+        QTest::newRow("unchanged file") << false << false << QByteArray() << mixed << false;
+        QTest::newRow("unchanged, another program wrote")
+            << false << false << QByteArray("new\n") << QByteArray("new\n") << false;
+        QTest::newRow("untitled, changed") << true << true << QByteArray() << QByteArray() << true;
+    }
+    void openingTheMenuSavesOnlyAChangedFile()
+    {
+        QFETCH(bool, untitled);
+        QFETCH(bool, edit);
+        QFETCH(QByteArray, otherProgramWrites);
+        QFETCH(QByteArray, onDisk);
+        QFETCH(bool, changedAfter);
         Editor &editor = m_ide.main().editor();
-        editor.OpenRequestPath = path;
-        editor.OpenRequestedFile(false);
-        frmNotePad *w = editor.openWindows().last();
-        w->textBox()->moveCursor(QTextCursor::End);
-        w->textBox()->insertPlainText(QStringLiteral("// more"));
+        const QString path =
+            m_dir.filePath(QStringLiteral("Run-%1.java").arg(QTest::currentDataTag()));
+        frmNotePad *w = doc();
+        if (!untitled) {
+            QVERIFY(writeBytes(path, "class Run {}\r\n//\n"));
+            editor.OpenRequestPath = path;
+            editor.OpenRequestedFile(false);
+            w = editor.openWindows().last();
+            QCOMPARE(w->windowTitle(), path);
+        }
+        if (edit) {
+            w->textBox()->moveCursor(QTextCursor::End);
+            w->textBox()->insertPlainText(QStringLiteral("// more"));
+        }
+        if (!otherProgramWrites.isEmpty())
+            QVERIFY(writeBytes(path, otherProgramWrites));
+        ModalRecorder modals;
         emit w->menu(QStringLiteral("mnuRuner"))->aboutToShow();
-        QCOMPARE(readBytes(path), QByteArray("class Run {}\n// more\n"));
-        QVERIFY(!editor.table().state(w->slot()).Changed);
+        QCOMPARE(modals.texts, QStringList()); // no Save dialog, no question
+        if (!untitled)
+            QCOMPARE(readBytes(path), onDisk);
+        QCOMPARE(editor.table().state(w->slot()).Changed, changedAfter);
+        editor.table().state(w->slot()).Changed = false;
+    }
+
+    void guidGenThatCannotStartSaysWhichProgram()
+    {
+        const QString kit = m_dir.filePath(QStringLiteral("nokit/"));
+        kitSettings().MSDKPath = kit;
+        ModalRecorder modals(QMessageBox::Ok);
+        doc()->action(QStringLiteral("mnuGuidGen"))->trigger();
+        QCOMPARE(modals.titles, QStringList{QStringLiteral("Corvane")});
+        QCOMPARE(modals.texts.first(),
+                 QStringLiteral("The program %1guidgen could not be started.").arg(kit));
+        // A kit that has the program starts it without a word.
+        const QString real = m_dir.filePath(QStringLiteral("kit/"));
+        QVERIFY(writeBytes(real + QStringLiteral("guidgen"), "#!/bin/sh\nexit 0\n"));
+        QVERIFY(QFile::setPermissions(real + QStringLiteral("guidgen"),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        kitSettings().MSDKPath = real;
+        doc()->action(QStringLiteral("mnuGuidGen"))->trigger();
+        QCOMPARE(modals.texts.size(), 1);
     }
 
     void itemsOpenTheirDialogs_data()
