@@ -1,12 +1,16 @@
 #include "quorlitclient.h"
 
+#include "buslimit.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <climits>
 
 namespace corvane {
@@ -18,10 +22,13 @@ namespace {
 const QString Service = QStringLiteral("Quorlib.Quorlit");
 const QString Path = QStringLiteral("/Quorlit");
 const QString Interface = QStringLiteral("Quorlib._Quorlit");
+// The error name that the client gives a call that ran out of time.
+const QString TimedOutError = QStringLiteral("Quorlib.Quorlit.Client.TimedOut");
 
 enum ClientError : int
 {
     InvalidArgument = 5,
+    OutOfStringSpace = 14,
     CannotStartServer = 429,
     InterfaceNotSupported = 430,
     AutomationError = 440,
@@ -62,6 +69,8 @@ ServerResult failureOf(const QDBusMessage &reply)
     }
     if (wantsRegistration(name) || name.startsWith(u"org.freedesktop.DBus.Error.Spawn."))
         return failure(CannotStartServer, QStringLiteral("cannot start the server: ") + text);
+    if (name == TimedOutError)
+        return failure(ServerUnavailable, text);
     if (name == u"org.freedesktop.DBus.Error.NoReply" ||
         name == u"org.freedesktop.DBus.Error.Disconnected" ||
         name == u"org.freedesktop.DBus.Error.NoServer")
@@ -74,14 +83,40 @@ ServerResult failureOf(const QDBusMessage &reply)
     return failure(AutomationError, name + QStringLiteral(": ") + text);
 }
 
-QDBusMessage send(const QDBusMessage &message)
+// `timeLimitMs` < 0: no practical limit.
+QDBusMessage send(const QDBusMessage &message, int timeLimitMs)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.NoServer"),
                                         QStringLiteral("no session bus"));
-    // No practical time limit: the picker waits for the user.
-    return bus.call(message, QDBus::Block, INT_MAX);
+    const int limit = timeLimitMs < 0 ? INT_MAX : timeLimitMs;
+    QElapsedTimer clock;
+    clock.start();
+    QDBusMessage reply = bus.call(message, QDBus::Block, limit);
+    // A server that is gone answers at once; one that hangs lets the limit
+    // run out. Only the second is a time-out.
+    const QString name = reply.errorName();
+    const bool silent = name == u"org.freedesktop.DBus.Error.NoReply" ||
+                        name == u"org.freedesktop.DBus.Error.Timeout" ||
+                        name == u"org.freedesktop.DBus.Error.TimedOut";
+    if (reply.type() == QDBusMessage::ErrorMessage && silent && timeLimitMs >= 0 &&
+        clock.elapsed() >= limit - limit / 20)
+        return message.createErrorReply(
+            TimedOutError, QStringLiteral("The text utility server did not answer %1 within %2 "
+                                          "seconds.")
+                               .arg(message.member(), QString::number(limit / 1000.0)));
+    return reply;
+}
+
+// The UTF-8 size of `text`, or more for a text that is small beside the
+// limit: with at most two texts a call, only a large one is worth encoding to
+// measure it.
+qsizetype utf8SizeBound(const QString &text)
+{
+    if (text.size() <= MaxBusTextBytes / 6)
+        return text.size() * 3;
+    return text.toUtf8().size();
 }
 
 // The interface identifier that the introspection data of /Quorlit gives.
@@ -110,6 +145,23 @@ QuorlitClient &QuorlitClient::instance()
     return client;
 }
 
+QuorlitClient::QuorlitClient()
+{
+    // An answer of many megabytes must not leave the IDE's bus deaf.
+    allowLargeMessages(QDBusConnection::sessionBus());
+}
+
+void QuorlitClient::setBaseTimeLimit(int ms)
+{
+    m_baseTimeLimitMs = ms;
+}
+
+int QuorlitClient::timeLimitMs(qsizetype characters) const
+{
+    const qint64 limit = qint64(m_baseTimeLimitMs) + characters / 1000000 * PerMillionCharsMs;
+    return int(std::min<qint64>(limit, INT_MAX / 2));
+}
+
 bool QuorlitClient::registerServer()
 {
     if (m_registrationTried)
@@ -131,10 +183,10 @@ bool QuorlitClient::bind(ServerResult &result)
     const QDBusMessage introspect = QDBusMessage::createMethodCall(
         Service, Path, QStringLiteral("org.freedesktop.DBus.Introspectable"),
         QStringLiteral("Introspect"));
-    QDBusMessage reply = send(introspect);
+    QDBusMessage reply = send(introspect, timeLimitMs(0));
     if (reply.type() == QDBusMessage::ErrorMessage && wantsRegistration(reply.errorName()) &&
         registerServer())
-        reply = send(introspect);
+        reply = send(introspect, timeLimitMs(0));
     if (reply.type() == QDBusMessage::ErrorMessage) {
         result = failureOf(reply);
         return false;
@@ -153,6 +205,8 @@ bool QuorlitClient::bind(ServerResult &result)
 
 ServerResult QuorlitClient::call(const char *method, const QVariantList &arguments, Reply kind)
 {
+    qsizetype characters = 0;
+    qsizetype bytes = 0;
     for (const QVariant &argument : arguments) {
         const QString text = argument.metaType() == QMetaType::fromType<QDBusVariant>()
                                  ? argument.value<QDBusVariant>().variant().toString()
@@ -160,7 +214,14 @@ ServerResult QuorlitClient::call(const char *method, const QVariantList &argumen
         if (text.contains(QChar(u'\0')))
             return failure(InvalidArgument,
                            QStringLiteral("invalid argument: a text holds a NUL character"));
+        characters += text.size();
+        bytes += utf8SizeBound(text);
     }
+    // Refused here: the bus would not carry it.
+    if (bytes > MaxBusTextBytes)
+        return failure(OutOfStringSpace,
+                       QStringLiteral("out of string space: the text is too large to send"));
+    const bool waitsOnUser = qstrcmp(method, "PathBrowser") == 0;
 
     ServerResult result;
     if (!m_bound && !bind(result))
@@ -169,10 +230,11 @@ ServerResult QuorlitClient::call(const char *method, const QVariantList &argumen
     QDBusMessage message =
         QDBusMessage::createMethodCall(Service, Path, Interface, QLatin1String(method));
     message.setArguments(arguments);
-    QDBusMessage reply = send(message);
+    const int limit = waitsOnUser ? -1 : timeLimitMs(characters);
+    QDBusMessage reply = send(message, limit);
     if (reply.type() == QDBusMessage::ErrorMessage && wantsRegistration(reply.errorName()) &&
         registerServer())
-        reply = send(message);
+        reply = send(message, limit);
     if (reply.type() == QDBusMessage::ErrorMessage)
         return failureOf(reply);
 

@@ -23,8 +23,13 @@ struct ServerResult
 // The IDE's one link to the text utility server `quorlit` (bus name
 // Quorlib.Quorlit, object /Quorlit, interface Quorlib._Quorlit).
 //
-// Created on first use and kept for the whole run. Every call is synchronous
-// and waits as long as the server takes (PathBrowser waits for the user).
+// Created on first use and kept for the whole run. Every call is synchronous.
+// PathBrowser waits as long as the user takes; every other call has a time
+// limit of 60 seconds plus one second for each million characters that it
+// passes (a 65,000-byte source gets 60 s, a 96 MB text 156 s): far beyond
+// what a slow machine needs, and still an end when the server hangs. A call
+// that runs out of time fails with 462 and the message "462: The text
+// utility server did not answer <method> within <n> seconds."
 // The bus starts the server on the first call; when the server has not been
 // registered yet, the client runs `quorlit --register` from its own
 // application directory once and calls again. If the server dies, the next
@@ -33,9 +38,11 @@ struct ServerResult
 // A failed call never throws: it gives a ServerResult with the error number,
 // which a caller may check or ignore (the value is then empty). Besides the
 // server's own errors the client gives 5 for a text that holds a NUL
-// character (the bus cannot carry it), 429 when the server cannot be
+// character (the bus cannot carry it), 14 for texts of more than 96 MiB in
+// UTF-8 (too large for one bus message), 429 when the server cannot be
 // started, 430 when the server does not offer the expected interface and
-// 462 when the server went away during the call. Use from the GUI thread.
+// 462 when the server went away during the call or did not answer in time.
+// Use from the GUI thread.
 class QuorlitClient
 {
 public:
@@ -67,6 +74,11 @@ public:
     // The identifier of the interface that the client binds to.
     static const char InterfaceId[];
 
+    static constexpr int BaseTimeLimitMs = 60000;
+    static constexpr int PerMillionCharsMs = 1000;
+    // Replaces the 60 s base of the time limit (for tests of a hung server).
+    void setBaseTimeLimit(int ms);
+
     QuorlitClient(const QuorlitClient &) = delete;
     QuorlitClient &operator=(const QuorlitClient &) = delete;
 
@@ -78,13 +90,15 @@ private:
         None
     };
 
-    QuorlitClient() = default;
+    QuorlitClient();
+    int timeLimitMs(qsizetype characters) const;
     ServerResult call(const char *method, const QVariantList &arguments, Reply reply);
     bool bind(ServerResult &failure);
     bool registerServer();
 
     bool m_bound = false;
     bool m_registrationTried = false;
+    int m_baseTimeLimitMs = BaseTimeLimitMs;
 };
 
 } // namespace corvane

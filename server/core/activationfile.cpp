@@ -1,8 +1,9 @@
 #include "activationfile.h"
 
+#include "platform/savefile.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace quorlit {
 
@@ -44,13 +45,7 @@ QString writeActivationFile(const QString &program)
     const QString path = activationFilePath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return QStringLiteral("cannot create the directory of %1").arg(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    file.write(activationFileText(program).toUtf8());
-    if (!file.commit())
-        return QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-    return {};
+    return corvane::saveToFile(path, activationFileText(program).toUtf8());
 }
 
 } // namespace quorlit

@@ -1,5 +1,7 @@
 #include "conversions.h"
 
+#include "transfer.h"
+
 #include <algorithm>
 
 namespace quorlit {
@@ -119,6 +121,44 @@ QString CLAddtoBbgn(const QString &curText, const QString &addText, const Progre
     }
     out.append(QStringView(curText).sliced(runStart));
     return out;
+}
+
+qsizetype RmvHtmlSize(QStringView WithHTML)
+{
+    const qsizetype n = WithHTML.size();
+    qsizetype bytes = 0;
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype tag = WithHTML.indexOf(u'<', i);
+        const qsizetype textEnd = tag < 0 ? n : tag;
+        bytes += utf8Size(WithHTML.sliced(i, textEnd - i));
+        if (tag < 0)
+            break;
+        const qsizetype close = WithHTML.indexOf(u'>', tag + 1);
+        i = close < 0 ? n : close + 1;
+    }
+    return bytes;
+}
+
+qsizetype CTextUnxToDosSize(QStringView UnxText)
+{
+    // Each lone CR or LF gains one byte; CR LF pairs stay as they are.
+    const qsizetype n = UnxText.size();
+    qsizetype lone = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = UnxText[i];
+        if (ch == CR && !(i + 1 < n && UnxText[i + 1] == LF))
+            ++lone;
+        else if (ch == LF && !(i > 0 && UnxText[i - 1] == CR))
+            ++lone;
+    }
+    return utf8Size(UnxText) + lone;
+}
+
+qsizetype CLAddtoBbgnSize(QStringView curText, QStringView addText)
+{
+    const qsizetype pairs = curText.count(QStringLiteral("\r\n"));
+    return utf8Size(curText) + pairs * utf8Size(addText);
 }
 
 } // namespace quorlit

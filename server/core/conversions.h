@@ -26,4 +26,10 @@ QString CTextUnxToDos(const QString &UnxText, const ProgressFn &progress = {});
 QString CLAddtoBbgn(const QString &curText, const QString &addText,
                     const ProgressFn &progress = {});
 
+// The UTF-8 size of what each conversion gives, counted without building it,
+// so a result too large to send is refused before the work.
+qsizetype RmvHtmlSize(QStringView WithHTML);
+qsizetype CTextUnxToDosSize(QStringView UnxText);
+qsizetype CLAddtoBbgnSize(QStringView curText, QStringView addText);
+
 } // namespace quorlit

@@ -1,11 +1,14 @@
 #include "textfile.h"
 
+#include "platform/savefile.h"
 #include "runtimeerror.h"
+#include "transfer.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
+
+#include <cstring>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -105,6 +108,113 @@ TextForm formOnDisk(const QString &path)
     }
 }
 
+// How much of each end of a file decides its form.
+constexpr qsizetype EndProbeBytes = 64 * 1024;
+
+QByteArray readAt(int fd, off_t offset, qsizetype length)
+{
+    QByteArray bytes(length, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < length) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, size_t(length - got), offset + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(got);
+    return bytes;
+}
+
+bool isContinuation(char byte)
+{
+    return (uchar(byte) & 0xC0) == 0x80;
+}
+
+// Drops a UTF-8 sequence that the end of `bytes` cuts short.
+void dropCutSequenceAtEnd(QByteArray &bytes)
+{
+    qsizetype k = 0;
+    while (k < 3 && k < bytes.size() && isContinuation(bytes[bytes.size() - 1 - k]))
+        ++k;
+    if (k == bytes.size())
+        return;
+    const uchar lead = uchar(bytes[bytes.size() - 1 - k]);
+    const qsizetype needed = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (needed > k + 1)
+        bytes.truncate(bytes.size() - 1 - k);
+}
+
+// Drops the tail of a UTF-8 sequence that began before `bytes`.
+void dropCutSequenceAtStart(QByteArray &bytes)
+{
+    qsizetype k = 0;
+    while (k < 3 && k < bytes.size() && isContinuation(bytes[k]))
+        ++k;
+    bytes.remove(0, k);
+}
+
+// The form of the file as it is now, judged from its first and last 64 KB so
+// that a large file is not read whole. A missing, empty or unreadable file
+// counts as UTF-8.
+TextForm formFromEnds(const QString &path)
+{
+    Descriptor fd(openFile(path, O_RDONLY));
+    if (!fd.valid())
+        return TextForm::Utf8;
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return TextForm::Utf8;
+    if (st.st_size <= 2 * EndProbeBytes)
+        return formOf(readAt(fd.get(), 0, qsizetype(st.st_size)));
+    QByteArray head = readAt(fd.get(), 0, EndProbeBytes);
+    QByteArray tail = readAt(fd.get(), st.st_size - EndProbeBytes, EndProbeBytes);
+    dropCutSequenceAtEnd(head);
+    dropCutSequenceAtStart(tail);
+    return formOf(head) == TextForm::Latin1 || formOf(tail) == TextForm::Latin1 ? TextForm::Latin1
+                                                                                : TextForm::Utf8;
+}
+
+bool fitsLatin1(const QString &text)
+{
+    return std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() <= 0xFF; });
+}
+
+// The error number of a failed whole-file save.
+RunTimeError saveError(int err, const QString &problem, const QString &path)
+{
+    const bool full = err == ENOSPC || err == EDQUOT ||
+                      problem.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))) ||
+                      problem.contains(QString::fromLocal8Bit(std::strerror(EDQUOT)));
+    if (full)
+        return RunTimeError(DiskFull, path);
+    switch (err) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case ENOENT:
+    case ENOTDIR:
+    case EMFILE:
+    case ENFILE:
+    case ENAMETOOLONG:
+        return fileError(err, path);
+    default:
+        return RunTimeError(DeviceIoError, path);
+    }
+}
+
+// Replaces the whole file atomically; on failure the old file stays.
+void saveWhole(const QString &path, const QByteArray &bytes)
+{
+    errno = 0;
+    const QString problem = corvane::saveToFile(path, bytes);
+    if (!problem.isEmpty())
+        throw saveError(errno, problem, path);
+}
+
 bool endsWithLineEnd(const QString &text)
 {
     return text.endsWith(u'\n');
@@ -150,12 +260,8 @@ QString decodeText(const QByteArray &bytes)
 
 QByteArray encodeText(const QString &text, TextForm form)
 {
-    if (form == TextForm::Latin1) {
-        const bool fits =
-            std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() <= 0xFF; });
-        if (fits)
-            return text.toLatin1();
-    }
+    if (form == TextForm::Latin1 && fitsLatin1(text))
+        return text.toLatin1();
     return text.toUtf8();
 }
 
@@ -177,20 +283,7 @@ void TextFileSaver(const QString &PathAFile, const QString &DataToSave)
     }
 
     const QString text = endsWithLineEnd(DataToSave) ? DataToSave : DataToSave + LineEnd;
-    const QByteArray bytes = encodeText(text, formOnDisk(PathAFile));
-
-    QSaveFile file(PathAFile);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        const int err = errno;
-        throw err ? fileError(err, PathAFile) : RunTimeError(PathFileAccessError, PathAFile);
-    }
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        const int err = errno;
-        throw err == ENOSPC || err == EDQUOT ? RunTimeError(DiskFull, PathAFile)
-                                             : RunTimeError(DeviceIoError, PathAFile);
-    }
+    saveWhole(PathAFile, encodeText(text, formOnDisk(PathAFile)));
 }
 
 void TextFileSaveAppend(const QString &PathAFile, const QString &DataToSave)
@@ -206,7 +299,21 @@ void TextFileSaveAppend(const QString &PathAFile, const QString &DataToSave)
         throw fileError(errno, PathAFile);
     const off_t oldLength = st.st_size;
 
-    const QByteArray bytes = encodeText(DataToSave + LineEnd, formOnDisk(PathAFile));
+    const QString addition = DataToSave + LineEnd;
+    const TextForm form = formFromEnds(PathAFile);
+    if (form == TextForm::Latin1 && !fitsLatin1(addition)) {
+        // Such text cannot be added to a Latin-1 file as it stands: the whole
+        // file becomes UTF-8 in one atomic replace, as any save would do.
+        Descriptor whole(openFile(PathAFile, O_RDONLY));
+        if (!whole.valid())
+            throw fileError(errno, PathAFile);
+        requireRegular(whole.get(), PathAFile);
+        const QString text = decodeText(readAll(whole.get(), PathAFile)) + addition;
+        saveWhole(PathAFile, text.toUtf8());
+        return;
+    }
+
+    const QByteArray bytes = encodeText(addition, form);
     try {
         writeAll(fd.get(), bytes, PathAFile);
     } catch (const RunTimeError &) {
@@ -233,6 +340,9 @@ QString TextFileOpener(const QString &PathAFile)
     if (!fd.valid())
         throw fileError(errno, PathAFile);
     requireRegular(fd.get(), PathAFile);
+    struct stat st;
+    if (::fstat(fd.get(), &st) == 0)
+        requireTransferableSize(qsizetype(st.st_size));
     return decodeText(readAll(fd.get(), PathAFile));
 }
 

@@ -31,11 +31,14 @@ QByteArray encodeText(const QString &text, TextForm form);
 void TextFileSaver(const QString &PathAFile, const QString &DataToSave);
 
 // Adds the text and CR LF at the file's end, creating the file where it does
-// not exist. On failure the file keeps its old length.
+// not exist. The file's form is judged from its first and last 64 KB; text
+// that a Latin-1 file cannot hold turns the whole file into UTF-8 in one
+// atomic replace. On failure the file keeps its old bytes.
 void TextFileSaveAppend(const QString &PathAFile, const QString &DataToSave);
 
 // The whole file as text, every line end included. A missing file is created
-// empty (and stays on disk); an empty file gives an empty text.
+// empty (and stays on disk); an empty file gives an empty text. A file larger
+// than one answer can carry fails with "out of string space" unread.
 QString TextFileOpener(const QString &PathAFile);
 
 } // namespace quorlit

@@ -1,6 +1,7 @@
 #include "quorlitservice.h"
 
 #include "activationfile.h"
+#include "buslimit.h"
 #include "conversions.h"
 #include "frmstats.h"
 #include "names.h"
@@ -8,10 +9,13 @@
 #include "quorlitadaptor.h"
 #include "runtimeerror.h"
 #include "textfile.h"
+#include "transfer.h"
 
 #include <QApplication>
 #include <QDBusConnectionInterface>
 #include <QWidget>
+
+#include <QScopeGuard>
 
 #include <new>
 
@@ -21,8 +25,6 @@ namespace {
 
 // A server that was started but never called ends after this long.
 constexpr int UncalledLifetimeMs = 5000;
-// The bus rejects messages of 128 MiB; stay well below.
-constexpr qsizetype MaxTransferBytes = 96 * 1024 * 1024;
 
 // The text a variant argument holds. Numbers and truth values read as text,
 // as the callers' automation strings would give them; anything else is a
@@ -55,8 +57,8 @@ void requireTransferable(const QString &text)
 {
     if (text.contains(QChar(u'\0')))
         throw RunTimeError(InvalidArgument, QStringLiteral("the text holds a NUL character"));
-    if (text.size() > MaxTransferBytes / 3 && text.toUtf8().size() > MaxTransferBytes)
-        throw RunTimeError(OutOfStringSpace);
+    if (text.size() > maxTransferBytes() / 3)
+        requireTransferableSize(utf8Size(text));
 }
 
 bool anyWindowOpen()
@@ -72,6 +74,8 @@ QuorlitService::QuorlitService(const QDBusConnection &connection, bool windowsSh
     : m_connection(connection), m_windowsShown(windowsShown)
 {
     new QuorlitAdaptor(this);
+    // One call or answer of many megabytes must not leave the server deaf.
+    corvane::allowLargeMessages(m_connection);
 
     m_callers.setConnection(m_connection);
     m_callers.setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
@@ -99,11 +103,13 @@ bool QuorlitService::publish()
     return m_connection.registerService(QLatin1String(BusName));
 }
 
-void QuorlitService::serve(ReplyKind kind, std::function<QString()> job)
+void QuorlitService::serve(ReplyKind kind, std::function<QString()> job, bool waitsOnUser)
 {
     setDelayedReply(true);
-    Call call{message(), kind, std::move(job)};
-    watchCaller(call.message.service());
+    Call call{message(), kind, std::move(job), waitsOnUser};
+    // A window for a caller that has already gone would wait on no one.
+    if (!watchCaller(call.message.service()) && waitsOnUser)
+        return;
     if (m_busy) {
         m_pending.push_back(std::move(call));
         return;
@@ -121,6 +127,8 @@ void QuorlitService::serve(ReplyKind kind, std::function<QString()> job)
 
 void QuorlitService::run(const Call &call)
 {
+    m_running = &call;
+    const auto notRunning = qScopeGuard([this] { m_running = nullptr; });
     QDBusMessage reply;
     try {
         const QString result = call.job();
@@ -149,19 +157,29 @@ void QuorlitService::run(const Call &call)
     }
 }
 
-void QuorlitService::watchCaller(const QString &caller)
+bool QuorlitService::watchCaller(const QString &caller)
 {
     if (caller.isEmpty() || m_callers.watchedServices().contains(caller))
-        return;
+        return true;
     m_callers.addWatchedService(caller);
     // The caller may have left before the watch began.
-    if (!m_connection.interface()->isServiceRegistered(caller).value())
+    if (!m_connection.interface()->isServiceRegistered(caller).value()) {
         m_callers.removeWatchedService(caller);
+        return false;
+    }
+    return true;
 }
 
 void QuorlitService::callerLeft(const QString &caller)
 {
     m_callers.removeWatchedService(caller);
+    // A picker waits for a user of the caller that has gone: close it, so the
+    // calls of others held behind it are served; its answer goes nowhere.
+    std::erase_if(m_pending, [&](const Call &call) {
+        return call.waitsOnUser && call.message.service() == caller;
+    });
+    if (m_running && m_running->waitsOnUser && m_running->message.service() == caller)
+        closeOpenPickers();
     quitWhenIdle();
 }
 
@@ -193,22 +211,31 @@ QString QuorlitService::BrwsrRelPath(const QString &PathNext, const QString &cur
 
 QDBusVariant QuorlitService::RmvHtml(const QDBusVariant &WithHTML)
 {
-    serve(ReplyKind::Variant,
-          [=] { return convertShowingProgress(Conversion::RmvHtml, textOf(WithHTML)); });
+    serve(ReplyKind::Variant, [=] {
+        const QString text = textOf(WithHTML);
+        requireTransferableSize(RmvHtmlSize(text));
+        return convertShowingProgress(Conversion::RmvHtml, text);
+    });
     return {};
 }
 
 QDBusVariant QuorlitService::CTextUnxToDos(const QDBusVariant &UnxText)
 {
-    serve(ReplyKind::Variant,
-          [=] { return convertShowingProgress(Conversion::CTextUnxToDos, textOf(UnxText)); });
+    serve(ReplyKind::Variant, [=] {
+        const QString text = textOf(UnxText);
+        requireTransferableSize(CTextUnxToDosSize(text));
+        return convertShowingProgress(Conversion::CTextUnxToDos, text);
+    });
     return {};
 }
 
 QDBusVariant QuorlitService::CLAddtoBbgn(const QDBusVariant &curText, const QDBusVariant &addText)
 {
     serve(ReplyKind::Variant, [=] {
-        return convertShowingProgress(Conversion::CLAddtoBbgn, textOf(curText), textOf(addText));
+        const QString text = textOf(curText);
+        const QString add = textOf(addText);
+        requireTransferableSize(CLAddtoBbgnSize(text, add));
+        return convertShowingProgress(Conversion::CLAddtoBbgn, text, add);
     });
     return {};
 }
@@ -245,12 +272,15 @@ QString QuorlitService::Relativity(const QString &currentPath, const QString &Ne
 
 QString QuorlitService::PathBrowser(const QString &currentdir, const QString &caption)
 {
-    serve(ReplyKind::String, [=, this] {
-        if (!m_windowsShown)
-            throw RunTimeError(InvalidArgument,
-                               QStringLiteral("no display to show the directory picker on"));
-        return quorlit::PathBrowser(currentdir, caption);
-    });
+    serve(
+        ReplyKind::String,
+        [=, this] {
+            if (!m_windowsShown)
+                throw RunTimeError(InvalidArgument,
+                                   QStringLiteral("no display to show the directory picker on"));
+            return quorlit::PathBrowser(currentdir, caption);
+        },
+        true);
     return {};
 }
 

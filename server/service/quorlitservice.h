@@ -18,6 +18,7 @@ namespace quorlit {
 // order the calls arrive, one at a time: a call that arrives while another
 // runs (the picker waits on the user) is held until that one has returned.
 // The server ends once every caller has left the bus and no call is running.
+// A picker whose caller leaves the bus is closed, so it holds no one up.
 class QuorlitService : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -62,11 +63,14 @@ private:
         QDBusMessage message;
         ReplyKind kind;
         std::function<QString()> job;
+        // The call shows a window and waits for the user.
+        bool waitsOnUser = false;
     };
 
-    void serve(ReplyKind kind, std::function<QString()> job);
+    void serve(ReplyKind kind, std::function<QString()> job, bool waitsOnUser = false);
     void run(const Call &call);
-    void watchCaller(const QString &caller);
+    // False when the caller has already left the bus.
+    bool watchCaller(const QString &caller);
     void callerLeft(const QString &caller);
     void quitWhenIdle();
 
@@ -75,6 +79,7 @@ private:
     QDBusServiceWatcher m_callers;
     std::deque<Call> m_pending;
     bool m_busy = false;
+    const Call *m_running = nullptr;
     bool m_nameReleased = false;
     QTimer m_idleTimer;
 };

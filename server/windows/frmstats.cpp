@@ -70,6 +70,8 @@ void frmStats::begin(const QString &name, qsizetype n)
     if (n > 0) {
         m_g1->setMaximum(barValue(n));
         m_label2->setText(name);
+        // The bar has no label of its own: it is named after the conversion.
+        m_g1->setAccessibleName(name);
     }
     show();
     // Hands the map request to the display; no input is handled here.

@@ -3,6 +3,7 @@
 #include "dirlistbox.h"
 #include "twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -56,13 +57,17 @@ PatDir::PatDir(const DriveSource &drives)
     m_text1 = new QLineEdit(QStringLiteral("Text1"), this);
     m_text1->setObjectName(QStringLiteral("Text1"));
     m_text1->setGeometry(8, 8, w - 16, 24);
+    // No label stands beside the fields: screen readers get their names here.
+    m_text1->setAccessibleName(QStringLiteral("Path"));
 
     m_drive1 = new QComboBox(this);
     m_drive1->setObjectName(QStringLiteral("Drive1"));
     m_drive1->setGeometry(8, 38, listWidth, 24);
+    m_drive1->setAccessibleName(QStringLiteral("Drive"));
 
     m_dir1 = new DirListBox(this);
     m_dir1->setGeometry(8, 68, listWidth, h - 68 - 8);
+    m_dir1->setAccessibleName(QStringLiteral("Directory"));
 
     m_command1 = new QPushButton(QStringLiteral("OK"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));
@@ -78,6 +83,7 @@ PatDir::PatDir(const DriveSource &drives)
     m_text2 = new QLineEdit(QStringLiteral("Text2"), this);
     m_text2->setObjectName(QStringLiteral("Text2"));
     m_text2->setGeometry(w + 40, 70, 120, 24);
+    m_text2->setAccessibleName(QStringLiteral("Start directory"));
 
     m_command3 = new QPushButton(QStringLiteral("Command3"), this);
     m_command3->setObjectName(QStringLiteral("Command3"));
@@ -102,6 +108,8 @@ PatDir::PatDir(const DriveSource &drives)
     connect(m_drive1, &QComboBox::currentIndexChanged, this, &PatDir::driveChanged);
     connect(m_dir1, &DirListBox::changed, this, &PatDir::dirChanged);
     connect(m_command1, &QPushButton::clicked, this, [this] { finish(m_text1->text()); });
+    // Enter in the path box takes the typed path, as OK does.
+    connect(m_text1, &QLineEdit::returnPressed, m_command1, &QPushButton::click);
     connect(m_command2, &QPushButton::clicked, this, [this] { finish(m_startDirectory); });
     connect(m_command3, &QPushButton::clicked, this,
             [this] { m_text2->setText(m_startDirectory); });
@@ -201,6 +209,15 @@ QString PathBrowser(const QString &currentdir, const QString &caption,
     if (!window.isFinished())
         wait.exec();
     return window.chosenDirectory();
+}
+
+void closeOpenPickers()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (auto *picker = qobject_cast<PatDir *>(window); picker && picker->isVisible())
+            picker->close();
+    }
 }
 
 } // namespace quorlit

@@ -77,4 +77,8 @@ private:
 QString PathBrowser(const QString &currentdir, const QString &caption,
                     const PatDir::DriveSource &drives = mountedDrives);
 
+// Closes every open picker as its close box does: each waiting PathBrowser
+// returns its start directory.
+void closeOpenPickers();
+
 } // namespace quorlit

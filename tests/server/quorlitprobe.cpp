@@ -4,6 +4,7 @@
 //   {"call": "FindFileName", "args": ["/a/b"]} -> {"value": "b", "error": 0, "message": ""}
 //   {"pid": true}                              -> {"pid": 1234} (the server's process)
 //   {"name": true}                             -> {"name": ":1.7"} (the probe's bus name)
+//   {"limit": 2000}                            -> {"limit": 2000} (the calls' base time limit)
 //   {"quit": true}                             -> the probe ends
 
 #include "quorlitclient.h"
@@ -112,6 +113,12 @@ int main(int argc, char *argv[])
             const auto pid = QDBusConnection::sessionBus().interface()->servicePid(
                 QStringLiteral("Quorlib.Quorlit"));
             answer({{"pid", pid.isValid() ? qint64(pid.value()) : qint64(0)}});
+            continue;
+        }
+        if (request.contains("limit")) {
+            const int ms = request.value("limit").toInt();
+            QuorlitClient::instance().setBaseTimeLimit(ms);
+            answer({{"limit", ms}});
             continue;
         }
         if (request.contains("name")) {

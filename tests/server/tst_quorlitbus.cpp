@@ -11,6 +11,8 @@
 #include <csignal>
 #include <sys/types.h>
 
+#include <QScopeGuard>
+
 class tst_QuorlitBus : public QObject
 {
     Q_OBJECT
@@ -30,7 +32,11 @@ private slots:
     void killedServerIsReplacedAtNextCall();
     void clientRegistersServerWhenUnregistered();
     void callsWaitWhilePickerIsOpen();
-    void serverStaysWhileItsWindowIsOpen();
+    void pickerOfDepartedCallerIsClosed();
+    void resultTooLargeToSendIsRefused_data();
+    void resultTooLargeToSendIsRefused();
+    void hugeCallLeavesServerAndClientHearing();
+    void clientGivesUpOnSilentServer();
 
 private:
     QString m_appDir;
@@ -574,7 +580,7 @@ void tst_QuorlitBus::callsWaitWhilePickerIsOpen()
     QCOMPARE(textOf(held.reply()), QStringLiteral("after.txt"));
 }
 
-void tst_QuorlitBus::serverStaysWhileItsWindowIsOpen()
+void tst_QuorlitBus::pickerOfDepartedCallerIsClosed()
 {
     if (!serverWindowsOnDisplay())
         QSKIP("needs the server's windows on an X display");
@@ -582,35 +588,129 @@ void tst_QuorlitBus::serverStaysWhileItsWindowIsOpen()
     QTRY_VERIFY_WITH_TIMEOUT(!serverRunning(), ServerDeadlineMs);
     const QString caption = QStringLiteral("Pick And Leave");
 
-    qint64 server = 0;
-    QString callerName;
-    {
-        Probe picker;
-        QVERIFY(picker.started());
-        callerName = picker.busName();
-        QVERIFY(!callerName.isEmpty());
-        picker.startCall("PathBrowser", {m_files.path(), caption});
-        QTRY_VERIFY_WITH_TIMEOUT(corvane::desktop::findWindowByTitle(caption) != 0,
-                                 ServerDeadlineMs);
-        server = serverPid();
-        QVERIFY(server > 0);
-        picker.kill();
-    }
-    // The caller is gone, the window is not: the server stays.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        !QDBusConnection::sessionBus().interface()->isServiceRegistered(callerName).value(),
-        ServerDeadlineMs);
-    // The bus told the server of the caller's leaving before it answers this.
-    const QDBusMessage introspected =
-        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-            Service, Path, "org.freedesktop.DBus.Introspectable", "Introspect"));
-    QCOMPARE(introspected.type(), QDBusMessage::ReplyMessage);
-    QVERIFY(serverRunning());
-    QCOMPARE(serverPid(), server);
+    Probe picker;
+    Probe other;
+    QVERIFY(picker.started() && other.started());
+    QCOMPARE(other.call("FindFileName", {"/a/first"}).value, QStringLiteral("first"));
+    const qint64 server = other.serverPid();
+    QVERIFY(server > 0);
 
-    QVERIFY(corvane::desktop::closeWindow(corvane::desktop::findWindowByTitle(caption)));
+    picker.startCall("PathBrowser", {m_files.path(), caption});
+    QTRY_VERIFY_WITH_TIMEOUT(corvane::desktop::findWindowByTitle(caption) != 0, ServerDeadlineMs);
+    // Held behind the picker while its caller lives.
+    other.startCall("FindFileExt", {"/a/held.java"});
+    QVERIFY(!other.answered());
+
+    picker.kill();
+    // The picker goes with its caller, and the held call is served.
+    QTRY_VERIFY_WITH_TIMEOUT(corvane::desktop::findWindowByTitle(caption) == 0, ServerDeadlineMs);
+    const Answer held = other.answer(ServerDeadlineMs);
+    QCOMPARE(held.error, 0);
+    QCOMPARE(held.value, QStringLiteral("java"));
+    QCOMPARE(other.call("FindFilePath", {"/a/b"}).value, QStringLiteral("/a/"));
+    QCOMPARE(other.serverPid(), server);
+
+    other.quit();
     QTRY_VERIFY_WITH_TIMEOUT(!serverRunning(), ServerDeadlineMs);
     QTRY_VERIFY_WITH_TIMEOUT(processGone(server), ServerDeadlineMs);
+}
+
+void tst_QuorlitBus::resultTooLargeToSendIsRefused_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QVariantList>("arguments");
+
+    // Each answer would be larger than one bus message can carry.
+    QTest::newRow("CTextUnxToDos doubling 70 MB")
+        << "CTextUnxToDos" << QVariantList{variant(QString(70'000'000, u'\n'))};
+    QTest::newRow("CLAddtoBbgn growing 2 MB by 100 MB")
+        << "CLAddtoBbgn"
+        << QVariantList{variant(QStringLiteral("\r\n").repeated(1'000'000)),
+                        variant(QString(100, u'x'))};
+    QTest::newRow("RmvHtml of 40 M three-byte characters")
+        << "RmvHtml" << QVariantList{variant(QString(40'000'000, QChar(0x20ac)))};
+    QTest::newRow("TextFileOpener of a 200 MB file") << "TextFileOpener" << QVariantList{};
+}
+
+void tst_QuorlitBus::resultTooLargeToSendIsRefused()
+{
+    QFETCH(QString, method);
+    QFETCH(QVariantList, arguments);
+    if (arguments.isEmpty()) {
+        const QString big = m_files.filePath("huge.txt");
+        QFile file(big);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(200LL * 1024 * 1024));
+        arguments = {big};
+    }
+
+    // One server for the whole row: the one of the row before has ended.
+    QTRY_VERIFY_WITH_TIMEOUT(!serverRunning(), ServerDeadlineMs);
+    rawCall("CharSearch", {"", ""});
+    const qint64 server = serverPid();
+    QVERIFY(server > 0);
+
+    const QDBusMessage reply = rawCall(method, arguments);
+    QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+    QVERIFY2(reply.errorMessage().startsWith("14: "), qPrintable(reply.errorMessage()));
+    // The server goes on answering.
+    QCOMPARE(textOf(rawCall("FindFileName", {"/a/after"})), QStringLiteral("after"));
+    QCOMPARE(serverPid(), server);
+}
+
+void tst_QuorlitBus::hugeCallLeavesServerAndClientHearing()
+{
+    Probe probe;
+    QVERIFY(probe.started());
+    QCOMPARE(probe.call("FindFileName", {"/a/b"}).error, 0);
+    const qint64 server = probe.serverPid();
+
+    // Over the 63 MB after which a bus connection used to stop reading.
+    const QString huge = QStringLiteral("abcdefghi<").repeated(7'000'000);
+    probe.startCall("RmvHtml", {huge});
+    const Answer a = probe.answer(240000);
+    QCOMPARE(a.error, 0);
+    QCOMPARE(a.value.size(), qsizetype(9));
+
+    const QString text = QStringLiteral("0123456789").repeated(7'000'000);
+    probe.startCall("RmvHtml", {text});
+    const Answer b = probe.answer(240000);
+    QCOMPARE(b.error, 0);
+    QCOMPARE(b.value.size(), text.size());
+
+    // Both ends still hear small calls.
+    const Answer after = probe.call("FindFileExt", {"x.java"});
+    QCOMPARE(after.error, 0);
+    QCOMPARE(after.value, QStringLiteral("java"));
+    QCOMPARE(textOf(rawCall("FindFileName", {"/a/raw"})), QStringLiteral("raw"));
+    QCOMPARE(probe.serverPid(), server);
+}
+
+void tst_QuorlitBus::clientGivesUpOnSilentServer()
+{
+    Probe probe;
+    QVERIFY(probe.started());
+    QCOMPARE(probe.call("FindFileName", {"/a/b"}).error, 0);
+    const qint64 server = probe.serverPid();
+    QVERIFY(server > 0);
+    probe.send({{"limit", 1500}});
+    QCOMPARE(probe.receive().value("limit").toInt(), 1500);
+
+    // A stopped server keeps its name and answers nothing.
+    QCOMPARE(::kill(pid_t(server), SIGSTOP), 0);
+    auto resume = qScopeGuard([server] { ::kill(pid_t(server), SIGCONT); });
+    const Answer silent = probe.call("FindFilePath", {"/a/b"});
+    QCOMPARE(silent.error, 462);
+    QVERIFY2(silent.message.startsWith(
+                 "462: The text utility server did not answer FindFilePath within 1.5 seconds"),
+             qPrintable(silent.message));
+    QCOMPARE(silent.value, QString());
+
+    resume.dismiss();
+    QCOMPARE(::kill(pid_t(server), SIGCONT), 0);
+    const Answer back = probe.call("FindFileName", {"/a/back"});
+    QCOMPARE(back.error, 0);
+    QCOMPARE(back.value, QStringLiteral("back"));
 }
 
 QTEST_GUILESS_MAIN(tst_QuorlitBus)

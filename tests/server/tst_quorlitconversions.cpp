@@ -1,6 +1,7 @@
 // The server's text conversions, without windows.
 
 #include "conversions.h"
+#include "transfer.h"
 
 #include <QtTest>
 
@@ -18,6 +19,8 @@ private slots:
     void addToBeginning_data();
     void addToBeginning();
     void agreeWithCharacterByCharacterRules();
+    void resultSizesAreKnownBeforeTheWork_data();
+    void resultSizesAreKnownBeforeTheWork();
     void progressIsReportedInCoarseSteps();
 };
 
@@ -219,6 +222,43 @@ void tst_QuorlitConversions::progressIsReportedInCoarseSteps()
     int smallReports = 0;
     CTextUnxToDos(line.repeated(10), [&](qsizetype) { ++smallReports; });
     QCOMPARE(smallReports, 0);
+}
+
+void tst_QuorlitConversions::resultSizesAreKnownBeforeTheWork_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("addText");
+
+    QTest::newRow("empty") << ""
+                           << "xy";
+    QTest::newRow("lone line ends at both ends") << "\nabc\r"
+                                                 << "xy";
+    QTest::newRow("pairs and lone ends") << "a\r\nb\nc\rd\n\re\r\n"
+                                         << "> ";
+    QTest::newRow("LF CR") << "\n\r\n\r"
+                           << "xy";
+    QTest::newRow("two-byte and three-byte characters") << "caf\u00e9\r\n\u20ac\n"
+                                                        << "\u00e9\u20ac";
+    QTest::newRow("characters beyond the BMP")
+        << QString::fromUtf8("\xf0\x9f\x98\x80\r\n\xf0\x9f\x98\x80")
+        << QString::fromUtf8("\xf0\x9f\x98\x80");
+    QTest::newRow("empty insert") << "a\r\nb\r\n"
+                                  << "";
+    QTest::newRow("tags") << "a<b>\u00e9</b> > c<unclosed \u20ac"
+                          << "";
+    QTest::newRow("tag at the start, text at the end") << "<\u20ac>x\u00e9"
+                                                       << "";
+}
+
+void tst_QuorlitConversions::resultSizesAreKnownBeforeTheWork()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, addText);
+
+    QCOMPARE(utf8Size(text), text.toUtf8().size());
+    QCOMPARE(RmvHtmlSize(text), RmvHtml(text).toUtf8().size());
+    QCOMPARE(CTextUnxToDosSize(text), CTextUnxToDos(text).toUtf8().size());
+    QCOMPARE(CLAddtoBbgnSize(text, addText), CLAddtoBbgn(text, addText).toUtf8().size());
 }
 
 QTEST_APPLESS_MAIN(tst_QuorlitConversions)

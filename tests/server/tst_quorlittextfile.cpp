@@ -6,7 +6,10 @@
 
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,6 +39,11 @@ private slots:
     void unreadableFileFails();
     void failedSaveLeavesOldFile();
     void failedAppendTakesBackItsPart();
+    void fullDiskFailsAndKeepsOldBytes_data();
+    void fullDiskFailsAndKeepsOldBytes();
+    void appendBeyondLatin1MakesWholeFileUtf8_data();
+    void appendBeyondLatin1MakesWholeFileUtf8();
+    void fileTooLargeToSendIsRefusedUnread();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -338,6 +346,141 @@ void tst_QuorlitTextFile::failedAppendTakesBackItsPart()
     }
     QVERIFY2(got == DeviceIoError || got == DiskFull, qPrintable(QString::number(got)));
     QCOMPARE(read("f.txt"), QByteArray("old\r\n"));
+}
+
+namespace {
+
+// A small tmpfs of its own, mounted for one test.
+class SmallFileSystem
+{
+public:
+    explicit SmallFileSystem(const QString &dir) : m_dir(QFile::encodeName(dir))
+    {
+        m_mounted = ::mount("tmpfs", m_dir.constData(), "tmpfs", 0, "size=64k") == 0;
+        if (!m_mounted)
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(m_dir.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    QString error() const { return m_error; }
+
+private:
+    QByteArray m_dir;
+    bool m_mounted = false;
+    QString m_error;
+};
+
+// Writes `path` until the file system has no room left; true when it got full.
+bool fillUp(const QString &path)
+{
+    QFile filler(path);
+    if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray block(4096, 'f');
+    for (int i = 0; i < 1024; ++i) {
+        if (filler.write(block) != block.size())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void tst_QuorlitTextFile::fullDiskFailsAndKeepsOldBytes_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QString>("text");
+
+    for (const qsizetype size : {100, 10 * 1024, 100 * 1024}) {
+        QTest::addRow("TextFileSaver %lld bytes", qlonglong(size))
+            << "TextFileSaver" << QByteArray("old\r\n") << QString(size, u'x');
+    }
+    // A smaller addition would fit in the page that the file already holds.
+    QTest::newRow("TextFileSaveAppend 10 KB")
+        << "TextFileSaveAppend" << QByteArray("old\r\n") << QString(10 * 1024, u'x');
+    QTest::newRow("append that makes a Latin-1 file UTF-8")
+        << "TextFileSaveAppend" << QByteArray("caf\xe9\r\n") << "\u20ac";
+}
+
+void tst_QuorlitTextFile::fullDiskFailsAndKeepsOldBytes()
+{
+    QFETCH(QString, method);
+    QFETCH(QByteArray, old);
+    QFETCH(QString, text);
+
+    QVERIFY(QDir(m_dir->path()).mkdir("small"));
+    SmallFileSystem fs(path("small"));
+    if (!fs.mounted())
+        QSKIP(qPrintable("cannot mount a small tmpfs to fill up (needs root): " + fs.error()));
+    write("small/f.txt", old);
+    QVERIFY2(fillUp(path("small/filler")), "the small file system did not fill up");
+
+    const int got = errorOf([&] {
+        if (method == u"TextFileSaver")
+            TextFileSaver(path("small/f.txt"), text);
+        else
+            TextFileSaveAppend(path("small/f.txt"), text);
+    });
+    QCOMPARE(got, int(DiskFull));
+    QCOMPARE(read("small/f.txt"), old);
+    QCOMPARE(QDir(path("small")).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"f.txt", "filler"}));
+}
+
+void tst_QuorlitTextFile::appendBeyondLatin1MakesWholeFileUtf8_data()
+{
+    QTest::addColumn<QByteArray>("old");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray euro = "\xe2\x82\xac\r\n";
+    QTest::newRow("small Latin-1 file")
+        << QByteArray("caf\xe9\r\n") << "\u20ac" << QByteArray("caf\xc3\xa9\r\n") + euro;
+
+    const QByteArray filler = QByteArray("plain line\r\n").repeated(20000);
+    QTest::newRow("Latin-1 only near the start of a large file")
+        << QByteArray("\xe9\r\n") + filler << "\u20ac"
+        << QByteArray("\xc3\xa9\r\n") + filler + euro;
+    QTest::newRow("Latin-1 only near the end of a large file")
+        << filler + QByteArray("\xe9\r\n") << "\u20ac"
+        << filler + QByteArray("\xc3\xa9\r\n") + euro;
+
+    // Euro signs three bytes wide: every 64 KB boundary of the file falls
+    // inside one of them, which must not count as a broken sequence.
+    const QByteArray euros = QByteArray("\xe2\x82\xac").repeated(100000);
+    QTest::newRow("UTF-8 cut by the ends that are looked at")
+        << euros << "\u20ac\u00e9" << euros + "\xe2\x82\xac\xc3\xa9\r\n";
+    const QByteArray shifted = "x" + euros;
+    QTest::newRow("UTF-8 cut elsewhere") << shifted << "\u00e9" << shifted + "\xc3\xa9\r\n";
+    QTest::newRow("Latin-1 text stays Latin-1")
+        << QByteArray("caf\xe9\r\n") << "\u00e9" << QByteArray("caf\xe9\r\n\xe9\r\n");
+}
+
+void tst_QuorlitTextFile::appendBeyondLatin1MakesWholeFileUtf8()
+{
+    QFETCH(QByteArray, old);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, expected);
+
+    write("f.txt", old);
+    TextFileSaveAppend(path("f.txt"), text);
+    QCOMPARE(read("f.txt"), expected);
+    QCOMPARE(TextFileOpener(path("f.txt")), decodeText(old) + text + "\r\n");
+}
+
+void tst_QuorlitTextFile::fileTooLargeToSendIsRefusedUnread()
+{
+    // Sparse: the size is there without the bytes.
+    QFile big(path("big.txt"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.resize(200LL * 1024 * 1024));
+    big.close();
+    QCOMPARE(errorOf([&] { TextFileOpener(path("big.txt")); }), int(OutOfStringSpace));
 }
 
 QTEST_APPLESS_MAIN(tst_QuorlitTextFile)

@@ -27,6 +27,7 @@ private slots:
     void changingDriveReturnsItsCurrentDirectory();
     void unreadableDriveKeepsDriveAndDirectory();
     void openingDirectoryFollowsInPathBox();
+    void typedPathIsReturnedAsTyped_data();
     void typedPathIsReturnedAsTyped();
     void cancelReachedByFocusReturnsStartDirectory();
     void escapeDoesNotCancel();
@@ -35,6 +36,8 @@ private slots:
     void missingStartDirectoryOpensAtCurrentDirectory();
     void hiddenControlsLieBeyondRightEdge();
     void waitSleepsUntilEventsArrive();
+    void fieldsHaveAccessibleNames();
+    void closingOpenPickersEndsTheWait();
 
 private:
     using Driver = std::function<void(PatDir *)>;
@@ -282,18 +285,35 @@ void tst_QuorlitWindows::openingDirectoryFollowsInPathBox()
     QCOMPARE(result, m_driveA.path());
 }
 
+void tst_QuorlitWindows::typedPathIsReturnedAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("key");
+
+    QTest::newRow("OK") << "/no/such/dir/" << 0;
+    QTest::newRow("Enter") << "/no/such/dir/" << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << "/typed/with keypad" << int(Qt::Key_Enter);
+}
+
 void tst_QuorlitWindows::typedPathIsReturnedAsTyped()
 {
-    const QString typed = QStringLiteral("/no/such/dir/");
+    QFETCH(QString, typed);
+    QFETCH(int, key);
+    bool finishedByKey = false;
     const QString result = pick(m_driveA.filePath("sub"), [&](PatDir *w) {
         auto *box = control<QLineEdit>(w, "Text1");
         box->selectAll();
         QTest::keyClicks(box, typed);
-        // Enter is no shortcut for OK.
-        QTest::keyClick(box, Qt::Key_Return);
-        QVERIFY(!w->isFinished());
-        clickOk(w);
+        if (key == 0) {
+            clickOk(w);
+            return;
+        }
+        QTest::keyClick(box, Qt::Key(key));
+        finishedByKey = w->isFinished();
+        if (!finishedByKey)
+            clickOk(w);
     });
+    QVERIFY(key == 0 || finishedByKey);
     QCOMPARE(result, typed);
 }
 
@@ -411,6 +431,58 @@ void tst_QuorlitWindows::waitSleepsUntilEventsArrive()
     // A waiting loop that spun would burn the whole time on the processor.
     QVERIFY2(cpuSpent < wallSpent / 2,
              qPrintable(QStringLiteral("%1 ms processor in %2 ms").arg(cpuSpent).arg(wallSpent)));
+}
+
+void tst_QuorlitWindows::fieldsHaveAccessibleNames()
+{
+    // What a screen reader says for each field; a label beside a field
+    // names it through its buddy.
+    auto nameOf = [](QWidget *field) {
+        if (!field->accessibleName().isEmpty())
+            return field->accessibleName();
+        const QList<QLabel *> labels = field->window()->findChildren<QLabel *>();
+        for (QLabel *label : labels) {
+            if (label->buddy() == field)
+                return label->text();
+        }
+        return QString();
+    };
+    QMap<QString, QString> names;
+    pick(m_driveA.filePath("sub"), [&](PatDir *w) {
+        const QList<QWidget *> fields = w->findChildren<QWidget *>();
+        for (QWidget *field : fields) {
+            const bool named =
+                qobject_cast<QLineEdit *>(field) || qobject_cast<QComboBox *>(field) ||
+                qobject_cast<QAbstractItemView *>(field) || qobject_cast<QRadioButton *>(field);
+            if (named && !field->objectName().isEmpty())
+                names.insert(field->objectName(), nameOf(field));
+        }
+        clickOk(w);
+    });
+    const QMap<QString, QString> expected = {
+        {"Text1", "Path"},
+        {"Drive1", "Drive"},
+        {"Dir1", "Directory"},
+        {"Text2", "Start directory"},
+    };
+    QCOMPARE(names, expected);
+
+    frmStats form;
+    form.begin(conversionName(Conversion::RmvHtml), 10);
+    QCOMPARE(form.findChild<QProgressBar *>("g1")->accessibleName(),
+             QStringLiteral(" Remove HTML Codes"));
+    form.EndThisForm();
+}
+
+void tst_QuorlitWindows::closingOpenPickersEndsTheWait()
+{
+    const QString start = m_driveA.filePath("sub");
+    const QString result = pick(start, [&](PatDir *w) {
+        control<DirListBox>(w, "Dir1")->setPath(m_driveB.path());
+        closeOpenPickers();
+    });
+    QCOMPARE(result, start);
+    QVERIFY(!shownPicker());
 }
 
 QTEST_MAIN(tst_QuorlitWindows)
