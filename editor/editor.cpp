@@ -14,9 +14,7 @@
 #include "platform/quorlitclient/quorlitclient.h"
 #include "platform/savefile.h"
 #include "platform/settingsstore.h"
-#include "project/core/pathmatch.h"
 #include "project/projectlist.h"
-#include "project/projmanfrm.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -155,7 +153,7 @@ void Editor::OpenCommand()
         return;
     if (!acceptFileToOpen(path))
         return;
-    if (findMatchingEntry(projectWindow()->entries(), path) >= 0) {
+    if (ProjectHolds(path)) {
         QMessageBox::information(mainWindow(), applicationTitle(),
                                  QStringLiteral("File Already Loaded"));
         return;

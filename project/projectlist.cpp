@@ -62,11 +62,15 @@ ProjManFrm *projectWindow()
     return g_window;
 }
 
+bool ProjectHolds(const QString &path)
+{
+    return findMatchingEntry(projectWindow()->entries(), path) >= 0;
+}
+
 void AddToProject(const QString &path)
 {
-    ProjManFrm *w = projectWindow();
-    if (findMatchingEntry(w->entries(), path) < 0)
-        w->addEntry(path);
+    if (!ProjectHolds(path))
+        projectWindow()->addEntry(path);
 }
 
 void RemoveFromProject(const QString &path)

@@ -35,6 +35,9 @@ ProjManFrm *projectWindow();
 // The project window if it is loaded, else nullptr.
 ProjManFrm *loadedProjectWindow();
 
+// Whether an entry of the project list matches the path (the editor's
+// "File Already Loaded" check).
+bool ProjectHolds(const QString &path);
 // Appends the path unless an entry matches it already.
 void AddToProject(const QString &path);
 // Removes the first entry that matches the path.

@@ -1,6 +1,6 @@
 #include "editor/core/textform.h"
 
-#include <QStringDecoder>
+#include "platform/textdecode.h"
 
 #include <array>
 #include <vector>
@@ -18,12 +18,9 @@ constexpr char16_t lastPrivateUse = 0xf8ff;
 DecodedText decodeText(const QByteArray &bytes)
 {
     DecodedText out;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        out.form.utf8 = false;
-        text = QString::fromLatin1(bytes);
-    }
+    bool utf8 = true;
+    QString text = decodeUtf8OrLatin1(bytes, &utf8);
+    out.form.utf8 = utf8;
     if (bytes.contains("\r\n")) {
         out.form.lineEnd = LineEnd::CrLf;
         text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

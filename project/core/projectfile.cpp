@@ -1,19 +1,21 @@
 #include "project/core/projectfile.h"
 
 #include "platform/savefile.h"
+#include "platform/textdecode.h"
 
 #include <QFile>
-#include <QStringDecoder>
 
 namespace corvane {
 
 namespace {
 
+// An entry is a path: a byte order mark in front of it is no part of it.
 QString decodeLine(const QByteArray &line)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(line);
-    return utf8.hasError() ? QString::fromLatin1(line) : text;
+    QString text = decodeUtf8OrLatin1(line);
+    if (text.startsWith(QChar(0xfeff)))
+        text.remove(0, 1);
+    return text;
 }
 
 } // namespace

@@ -77,6 +77,10 @@ private slots:
                                      << false << false
                                      << QByteArray("a\xa0"
                                                    "b\n");
+        // A byte order mark is text of the file: it is shown and saved back.
+        QTest::newRow("utf8 with byte order mark")
+            << QByteArray("\xef\xbb\xbfx\r\n") << QStringLiteral("\ufeffx\n") << true << true
+            << QByteArray("\xef\xbb\xbfx\r\n");
     }
     void textForm()
     {

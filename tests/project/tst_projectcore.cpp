@@ -98,6 +98,10 @@ private slots:
         QTest::newRow("three characters kept") << QByteArray("abc\r\nab\r\n") << QStringList{"abc"};
         QTest::newRow("blanks kept") << QByteArray("  /a b  \r\n") << QStringList{"  /a b  "};
         QTest::newRow("empty") << QByteArray() << QStringList{};
+        QTest::newRow("byte order mark")
+            << QByteArray("\xef\xbb\xbf/a/A.java\r\n") << QStringList{"/a/A.java"};
+        QTest::newRow("latin1 name") << QByteArray("/a/caf\xe9.java\r\n")
+                                     << QStringList{QString::fromLatin1("/a/caf\xe9.java")};
     }
     void parse()
     {
