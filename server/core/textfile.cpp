@@ -1,12 +1,12 @@
 #include "textfile.h"
 
 #include "platform/savefile.h"
+#include "platform/textdecode.h"
 #include "runtimeerror.h"
 #include "transfer.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <cstring>
 
@@ -242,20 +242,14 @@ void writeAll(int fd, const QByteArray &bytes, const QString &path)
 
 TextForm formOf(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-    [[maybe_unused]] const QString text = decoder.decode(bytes);
-    return decoder.hasError() ? TextForm::Latin1 : TextForm::Utf8;
+    bool utf8 = true;
+    corvane::decodeUtf8OrLatin1(bytes, &utf8);
+    return utf8 ? TextForm::Utf8 : TextForm::Latin1;
 }
 
 QString decodeText(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return QString::fromLatin1(bytes);
-    return text;
+    return corvane::decodeUtf8OrLatin1(bytes);
 }
 
 QByteArray encodeText(const QString &text, TextForm form)
