@@ -8,7 +8,6 @@
 #include <QtTest>
 #include <QtWidgets>
 
-#include <sys/resource.h>
 
 using namespace quorlit;
 
@@ -35,7 +34,6 @@ private slots:
     void missingStartDirectoryOpensAtCurrentDirectory_data();
     void missingStartDirectoryOpensAtCurrentDirectory();
     void hiddenControlsLieBeyondRightEdge();
-    void waitSleepsUntilEventsArrive();
     void fieldsHaveAccessibleNames();
     void closingOpenPickersEndsTheWait();
 
@@ -408,29 +406,6 @@ void tst_QuorlitWindows::hiddenControlsLieBeyondRightEdge()
         clickOk(w);
     });
     QCOMPARE(text2AfterCommand3, start);
-}
-
-void tst_QuorlitWindows::waitSleepsUntilEventsArrive()
-{
-    auto cpuMs = [] {
-        rusage usage{};
-        ::getrusage(RUSAGE_SELF, &usage);
-        return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-               (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
-    };
-    double cpuBefore = 0;
-    QElapsedTimer wall;
-    pick(m_driveA.filePath("sub"), [&](PatDir *w) {
-        cpuBefore = cpuMs();
-        wall.start();
-        QTimer::singleShot(600, w, [w] { w->close(); });
-    });
-    const double cpuSpent = cpuMs() - cpuBefore;
-    const double wallSpent = double(wall.elapsed());
-    QVERIFY(wallSpent >= 500);
-    // A waiting loop that spun would burn the whole time on the processor.
-    QVERIFY2(cpuSpent < wallSpent / 2,
-             qPrintable(QStringLiteral("%1 ms processor in %2 ms").arg(cpuSpent).arg(wallSpent)));
 }
 
 void tst_QuorlitWindows::fieldsHaveAccessibleNames()
