@@ -346,8 +346,8 @@ void frmMDI::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
-    // Unload: with no document window left the program ends, and every other
-    // window with it.
+    // Once the last document window has closed, the program ends, and every
+    // other window with it.
     if (!m_editor->AnyDocumentOpen())
         emit ended();
 }

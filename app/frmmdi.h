@@ -48,8 +48,8 @@ public:
     void exitAtOnce();
 
 signals:
-    // The program ends: the main window has unloaded, or File > Exit of its
-    // own menu was chosen.
+    // The program ends: the main window closed with no document left, or
+    // File > Exit of its own menu was chosen.
     void ended();
 
 protected:

@@ -11,8 +11,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvane"));
-    // The program ends when the main window has unloaded, not when some
-    // window happens to be the last one.
+    // The program ends when the main window says so (ended()), not when some
+    // window happens to be the last one closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
     auto *splash = new corvane::Firstfrm;

@@ -64,7 +64,8 @@ frmNotePad *Editor::createWindow(int slot, const QString &title)
     auto *w = new frmNotePad(*this, slot);
     m_windows[slot - 1] = w;
     w->setWindowTitle(title);
-    // Load of a document window: the kit values, then the kit submenus.
+    // Every new document window reads the kit values and enables its kit
+    // submenus from them.
     ReadKitSettings(m_store, kitSettings());
     w->updateKitMenus();
     m_host.mdiArea()->addSubWindow(w);

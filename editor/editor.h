@@ -63,7 +63,8 @@ public:
     // buttons were hidden.
     bool EditButtonsHidden = false;
 
-    // The main window's Load: a one-slot table and the window "Untitled".
+    // When the main window first shows: a one-slot table and the window
+    // "Untitled".
     void createFirstWindow();
 
     frmNotePad *NewDocument();

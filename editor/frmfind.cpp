@@ -57,8 +57,8 @@ frmFind::frmFind(SearchState &state, QWidget *parent) : QDialog(parent), m_state
     grid->addWidget(frame, 1, 1);
     grid->addWidget(cancel, 1, 2);
 
-    // Load: a fixed size from the layout, centred on the main window once that
-    // size is known, Find disabled, direction from the state.
+    // On creation: a fixed size from the layout, centred on the main window
+    // once that size is known, Find disabled, direction from the state.
     setFixedSize(sizeHint());
     centreOnMainWindow(this);
     m_find->setEnabled(false);
@@ -103,7 +103,7 @@ void frmFind::reject()
     m_state.FindText = m_text->text();
     m_state.FindMatchCase = m_case->isChecked() ? 1 : 0;
     QDialog::reject();
-    deleteLater(); // unloaded; the search state survives it
+    deleteLater(); // the window goes; the search state survives it
 }
 
 } // namespace corvane

@@ -23,7 +23,7 @@ class frmNotePad : public QMdiSubWindow
 public:
     frmNotePad(Editor &editor, int slot);
 
-    int slot() const { return m_slot; } // the Tag
+    int slot() const { return m_slot; } // its slot in the document table
     QPlainTextEdit *textBox() const { return m_text; }
     const QList<QMenu *> &menus() const { return m_menus; }
     RecentMenu *recentMenu() const { return m_recent; }

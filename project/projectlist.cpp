@@ -51,8 +51,8 @@ ProjManFrm *projectWindow()
 {
     if (!g_window) {
         g_window = new ProjManFrm;
-        // The close box unloads the window with its list; the next use loads
-        // it afresh.
+        // The close box deletes the window with its list; the next use
+        // creates it afresh, empty.
         g_window->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(g_window, &ProjManFrm::openInEditorRequested, [](const QString &path) {
             if (g_openHandler)

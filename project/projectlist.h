@@ -30,7 +30,7 @@ ProjectFileState &lastProjectFile();
 void rememberProjectFile(const QString &path);
 
 // The project window, created (hidden) on first use and again after its close
-// box unloaded it.
+// box deleted it.
 ProjManFrm *projectWindow();
 // The project window if it is loaded, else nullptr.
 ProjManFrm *loadedProjectWindow();

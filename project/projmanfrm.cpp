@@ -108,7 +108,7 @@ ProjManFrm::ProjManFrm(QWidget *parent) : QMainWindow(parent)
     m_keepOnTopButton = m_toolbar->actions().at(8);
     m_keepOnTopButton->setCheckable(true);
 
-    // Load: the window starts in the topmost band.
+    // The window starts kept on top.
     applyTopmost(true);
     // Sees every window of the program: dialogs shown anywhere must not end up
     // behind this one. It also sees the list's keys (Enter opens the entry).

@@ -23,7 +23,7 @@ public:
     // Moves the bar; the window is repainted at most every few hundredths
     // of a second, so progress never costs more than the conversion.
     void setPosition(qsizetype done);
-    // Unloads the window.
+    // Closes and deletes the window.
     void EndThisForm();
 
 private:
