@@ -91,23 +91,6 @@ QByteArray readAll(int fd, const QString &path)
     return bytes;
 }
 
-// The form of the file as it is now; a missing, empty or unreadable file
-// counts as UTF-8.
-TextForm formOnDisk(const QString &path)
-{
-    Descriptor fd(openFile(path, O_RDONLY));
-    if (!fd.valid())
-        return TextForm::Utf8;
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return TextForm::Utf8;
-    try {
-        return formOf(readAll(fd.get(), path));
-    } catch (const RunTimeError &) {
-        return TextForm::Utf8;
-    }
-}
-
 // How much of each end of a file decides its form.
 constexpr qsizetype EndProbeBytes = 64 * 1024;
 
@@ -277,7 +260,7 @@ void TextFileSaver(const QString &PathAFile, const QString &DataToSave)
     }
 
     const QString text = endsWithLineEnd(DataToSave) ? DataToSave : DataToSave + LineEnd;
-    saveWhole(PathAFile, encodeText(text, formOnDisk(PathAFile)));
+    saveWhole(PathAFile, encodeText(text, formFromEnds(PathAFile)));
 }
 
 void TextFileSaveAppend(const QString &PathAFile, const QString &DataToSave)

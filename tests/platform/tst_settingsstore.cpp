@@ -449,25 +449,36 @@ void tst_SettingsStore::defaultFilePath()
     QVERIFY(QFileInfo::exists(root + expectedUnderRoot));
 }
 
-// Several instances saving at the same time keep each other's keys.
-void tst_SettingsStore::concurrentProcessesLoseNothing()
+// Runs this test program once per argument list, all at the same time, and
+// checks that each ended well.
+static void runTogether(const QList<QStringList> &runs)
 {
-    const QString file = path();
-    std::vector<std::unique_ptr<QProcess>> writers;
-    for (int w = 0; w < Writers; ++w) {
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (const QStringList &arguments : runs) {
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::ForwardedChannels);
-        process->start(
-            QCoreApplication::applicationFilePath(),
-            {QLatin1String(WriterArg), file, QString::number(w), QString::number(KeysPerWriter)});
+        process->start(QCoreApplication::applicationFilePath(), arguments);
         QVERIFY(process->waitForStarted());
-        writers.push_back(std::move(process));
+        processes.push_back(std::move(process));
     }
-    for (auto &process : writers) {
+    for (auto &process : processes) {
         QVERIFY(process->waitForFinished(120000));
         QCOMPARE(process->exitStatus(), QProcess::NormalExit);
         QCOMPARE(process->exitCode(), 0);
     }
+}
+
+// Several instances saving at the same time keep each other's keys.
+void tst_SettingsStore::concurrentProcessesLoseNothing()
+{
+    const QString file = path();
+    QList<QStringList> runs;
+    for (int w = 0; w < Writers; ++w)
+        runs << QStringList{QLatin1String(WriterArg), file, QString::number(w),
+                            QString::number(KeysPerWriter)};
+    runTogether(runs);
+    if (QTest::currentTestFailed())
+        return;
 
     SettingsStore store(file);
     const Entries shared = store.readSection(QStringLiteral("Shared"));
@@ -507,20 +518,12 @@ void tst_SettingsStore::updatesOfProcessesDoNotInterleave()
 {
     const QString file = path();
     constexpr int Increments = 30;
-    std::vector<std::unique_ptr<QProcess>> writers;
-    for (int w = 0; w < Writers; ++w) {
-        auto process = std::make_unique<QProcess>();
-        process->setProcessChannelMode(QProcess::ForwardedChannels);
-        process->start(QCoreApplication::applicationFilePath(),
-                       {QLatin1String(IncrementArg), file, QString::number(Increments)});
-        QVERIFY(process->waitForStarted());
-        writers.push_back(std::move(process));
-    }
-    for (auto &process : writers) {
-        QVERIFY(process->waitForFinished(120000));
-        QCOMPARE(process->exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process->exitCode(), 0);
-    }
+    QList<QStringList> runs;
+    for (int w = 0; w < Writers; ++w)
+        runs << QStringList{QLatin1String(IncrementArg), file, QString::number(Increments)};
+    runTogether(runs);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(SettingsStore(file).read(QStringLiteral("Count"), QStringLiteral("n")),
              QString::number(Writers * Increments));
 }
