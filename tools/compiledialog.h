@@ -1,31 +1,27 @@
 #pragma once
 
-#include <QDialog>
+#include "tools/tooldialog.h"
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
 
 namespace corvane {
 
 struct CompileOptions;
-
-class HelpLabel;
 
 // What the two compile dialogs share: the File, class path and output
 // directory fields with their Browse buttons, the switches, "Compile" and
 // "Cancel/Exit", the help label, the progress bar, and the parked scratch
 // fields and buttons (the command builder, the console-paste "Compile" and
 // "Kill"). The dialogs add their own switches and their command builder.
-class CompileDialog : public QDialog
+class CompileDialog : public ToolDialog
 {
     Q_OBJECT
 
 protected:
     struct Style
     {
+        QString objectName;
         QString caption;
         QString fileLabel;
         bool extensionsSwitch = false; // Check1(2) "Disable Extensions"
@@ -34,26 +30,16 @@ protected:
         bool consolePasteShowsLength = false;
     };
 
-    CompileDialog(const QString &documentTitle, const Style &style, QWidget *parent);
+    CompileDialog(const QString &documentTitle, const Style &style, const KitSettings &kit,
+                  QWidget *parent);
 
-    // Fills the command string Text2 from the fields (the parked Command2).
-    virtual void buildCommand() = 0;
     virtual void browseSource() = 0;
     virtual void browseClassPath() = 0;
     virtual void browseOutput() = 0;
 
-    // The end of loading, run by the derived dialog once it is complete.
-    void finishLoad();
-
-    // Sets field to text unless it already holds it (no change then).
-    static void setField(QLineEdit *field, const QString &text);
     // Splits the source path into the File and directory fields and puts the
     // fields both dialogs share into the options.
     void fillCommonOptions(CompileOptions &options, const QString &kitPath);
-
-    // Shows the open-file dialog CD1 in the current directory; the chosen
-    // path, or nothing when the user cancels.
-    QString chooseSourceFile(const QString &filter);
 
     QLineEdit *m_file = nullptr;              // Text1(0)
     QLineEdit *m_outputDir = nullptr;         // Text1(1)
@@ -68,26 +54,12 @@ protected:
     QCheckBox *m_showMessages = nullptr;      // Check1(3)
     QCheckBox *m_optimize = nullptr;          // Check1(4)
     QCheckBox *m_debugging = nullptr;         // Check1(5)
-    QLabel *m_help = nullptr;                 // Label3
-    HelpLabel *m_helpLabel = nullptr;
-    QProgressBar *m_progress = nullptr; // ProgressBar1
-    bool m_building = false;
-    bool m_loaded = false;
-
-    // Places a control that only the program uses beyond the right edge.
-    void park(QWidget *control, int row);
-
-    static constexpr int Width = 450;
-    static constexpr int Height = 404;
 
 private:
     void compile();
     void consolePaste();
-    void setRunning(bool running);
 
     Style m_style;
-    QPushButton *m_compile = nullptr;      // Command8
-    QPushButton *m_pasteCompile = nullptr; // Command6
 };
 
 } // namespace corvane

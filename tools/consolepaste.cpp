@@ -1,6 +1,6 @@
 #include "tools/consolepaste.h"
 
-#include "app/common/ui.h"
+#include "platform/desktop/consoles.h"
 #include "platform/desktop/process.h"
 #include "platform/desktop/wait.h"
 #include "platform/desktop/x11windows.h"
@@ -17,9 +17,7 @@
 #include <QPointer>
 #include <QProgressBar>
 
-#include <algorithm>
 #include <climits>
-#include <csignal>
 
 namespace corvane {
 
@@ -35,60 +33,14 @@ constexpr int ConsoleUpTimeoutMs = 10000;
 constexpr int CommandTimeoutMs = 10 * 60 * 1000;
 constexpr int ConsoleDownTimeoutMs = 5000;
 
-// The processes whose parent is pid.
-QList<qint64> childProcesses(qint64 pid)
-{
-    QList<qint64> children;
-    QFile list(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
-    if (list.open(QIODevice::ReadOnly)) {
-        const QList<QByteArray> ids = list.readAll().simplified().split(' ');
-        for (const QByteArray &id : ids) {
-            if (const qint64 child = id.toLongLong(); child > 0)
-                children << child;
-        }
-        return children;
-    }
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString &entry : entries) {
-        bool numeric = false;
-        const qint64 candidate = entry.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(candidate));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        // "pid (name) state ppid ...": the name may hold blanks and parentheses.
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1).toLongLong() == pid)
-            children << candidate;
-    }
-    return children;
-}
-
-// Whether the shells of console pid run no command.
-bool consoleIdle(qint64 pid)
-{
-    const QList<qint64> shells = childProcesses(pid);
-    return std::all_of(shells.begin(), shells.end(),
-                       [](qint64 shell) { return childProcesses(shell).isEmpty(); });
-}
-
 desktop::WindowId consoleWindow(qint64 pid)
 {
-    const QList<desktop::WindowId> windows = desktop::findWindowsByTitle(consoleTitle());
-    for (const desktop::WindowId w : windows) {
-        if (desktop::windowProcessId(w) == pid)
-            return w;
-    }
-    return 0;
+    return desktop::processWindowTitled(pid, consoleTitle());
 }
 
 void closeConsole(qint64 pid)
 {
-    const desktop::WindowId w = consoleWindow(pid);
-    if (!(w && desktop::closeWindow(w)) && desktop::processAlive(pid))
-        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    desktop::closeConsole(pid, {consoleTitle()});
 }
 
 } // namespace
@@ -103,7 +55,7 @@ void RunConsolePaste(const ConsolePaste &run)
         watch = QObject::connect(caller, &QDialog::finished, [&cancelled] { cancelled = true; });
     const auto tell = [&](const QString &text) {
         QObject::disconnect(watch);
-        QMessageBox::warning(caller, applicationTitle(), text);
+        QMessageBox::warning(caller, run.boxTitle, text);
     };
 
     if (desktop::findProgram(QStringLiteral("xterm")).isEmpty()) {
@@ -138,7 +90,7 @@ void RunConsolePaste(const ConsolePaste &run)
         bar->setValue(0);
     }
     if (run.showLength)
-        QMessageBox::information(caller, applicationTitle(), QString::number(n / 2));
+        QMessageBox::information(caller, run.boxTitle, QString::number(n / 2));
     const auto advance = [&](double by) {
         accumulator += by;
         if (bar)
@@ -191,7 +143,7 @@ void RunConsolePaste(const ConsolePaste &run)
             if (cancelled || !desktop::processAlive(pid))
                 return true;
             advance(0.25);
-            return QFile::exists(output) && consoleIdle(pid);
+            return QFile::exists(output) && desktop::consoleIdle(pid);
         },
         CommandTimeoutMs, 50);
     if (cancelled) {

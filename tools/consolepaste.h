@@ -23,6 +23,7 @@ struct ConsolePaste
     QLineEdit *titleBox = nullptr; // receives the console's title
     QDialog *caller = nullptr;
     bool showLength = false; // show the progress range in a message box first
+    QString boxTitle;        // the title of its message boxes
 };
 
 void RunConsolePaste(const ConsolePaste &run);

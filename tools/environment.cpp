@@ -1,17 +1,10 @@
 #include "tools/environment.h"
 
-#include "app/common/ui.h"
-#include "app/core/kitsettings.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
-#include "tools/controlnames.h"
 #include "tools/core/environmentrules.h"
-#include "tools/serverpaths.h"
 
-#include <QDir>
-#include <QFileDialog>
 #include <QFrame>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,39 +13,9 @@ namespace corvane {
 
 namespace {
 
-// An option button that, like its siblings in a group, stays selected when
-// clicked again; the dialog clears the other one of the pair itself.
-class OptionButton : public QRadioButton
-{
-public:
-    using QRadioButton::QRadioButton;
+constexpr int Width = 460;
 
-protected:
-    void nextCheckState() override
-    {
-        if (!isChecked())
-            setChecked(true);
-    }
-};
-
-QLabel *label(QWidget *parent, const QString &name, const QString &caption, int x, int y, int w)
-{
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    l->setGeometry(x, y, w, 20);
-    return l;
-}
-
-QPushButton *button(QWidget *parent, const QString &name, const QString &caption, int x, int y,
-                    int w)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setGeometry(x, y, w, 26);
-    return b;
-}
-
+// One of the three dark blue rules that divide the dialog.
 void rule(QWidget *parent, int index, int y)
 {
     auto *line = new QFrame(parent);
@@ -61,85 +24,104 @@ void rule(QWidget *parent, int index, int y)
     QPalette p = line->palette();
     p.setColor(QPalette::Window, QColor(0, 0, 128));
     line->setPalette(p);
-    line->setGeometry(0, y, 460, 2);
+    line->setGeometry(0, y, Width, 2);
 }
 
 } // namespace
 
-Environment::Environment(QWidget *parent) : QDialog(parent)
+Environment::Environment(QWidget *parent) : Environment(runningKit(), parent) {}
+
+Environment::Environment(KitSettings &kit, QWidget *parent)
+    : ToolDialog(QStringLiteral("Environment"), QStringLiteral("Java Environment"),
+                 QSize(Width, 306), kit, parent),
+      m_values(kit)
 {
-    setObjectName(QStringLiteral("Environment"));
-    setWindowTitle(QStringLiteral("Java Environment"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
-    setFixedSize(460, 306);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(128, 255, 255));
     setPalette(p);
 
-    const QString kitCaptions[2] = {QStringLiteral("Microsoft- SDK- JAVA\\BIN   Path:"),
-                                    QStringLiteral("Sun - JDK\\BIN  Path:")};
-    for (int i = 0; i < 2; ++i) {
-        const int top = i == 0 ? 12 : 80;
-        m_kit[i] = new OptionButton(this);
-        m_kit[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
-        m_kit[i]->setAutoExclusive(false);
-        m_kit[i]->setGeometry(12, top, 20, 20);
-        label(this, QStringLiteral("Label1(%1)").arg(i), kitCaptions[i], 36, top, 320);
-        m_path[i] = new QLineEdit(this);
-        m_path[i]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
-        m_path[i]->setGeometry(36, top + 24, 310, 24);
-        auto *browse = button(this, QStringLiteral("Command1(%1)").arg(i), QStringLiteral("Browse"),
-                              356, top + 23, 90);
-        connect(browse, &QPushButton::clicked, this, [this, i] { browseKit(i); });
-        connect(m_kit[i], &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on)
-                m_kit[1 - i]->setChecked(false);
-        });
-    }
-    m_kit[0]->setChecked(true);
+    using Kind = ToolControl::Kind;
+    const QString browse = QStringLiteral("Browse");
+    const ToolControl kits[] = {
+        {Kind::Option, QStringLiteral("Option1(0)"), {}, {12, 12, 20, 20}, std::nullopt, true},
+        {Kind::Label,
+         QStringLiteral("Label1(0)"),
+         QStringLiteral("Microsoft- SDK- JAVA\\BIN   Path:"),
+         {36, 12, 320, 20}},
+        {Kind::Field, QStringLiteral("Text1(0)"), {}, {36, 36, 310, 24}},
+        {Kind::Button, QStringLiteral("Command1(0)"), browse, {356, 35, 90, 26}},
+        {Kind::Option, QStringLiteral("Option1(1)"), {}, {12, 80, 20, 20}},
+        {Kind::Label,
+         QStringLiteral("Label1(1)"),
+         QStringLiteral("Sun - JDK\\BIN  Path:"),
+         {36, 80, 320, 20}},
+        {Kind::Field, QStringLiteral("Text1(1)"), {}, {36, 104, 310, 24}},
+        {Kind::Button, QStringLiteral("Command1(1)"), browse, {356, 103, 90, 26}},
+    };
+    addControls(kits);
     rule(this, 0, 70);
-
-    label(this, QStringLiteral("Label2"), QStringLiteral("Class Path   (\\jdk\\lib\\classes.zip)"),
-          36, 136, 320);
-    m_classPath = new QLineEdit(this);
-    m_classPath->setObjectName(QStringLiteral("Text3"));
-    m_classPath->setGeometry(36, 158, 310, 24);
+    const ToolControl classPath[] = {
+        {Kind::Label,
+         QStringLiteral("Label2"),
+         QStringLiteral("Class Path   (\\jdk\\lib\\classes.zip)"),
+         {36, 136, 320, 20}},
+        {Kind::Field, QStringLiteral("Text3"), {}, {36, 158, 310, 24}},
+    };
+    addControls(classPath);
     rule(this, 1, 192);
-
-    label(this, QStringLiteral("Label1(2)"), QStringLiteral("Internet Browser:"), 36, 202, 320);
-    m_path[2] = new QLineEdit(this);
-    m_path[2]->setObjectName(QStringLiteral("Text1(2)"));
-    m_path[2]->setGeometry(36, 224, 310, 24);
-    auto *browseBrowserButton =
-        button(this, QStringLiteral("Command4"), QStringLiteral("Browse"), 356, 223, 90);
-    connect(browseBrowserButton, &QPushButton::clicked, this, &Environment::browseBrowser);
+    const ToolControl browser[] = {
+        {Kind::Label,
+         QStringLiteral("Label1(2)"),
+         QStringLiteral("Internet Browser:"),
+         {36, 202, 320, 20}},
+        {Kind::Field, QStringLiteral("Text1(2)"), {}, {36, 224, 310, 24}},
+        {Kind::Button, QStringLiteral("Command4"), browse, {356, 223, 90, 26}},
+    };
+    addControls(browser);
     rule(this, 2, 258);
+    const ToolControl rest[] = {
+        {Kind::Button,
+         QStringLiteral("Command3"),
+         QStringLiteral("Exit - No Save"),
+         {36, 270, 150, 26}},
+        {Kind::Button,
+         QStringLiteral("Command2"),
+         QStringLiteral("Exit - Save Settings"),
+         {200, 270, 170, 26}},
+        // The short form of the directory just picked.
+        {Kind::Field, QStringLiteral("Text2"), QStringLiteral("Text2")},
+    };
+    addControls(rest);
 
-    auto *noSave =
-        button(this, QStringLiteral("Command3"), QStringLiteral("Exit - No Save"), 36, 270, 150);
-    auto *saveButton = button(this, QStringLiteral("Command2"),
-                              QStringLiteral("Exit - Save Settings"), 200, 270, 170);
-    connect(noSave, &QPushButton::clicked, this, &QDialog::reject);
-    connect(saveButton, &QPushButton::clicked, this, &Environment::save);
-
-    // Parked scratch field: the short form of the directory just picked.
-    m_picked = new QLineEdit(QStringLiteral("Text2"), this);
-    m_picked->setObjectName(QStringLiteral("Text2"));
-    m_picked->setGeometry(480, 8, 130, 24);
-    m_picked->setFocusPolicy(Qt::NoFocus);
-
+    for (int i = 0; i < 3; ++i)
+        m_path[i] = control<QLineEdit>(QStringLiteral("Text1(%1)").arg(i));
+    m_classPath = control<QLineEdit>(QStringLiteral("Text3"));
+    m_picked = control<QLineEdit>(QStringLiteral("Text2"));
+    for (int i = 0; i < 2; ++i) {
+        m_kit[i] = control<QRadioButton>(QStringLiteral("Option1(%1)").arg(i));
+        connect(control<QPushButton>(QStringLiteral("Command1(%1)").arg(i)), &QPushButton::clicked,
+                this, [this, i] {
+                    pickShortDirectory(QStringLiteral("Sun Java-sdk/bin  Path"), m_path[i],
+                                       m_picked);
+                });
+    }
+    optionGroup({m_kit[0], m_kit[1]});
+    connect(control<QPushButton>(QStringLiteral("Command4")), &QPushButton::clicked, this,
+            &Environment::browseBrowser);
+    connect(control<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this,
+            &QDialog::reject);
+    connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
+            &Environment::save);
     for (QLineEdit *field : m_path)
         connect(field, &QLineEdit::textChanged, this, &Environment::recomputeClassPath);
 
-    nameControlsByCaptions(this);
-    centreOnMainWindow(this);
+    finishLoad();
 }
 
 void Environment::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
+    ToolDialog::showEvent(event);
     // Read once, when the dialog comes up: coming back from its own file
     // dialog must not throw away what the user has typed.
     if (!m_activated) {
@@ -148,23 +130,17 @@ void Environment::showEvent(QShowEvent *event)
     }
 }
 
-void Environment::setOption(int index, bool selected)
-{
-    m_kit[index]->setChecked(selected);
-}
-
 void Environment::activate()
 {
-    KitSettings &kit = kitSettings();
-    ReadKitSettings(SettingsStore(), kit);
-    m_path[0]->setText(kit.MSDKPath);
-    m_path[1]->setText(kit.JSDKPath);
-    if (const auto sdk = readTruthValue(kit.MSDKSel, true))
-        setOption(0, *sdk);
-    if (const auto jdk = readTruthValue(kit.JSDKSel, false))
-        setOption(1, *jdk);
-    m_classPath->setText(kit.JSDKClsPath);
-    m_path[2]->setText(kit.Browser);
+    ReadKitSettings(SettingsStore(), m_values);
+    m_path[0]->setText(m_values.MSDKPath);
+    m_path[1]->setText(m_values.JSDKPath);
+    if (const auto sdk = readTruthValue(m_values.MSDKSel, true))
+        m_kit[0]->setChecked(*sdk);
+    if (const auto jdk = readTruthValue(m_values.JSDKSel, false))
+        m_kit[1]->setChecked(*jdk);
+    m_classPath->setText(m_values.JSDKClsPath);
+    m_path[2]->setText(m_values.Browser);
 }
 
 void Environment::recomputeClassPath()
@@ -173,35 +149,16 @@ void Environment::recomputeClassPath()
         m_classPath->setText(*derived);
 }
 
-void Environment::browseKit(int index)
-{
-    const auto dir =
-        serverPathBrowser(QDir::currentPath(), QStringLiteral("Sun Java-sdk/bin  Path"));
-    if (!dir)
-        return;
-    m_picked->setText(ShortPath(*dir));
-    m_path[index]->setText(m_picked->text() + QLatin1Char('/'));
-}
-
 void Environment::browseBrowser()
 {
-    QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("CD1"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(
-        qtFileFilter(QStringLiteral("WebBrowser (*.exe)|*.exe|All Files (*.*)|*.*")));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const QString chosen = dialog.selectedFiles().value(0);
-    if (!chosen.isEmpty())
-        m_path[2]->setText(ShortPath(chosen));
+    if (const auto chosen =
+            pickFile(QStringLiteral("WebBrowser (*.exe)|*.exe|All Files (*.*)|*.*")))
+        m_path[2]->setText(ShortPath(*chosen));
 }
 
 void Environment::save()
 {
-    KitSettings &kit = kitSettings();
+    KitSettings &kit = m_values;
     kit.MSDKPath = m_path[0]->text();
     kit.JSDKPath = m_path[1]->text();
     kit.MSDKSel = truthText(m_kit[0]->isChecked());

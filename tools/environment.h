@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "tools/tooldialog.h"
 
 class QLineEdit;
 class QRadioButton;
@@ -9,12 +9,15 @@ namespace corvane {
 
 // "Java Environment": where the two Java kits are installed, which one is in
 // use, the JDK's class library and the web browser. Shows the stored kit
-// values when it opens and either saves all six or discards the changes.
-class Environment : public QDialog
+// values when it opens and either saves all six into kit (and the settings
+// store) or discards the changes.
+class Environment : public ToolDialog
 {
     Q_OBJECT
 
 public:
+    explicit Environment(KitSettings &kit, QWidget *parent = nullptr);
+    // With the running IDE's kit values.
     explicit Environment(QWidget *parent = nullptr);
 
 protected:
@@ -23,11 +26,10 @@ protected:
 private:
     void activate();
     void recomputeClassPath();
-    void browseKit(int index);
     void browseBrowser();
     void save();
-    void setOption(int index, bool selected);
 
+    KitSettings &m_values;
     QRadioButton *m_kit[2] = {};      // Option1(0) SDK, Option1(1) JDK
     QLineEdit *m_path[3] = {};        // Text1(0) SDK, Text1(1) JDK, Text1(2) browser
     QLineEdit *m_classPath = nullptr; // Text3

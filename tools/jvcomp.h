@@ -7,13 +7,15 @@ class QListWidget;
 namespace corvane {
 
 // "JVC -   Compile": compiles one source with the Microsoft SDK compiler
-// jvc. Opened modally with the title of the active document window (the
-// document's full path).
+// jvc (the kit's MSDKPath). Opened modally with the title of the active
+// document window (the document's full path).
 class JVComp : public CompileDialog
 {
     Q_OBJECT
 
 public:
+    JVComp(const QString &documentTitle, const KitSettings &kit, QWidget *parent = nullptr);
+    // With the running IDE's kit values.
     explicit JVComp(const QString &documentTitle, QWidget *parent = nullptr);
 
 protected:

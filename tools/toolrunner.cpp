@@ -1,5 +1,6 @@
 #include "tools/toolrunner.h"
 
+#include "platform/desktop/consoles.h"
 #include "platform/desktop/process.h"
 #include "platform/desktop/wait.h"
 #include "tools/core/batch.h"
@@ -10,11 +11,8 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QPointer>
-#include <QProcess>
 #include <QProgressBar>
 #include <QSet>
-
-#include <csignal>
 
 namespace corvane {
 
@@ -72,34 +70,32 @@ RunResult writeBatch(const QString &command, const QString &workDir, const Cance
 {
     const QString batch = batchFilePath(workDir);
     const QString program = companionProgram(QStringLiteral("mulvane"));
-    QProcess mulvane;
-    mulvane.setProgram(program);
-    mulvane.setArguments({makeBatchRequest({workDir, command})});
-    mulvane.setStandardInputFile(QProcess::nullDevice());
-    mulvane.start();
-    if (!mulvane.waitForStarted(MulvaneTimeoutMs)) {
+    const desktop::ProgramRun mulvane =
+        desktop::runProgram(program, {makeBatchRequest({workDir, command})}, MulvaneTimeoutMs,
+                            MulvanePollMs, [cancel] { return cancel && cancel->cancelled(); });
+    if (mulvane.pid)
+        ToolTaskId = mulvane.pid;
+    using End = desktop::ProgramRun::End;
+    switch (mulvane.end) {
+    case End::NotStarted:
         return failed(QStringLiteral("The companion program %1 could not be started: %2.")
-                          .arg(program, mulvane.errorString()));
-    }
-    ToolTaskId = mulvane.processId();
-    desktop::waitFor(
-        [&] { return (cancel && cancel->cancelled()) || mulvane.state() == QProcess::NotRunning; },
-        MulvaneTimeoutMs, MulvanePollMs);
-    if (mulvane.state() != QProcess::NotRunning) {
-        mulvane.kill();
-        mulvane.waitForFinished(1000);
-        if (cancel && cancel->cancelled())
-            return {RunOutcome::Cancelled, {}};
+                          .arg(program, mulvane.error));
+    case End::Stopped:
+        return {RunOutcome::Cancelled, {}};
+    case End::TimedOut:
         return failed(QStringLiteral("The batch file %1 was not written: %2 did not end within "
                                      "%3 seconds.")
                           .arg(batch, program)
                           .arg(MulvaneTimeoutMs / 1000));
+    case End::Crashed:
+    case End::Exited:
+        break;
     }
-    if (mulvane.exitStatus() != QProcess::NormalExit || mulvane.exitCode() != 0) {
-        const QString said = QString::fromUtf8(mulvane.readAllStandardError()).trimmed();
+    if (mulvane.end != End::Exited || mulvane.exitCode != 0) {
+        const QString said = mulvane.standardError.trimmed();
         return failed(QStringLiteral("The batch file %1 could not be written, so the tool was "
                                      "not run.\n\n%2")
-                          .arg(batch, said.isEmpty() ? mulvane.errorString() : said));
+                          .arg(batch, said.isEmpty() ? mulvane.error : said));
     }
     if (!QFileInfo(batch).isFile())
         return failed(QStringLiteral("The batch file %1 was not written, so the tool was not run.")
@@ -154,16 +150,7 @@ desktop::WindowId completionWindowOf(qint64 pid, const QSet<desktop::WindowId> &
 // shows no window yet is ended.
 void closeConsole(qint64 pid)
 {
-    bool closed = false;
-    for (const QString &title : {batchConsoleTitle(), completionTitle()}) {
-        const QList<desktop::WindowId> windows = desktop::findWindowsByTitle(title);
-        for (const desktop::WindowId w : windows) {
-            if (desktop::windowProcessId(w) == pid)
-                closed = desktop::closeWindow(w) || closed;
-        }
-    }
-    if (!closed && desktop::processAlive(pid))
-        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    desktop::closeConsole(pid, {batchConsoleTitle(), completionTitle()});
 }
 
 RunResult waitForCompletion(const QString &workDir, QProgressBar *progressBar, int step, int margin,
@@ -217,7 +204,7 @@ RunResult waitForCompletion(const QString &workDir, QProgressBar *progressBar, i
                                "finished; its output may be incomplete.")};
     }
     if (!desktop::closeWindow(done))
-        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        desktop::terminateProcess(pid);
     return {RunOutcome::Finished, {}};
 }
 

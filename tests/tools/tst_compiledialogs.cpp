@@ -34,8 +34,8 @@ namespace {
 std::unique_ptr<QDialog> makeDialog(const QString &kind, const QString &title)
 {
     if (kind == QLatin1String("JVComp"))
-        return std::make_unique<JVComp>(title);
-    return std::make_unique<JJVComp>(title);
+        return std::make_unique<JVComp>(title, kitSettings());
+    return std::make_unique<JJVComp>(title, kitSettings());
 }
 
 template <typename T> T *child(QWidget *dialog, const QString &name)

@@ -56,7 +56,7 @@ QPushButton *button(QWidget *d, const char *name)
 // The dialog as it comes up.
 std::unique_ptr<Environment> openDialog()
 {
-    auto d = std::make_unique<Environment>();
+    auto d = std::make_unique<Environment>(kitSettings());
     d->show();
     return d;
 }
@@ -115,7 +115,7 @@ void TestEnvironment::cleanup()
 
 void TestEnvironment::captionsAndLook()
 {
-    Environment d;
+    Environment d(kitSettings());
     QCOMPARE(d.windowTitle(), QStringLiteral("Java Environment"));
     QVERIFY(d.windowFlags() & Qt::Tool);
     QCOMPARE(d.minimumSize(), d.maximumSize());

@@ -46,8 +46,8 @@ const QByteArray RecordingTool = "d=$(dirname \"$0\")\n"
 std::unique_ptr<QDialog> makeDialog(const QString &kind, const QString &title)
 {
     if (kind == QLatin1String("JVComp"))
-        return std::make_unique<JVComp>(title);
-    return std::make_unique<JJVComp>(title);
+        return std::make_unique<JVComp>(title, kitSettings());
+    return std::make_unique<JJVComp>(title, kitSettings());
 }
 
 QString field(QDialog *dialog, const char *name)

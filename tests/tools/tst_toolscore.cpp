@@ -7,11 +7,43 @@
 #include "tools/core/shellquote.h"
 #include "tools/core/toolfiles.h"
 
+#include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <unistd.h>
+
 using namespace corvane;
+
+namespace {
+
+// Runs a batch with sh from directory, in a process group of its own, until
+// its title sequence has been printed; then ends the group (the batch waits
+// for ever). False when the title never came.
+bool runBatchUntilFinished(const QString &batch, const QString &directory)
+{
+    QProcess sh;
+    sh.setWorkingDirectory(directory);
+    sh.setChildProcessModifier([] { ::setpgid(0, 0); });
+    sh.start(QStringLiteral("/bin/sh"), {batch});
+    if (!sh.waitForStarted(10000))
+        return false;
+    QByteArray out;
+    const QByteArray title = "\033]0;Finished - temp1\007";
+    QDeadlineTimer deadline(20000);
+    while (!out.contains(title) && !deadline.hasExpired()) {
+        sh.waitForReadyRead(100);
+        out += sh.readAllStandardOutput();
+    }
+    ::kill(-static_cast<pid_t>(sh.processId()), SIGKILL);
+    sh.waitForFinished(10000);
+    return out.contains(title);
+}
+
+} // namespace
 
 Q_DECLARE_METATYPE(corvane::JVCompOptions)
 Q_DECLARE_METATYPE(corvane::JJVCompOptions)
@@ -278,109 +310,211 @@ void TestToolsCore::javacCommand()
 
 void TestToolsCore::builtCommandsInShell_data()
 {
+    // Every field that comes from a file or directory name; "" for the class
+    // path and the output directory leaves their switch out.
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("outputDirectory"); // empty: no output directory
+    QTest::addColumn<QString>("outputDirectory");
+    QTest::addColumn<QString>("classPath");
+    QTest::addColumn<QString>("kit");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("work");
     QTest::newRow("plain") << "Hello.java"
-                           << "";
+                           << ""
+                           << ""
+                           << "kit"
+                           << "Temp"
+                           << "work";
+    QTest::newRow("plain, with every switch") << "Hello.java"
+                                              << "out"
+                                              << "classes"
+                                              << "kit"
+                                              << "Temp"
+                                              << "work";
     QTest::newRow("file of options") << "@x.java"
-                                     << "";
-    QTest::newRow("option-like name") << "-x.java"
-                                      << "";
-    QTest::newRow("option-like output directory") << "Hello.java"
-                                                  << "-d";
+                                     << ""
+                                     << "@cp"
+                                     << "kit"
+                                     << "Temp"
+                                     << "work";
+    QTest::newRow("option-like names") << "-x.java"
+                                       << "-d"
+                                       << "-cp"
+                                       << "kit"
+                                       << "Temp"
+                                       << "work";
     QTest::newRow("output directory of options") << "Hello.java"
-                                                 << "@out";
+                                                 << "@out"
+                                                 << ""
+                                                 << "kit"
+                                                 << "Temp"
+                                                 << "work";
     QTest::newRow("blanks") << "a b  c.java"
-                            << "out dir";
+                            << "out dir"
+                            << "class path"
+                            << "my kit"
+                            << "out file"
+                            << "my work";
     QTest::newRow("quotes") << "it's \"q\".java"
-                            << "";
+                            << "it's"
+                            << "\"cp\""
+                            << "kit's"
+                            << "it's Temp"
+                            << "work's";
     QTest::newRow("semicolons") << "a;touch pwned;.java"
-                                << "o;touch pwned";
+                                << "o;touch pwned"
+                                << "c;touch pwned"
+                                << "k;touch pwned"
+                                << "T;touch pwned"
+                                << "w;touch pwned";
     QTest::newRow("command substitution") << "$(touch pwned).java"
-                                          << "";
+                                          << "$(touch pwned)"
+                                          << "$(touch pwned)c"
+                                          << "$(touch pwned)k"
+                                          << "$(touch pwned)T"
+                                          << "$(touch pwned)w";
     QTest::newRow("backticks") << "`touch pwned`.java"
-                               << "`touch pwned`";
+                               << "`touch pwned`"
+                               << "`touch pwned`c"
+                               << "`touch pwned`k"
+                               << "`touch pwned`T"
+                               << "`touch pwned`w";
+    QTest::newRow("redirections and pipes") << "a>pwned.java"
+                                            << "o|touch pwned"
+                                            << "c&touch pwned"
+                                            << "k<x"
+                                            << "T >pwned"
+                                            << "w&&touch pwned";
     QTest::newRow("dash and shell characters") << "-a $(touch pwned).java"
-                                               << "";
+                                               << ""
+                                               << "-c $(touch pwned)"
+                                               << "kit"
+                                               << "Temp"
+                                               << "work";
 }
 
-// What the builders make, run through sh with stand-in tools that record
-// their arguments: the source (and the output directory) arrive as one
-// argument each that names the file, and nothing else runs.
+// What each builder makes, run through sh with stand-in tools that record
+// their arguments and directory: every name arrives as one argument naming
+// that file, standard output lands in the output file, and nothing else
+// runs. The batch runs the compile commands in its working directory.
 void TestToolsCore::builtCommandsInShell()
 {
     QFETCH(QString, name);
     QFETCH(QString, outputDirectory);
+    QFETCH(QString, classPath);
+    QFETCH(QString, kit);
+    QFETCH(QString, output);
+    QFETCH(QString, work);
     QTemporaryDir root;
     QVERIFY(root.isValid());
-    const QString kit = root.filePath(QStringLiteral("kit"));
-    const QString work = root.filePath(QStringLiteral("work"));
-    QVERIFY(QDir().mkpath(kit));
-    QVERIFY(QDir().mkpath(work));
+    const QString kitDir = root.filePath(kit);
+    const QString workDir = root.filePath(work);
+    QVERIFY(QDir().mkpath(kitDir));
+    QVERIFY(QDir().mkpath(workDir));
     for (const char *tool : {"jvc", "javac"}) {
-        QFile script(kit + QLatin1Char('/') + QLatin1String(tool));
+        QFile script(kitDir + QLatin1Char('/') + QLatin1String(tool));
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.args\"\n");
+        script.write("#!/bin/sh\n"
+                     "pwd > \"$0.pwd\"\n"
+                     "printf '%s\\n' \"$#\" \"$@\" > \"$0.args\"\n"
+                     "echo tool output\n");
         script.close();
         QVERIFY(script.setPermissions(script.permissions() | QFileDevice::ExeOwner));
     }
-    const QString source = work + QLatin1Char('/') + name;
+    const QString source = workDir + QLatin1Char('/') + name;
     QFile file(source);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    if (!outputDirectory.isEmpty())
-        QVERIFY(QDir(work).mkdir(outputDirectory));
+    for (const QString &dir : {outputDirectory, classPath}) {
+        if (!dir.isEmpty())
+            QVERIFY(QDir(workDir).mkdir(dir));
+    }
+    const QString outputFile = root.filePath(output);
 
     JVCompOptions jvc;
     JJVCompOptions javac;
     for (CompileOptions *o : std::initializer_list<CompileOptions *>{&jvc, &javac}) {
-        o->kitPath = kit + QLatin1Char('/');
+        o->kitPath = kitDir + QLatin1Char('/');
         o->fileName = name;
-        o->outputFile = root.filePath(QStringLiteral("Temp"));
+        o->outputFile = outputFile;
         o->outputToDirectory = !outputDirectory.isEmpty();
         o->outputDirectory = outputDirectory;
+        o->setClassPath = !classPath.isEmpty();
+        o->classPath = classPath;
     }
-    const struct
+    struct Run
     {
         QString command;
         QString tool;
         QString outputSwitch;
+        QString classPathSwitch;
         int switches;
-    } runs[] = {{buildJVCompCommand(jvc), QStringLiteral("jvc"), QStringLiteral("/d"), 5},
-                {buildJJVCompCommand(javac), QStringLiteral("javac"), QStringLiteral("-d"), 3}};
+        bool batch;
+    };
+    QList<Run> runs;
+    for (const bool batch : {false, true}) {
+        runs.append({buildJVCompCommand(jvc), QStringLiteral("jvc"), QStringLiteral("/d"),
+                     QStringLiteral("/cp"), 5, batch});
+        runs.append({buildJJVCompCommand(javac), QStringLiteral("javac"), QStringLiteral("-d"),
+                     QStringLiteral("-classpath"), 3, batch});
+    }
+    const auto sameFile = [&](const QString &arg, const QString &path) {
+        return QFileInfo(QDir(workDir), arg).canonicalFilePath() ==
+               QFileInfo(path).canonicalFilePath();
+    };
 
-    for (const auto &run : runs) {
-        QProcess sh;
-        sh.setWorkingDirectory(work);
-        sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), run.command});
-        QVERIFY(sh.waitForFinished(10000));
-        QCOMPARE(sh.exitCode(), 0);
+    for (const Run &run : runs) {
+        QVERIFY(!QFile::exists(outputFile) || QFile::remove(outputFile));
+        if (run.batch) {
+            const QString batch = root.filePath(QStringLiteral("temp1.bat"));
+            QFile script(batch);
+            QVERIFY(script.open(QIODevice::WriteOnly));
+            script.write(batchFileContent({workDir, run.command}));
+            script.close();
+            QVERIFY(runBatchUntilFinished(batch, root.path()));
+        } else {
+            QProcess sh;
+            sh.setWorkingDirectory(workDir);
+            sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), run.command});
+            QVERIFY(sh.waitForFinished(10000));
+            QCOMPARE(sh.exitCode(), 0);
+        }
 
-        QFile record(kit + QLatin1Char('/') + run.tool + QStringLiteral(".args"));
+        const QString recorded = kitDir + QLatin1Char('/') + run.tool;
+        QFile record(recorded + QStringLiteral(".args"));
         QVERIFY2(record.open(QIODevice::ReadOnly), qPrintable(run.command));
         QStringList args = QString::fromUtf8(record.readAll()).split(QLatin1Char('\n'));
         QCOMPARE(args.takeLast(), QString());
         const int count = args.takeFirst().toInt();
         QCOMPARE(count, int(args.size()));
-        const int expected = run.switches + 1 + (outputDirectory.isEmpty() ? 0 : 2);
+        const int expected =
+            run.switches + 1 + (outputDirectory.isEmpty() ? 0 : 2) + (classPath.isEmpty() ? 0 : 2);
         QVERIFY2(count == expected, qPrintable(run.command));
 
         const QString arg = args.last();
         QVERIFY2(!arg.startsWith(QLatin1Char('-')) && !arg.startsWith(QLatin1Char('@')),
                  qPrintable(arg));
-        QCOMPARE(QFileInfo(QDir(work), arg).canonicalFilePath(),
-                 QFileInfo(source).canonicalFilePath());
-        if (!outputDirectory.isEmpty()) {
-            const qsizetype at = args.indexOf(run.outputSwitch);
-            QVERIFY(at >= 0 && at + 1 < args.size());
-            QCOMPARE(QFileInfo(QDir(work), args.at(at + 1)).canonicalFilePath(),
-                     QFileInfo(work + QLatin1Char('/') + outputDirectory).canonicalFilePath());
+        QVERIFY2(sameFile(arg, source), qPrintable(run.command));
+        const QList<std::pair<QString, QString>> named = {{run.outputSwitch, outputDirectory},
+                                                          {run.classPathSwitch, classPath}};
+        for (const auto &[option, dir] : named) {
+            if (dir.isEmpty())
+                continue;
+            const qsizetype at = args.indexOf(option);
+            QVERIFY2(at >= 0 && at + 1 < args.size(), qPrintable(run.command));
+            QVERIFY2(sameFile(args.at(at + 1), workDir + QLatin1Char('/') + dir),
+                     qPrintable(run.command));
         }
+        QFile out(outputFile);
+        QVERIFY2(out.open(QIODevice::ReadOnly), qPrintable(run.command));
+        QCOMPARE(out.readAll(), QByteArray("tool output\n"));
+        QFile pwd(recorded + QStringLiteral(".pwd"));
+        QVERIFY(pwd.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(pwd.readAll()), workDir + QLatin1Char('\n'));
         QVERIFY(record.remove());
     }
-    QVERIFY(!QFile::exists(work + QStringLiteral("/pwned")));
-    QVERIFY(!QFile::exists(root.filePath(QStringLiteral("pwned"))));
-    QVERIFY(!QFile::exists(kit + QStringLiteral("/pwned")));
+    QDirIterator it(root.path(), {QStringLiteral("pwned*")}, QDir::AllEntries | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    QVERIFY2(!it.hasNext(), qPrintable(it.next()));
 }
 
 void TestToolsCore::progress_data()

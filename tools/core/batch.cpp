@@ -1,5 +1,6 @@
 #include "tools/core/batch.h"
 
+#include "tools/core/commandparts.h"
 #include "tools/core/shellquote.h"
 
 namespace corvane {
@@ -55,18 +56,26 @@ bool parseBatchRequest(const QString &text, BatchRequest *request, QString *erro
 
 QByteArray batchFileContent(const BatchRequest &request)
 {
+    const QString changeDir =
+        CommandParts(QStringLiteral("cd")).flag(QStringLiteral("--")).word(request.workDir).text();
+    const QString run = CommandParts(QStringLiteral("/bin/sh"))
+                            .flag(QStringLiteral("-c"))
+                            .word(request.command + QStringLiteral(" 2>&1"))
+                            .text();
+    const QString markFinished = CommandParts(QStringLiteral("printf"))
+                                     .flag(QStringLiteral("'\\033]0;%s\\007'"))
+                                     .word(completionTitle())
+                                     .text();
     const QString script =
         QStringLiteral("#!/bin/sh\n"
                        "# Written by mulvane for Corvane: runs one tool command in its working\n"
                        "# directory, then marks the console as finished and keeps it open.\n"
-                       "if cd -- %1; then\n"
-                       "    /bin/sh -c %2\n"
+                       "if %1; then\n"
+                       "    %2\n"
                        "fi\n"
-                       "printf '\\033]0;%s\\007' %3\n"
+                       "%3\n"
                        "while :; do sleep 3600; done\n")
-            .arg(shellQuoteText(request.workDir),
-                 shellQuoteText(request.command + QStringLiteral(" 2>&1")),
-                 shellQuoteText(completionTitle()));
+            .arg(changeDir, run, markFinished);
     return script.toUtf8();
 }
 

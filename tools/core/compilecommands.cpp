@@ -1,42 +1,42 @@
 #include "tools/core/compilecommands.h"
 
-#include "tools/core/shellquote.h"
+#include "tools/core/commandparts.h"
 
 namespace corvane {
 
 QString buildJVCompCommand(const JVCompOptions &o)
 {
-    QString s = shellQuote(o.kitPath + QStringLiteral("jvc"));
+    CommandParts c = CommandParts::tool(o.kitPath, QStringLiteral("jvc"));
     if (o.setClassPath)
-        s += QStringLiteral(" /cp ") + shellQuote(o.classPath);
+        c.option(QStringLiteral("/cp"), o.classPath);
     if (o.outputToDirectory)
-        s += QStringLiteral(" /d ") + shellQuote(o.outputDirectory);
-    s += o.generateDebugging ? QStringLiteral(" /g") : QStringLiteral(" /g-");
+        c.option(QStringLiteral("/d"), o.outputDirectory);
+    c.flag(o.generateDebugging ? QStringLiteral("/g") : QStringLiteral("/g-"));
     // Ticked "Disable Extensions" gives /x-.
-    s += o.disableExtensions ? QStringLiteral(" /x-") : QStringLiteral(" /x");
-    s += o.optimizeCode ? QStringLiteral(" /O") : QStringLiteral(" /O-");
+    c.flag(o.disableExtensions ? QStringLiteral("/x-") : QStringLiteral("/x"));
+    c.flag(o.optimizeCode ? QStringLiteral("/O") : QStringLiteral("/O-"));
     if (o.showMessages)
-        s += QStringLiteral(" /verbose");
+        c.flag(QStringLiteral("/verbose"));
     if (!o.warningLevel.isEmpty())
-        s += QStringLiteral(" /w") + shellQuoteText(o.warningLevel);
-    s += QLatin1Char(' ') + shellQuote(o.fileName);
-    return s + QStringLiteral(" >") + shellQuote(o.outputFile);
+        c.flagWithValue(QStringLiteral("/w"), o.warningLevel);
+    c.name(o.fileName);
+    return c.redirectTo(o.outputFile).text();
 }
 
 QString buildJJVCompCommand(const JJVCompOptions &o)
 {
-    QString s = shellQuote(o.kitPath + QStringLiteral("javac"));
+    CommandParts c = CommandParts::tool(o.kitPath, QStringLiteral("javac"));
     if (o.setClassPath)
-        s += QStringLiteral(" -classpath ") + shellQuote(o.classPath);
+        c.option(QStringLiteral("-classpath"), o.classPath);
     if (o.outputToDirectory)
-        s += QStringLiteral(" -d ") + shellQuote(o.outputDirectory);
-    s += o.generateDebugging ? QStringLiteral(" -g") : QStringLiteral(" -ng");
+        c.option(QStringLiteral("-d"), o.outputDirectory);
+    c.flag(o.generateDebugging ? QStringLiteral("-g") : QStringLiteral("-ng"));
     if (o.optimizeCode)
-        s += QStringLiteral(" -O");
+        c.flag(QStringLiteral("-O"));
     if (o.showMessages)
-        s += QStringLiteral(" -verbose");
-    s += QLatin1Char(' ') + shellQuote(o.fileName);
-    return s + QStringLiteral(" >") + shellQuote(o.outputFile);
+        c.flag(QStringLiteral("-verbose"));
+    c.name(o.fileName);
+    return c.redirectTo(o.outputFile).text();
 }
 
 } // namespace corvane

@@ -85,6 +85,11 @@ private slots:
     void reapedLaterStillCountsAsEnded();
     void findProgram_data();
     void findProgram();
+    void childProcessesOfAShell();
+    void terminateProcess_data();
+    void terminateProcess();
+    void runProgramEnds_data();
+    void runProgramEnds();
 };
 
 void TestProcess::argumentsAndStyle_data()
@@ -276,6 +281,112 @@ void TestProcess::findProgram()
     if (found) {
         QVERIFY(QFileInfo(path).isAbsolute());
         QVERIFY(QFileInfo(path).isExecutable());
+    }
+}
+
+// A shell that runs a command shows that command as its child, and the
+// command's own children are not counted as the shell's.
+void TestProcess::childProcessesOfAShell()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pidFile = dir.filePath(QStringLiteral("pid"));
+    const qint64 shell =
+        startCommandLine(QStringLiteral("sleep 60 & echo $! > pid.tmp && mv pid.tmp pid; wait"),
+                         WindowStyle::Hidden, dir.path());
+    QVERIFY(shell > 0);
+    QVERIFY(waitFor([&] { return QFile::exists(pidFile); }, timeoutMs));
+    QFile f(pidFile);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const qint64 sleeper = f.readAll().trimmed().toLongLong();
+    QCOMPARE(childProcesses(shell), QList<qint64>{sleeper});
+    QCOMPARE(childProcesses(sleeper), QList<qint64>());
+    QVERIFY(::corvane::desktop::terminateProcess(sleeper));
+    QTRY_VERIFY_WITH_TIMEOUT(!::corvane::desktop::processAlive(shell), timeoutMs);
+    QCOMPARE(childProcesses(shell), QList<qint64>());
+}
+
+void TestProcess::terminateProcess_data()
+{
+    QTest::addColumn<qint64>("pid"); // -2: a sleeping program started for the test
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("a live program") << qint64(-2) << true;
+    QTest::newRow("0 (a process group for kill)") << qint64(0) << false;
+    QTest::newRow("-1 (every process for kill)") << qint64(-1) << false;
+    QTest::newRow("beyond the pid type") << (qint64(1) << 40) << false;
+}
+
+void TestProcess::terminateProcess()
+{
+    QFETCH(qint64, pid);
+    QFETCH(bool, ended);
+    if (pid == -2) {
+        pid = startProgram(QStringLiteral("sleep"), {QStringLiteral("60")}, WindowStyle::Hidden);
+        QVERIFY(pid > 0);
+    }
+    QCOMPARE(::corvane::desktop::terminateProcess(pid), ended);
+    if (ended)
+        QTRY_VERIFY_WITH_TIMEOUT(!::corvane::desktop::processAlive(pid), timeoutMs);
+    QVERIFY(::corvane::desktop::processAlive(::getpid()));
+}
+
+void TestProcess::runProgramEnds_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("limitMs");
+    QTest::addColumn<bool>("stop");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("standardError");
+    using End = ProgramRun::End;
+    const QString sh = QStringLiteral("/bin/sh");
+    const QString c = QStringLiteral("-c");
+    QTest::newRow("exits well") << sh << QStringList{c, QStringLiteral("exit 0")} << timeoutMs
+                                << false << int(End::Exited) << 0 << "";
+    QTest::newRow("exit status and standard error")
+        << sh << QStringList{c, QStringLiteral("echo said >&2; exit 3")} << timeoutMs << false
+        << int(End::Exited) << 3 << "said\n";
+    QTest::newRow("arguments are not read by a shell")
+        << sh
+        << QStringList{c, QStringLiteral("printf '%s' \"$1\" >&2"), QStringLiteral("x"),
+                       QStringLiteral("$(echo no); a b")}
+        << timeoutMs << false << int(End::Exited) << 0 << "$(echo no); a b";
+    QTest::newRow("killed by a signal") << sh << QStringList{c, QStringLiteral("kill -9 $$")}
+                                        << timeoutMs << false << int(End::Crashed) << -1 << "";
+    QTest::newRow("no input") << sh << QStringList{c, QStringLiteral("read x; exit 4")} << timeoutMs
+                              << false << int(End::Exited) << 4 << "";
+    QTest::newRow("time limit") << QStringLiteral("sleep") << QStringList{QStringLiteral("60")}
+                                << 200 << false << int(End::TimedOut) << -1 << "";
+    QTest::newRow("stopped") << QStringLiteral("sleep") << QStringList{QStringLiteral("60")} << -1
+                             << true << int(End::Stopped) << -1 << "";
+    QTest::newRow("missing program") << QStringLiteral("/nonexistent/program") << QStringList{}
+                                     << timeoutMs << false << int(End::NotStarted) << -1 << "";
+}
+
+// The program's end is told apart, and a program that is still running when
+// the wait ends is killed.
+void TestProcess::runProgramEnds()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, limitMs);
+    QFETCH(bool, stop);
+    QFETCH(int, end);
+    QFETCH(int, exitCode);
+    QFETCH(QString, standardError);
+    int looks = 0;
+    const ProgramRun run =
+        runProgram(program, arguments, limitMs, 5, [&] { return stop && ++looks > 3; });
+    QCOMPARE(int(run.end), end);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.standardError, standardError);
+    if (run.end == ProgramRun::End::NotStarted) {
+        QCOMPARE(run.pid, qint64(0));
+        QVERIFY(!run.error.isEmpty());
+    } else {
+        QVERIFY(run.pid > 0);
+        QVERIFY(!::corvane::desktop::processAlive(run.pid));
     }
 }
 

@@ -1,0 +1,309 @@
+// What every tool dialog gets from its base, shown on a small dialog of its
+// own: controls from a table, parked controls, the help label, the command
+// rebuilt once per change, option groups, the names taken from a document
+// path, and the run with its buttons.
+#include "toolstest.h"
+
+#include "tools/daview.h"
+#include "tools/tooldialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace corvane;
+using namespace toolstest;
+
+Q_DECLARE_METATYPE(corvane::AfterTool)
+
+namespace {
+
+using Kind = ToolControl::Kind;
+
+// A dialog with a field that the builder rewrites, a switch, two options,
+// a run button, the help label and a parked command field.
+class SampleDialog : public ToolDialog
+{
+public:
+    explicit SampleDialog(const KitSettings &kit)
+        : ToolDialog(QStringLiteral("Sample"), QStringLiteral("Sample"), QSize(300, 200), kit,
+                     nullptr)
+    {
+        const ToolControl controls[] = {
+            {Kind::Label, QStringLiteral("Label2"), QStringLiteral("Name:"), {10, 10, 40, 24}},
+            {Kind::Field,
+             QStringLiteral("Text1"),
+             QStringLiteral("start"),
+             {56, 10, 200, 24},
+             QStringLiteral("The field.")},
+            {Kind::CheckBox,
+             QStringLiteral("Check1"),
+             QStringLiteral("Switch"),
+             {10, 40, 200, 22},
+             QString(),
+             true},
+            {Kind::Option, QStringLiteral("Option1(0)"), QStringLiteral("One"), {10, 64, 90, 22}},
+            {Kind::Option, QStringLiteral("Option1(1)"), QStringLiteral("Two"), {100, 64, 90, 22}},
+            {Kind::Button, QStringLiteral("Command1"), QStringLiteral("Run"), {10, 90, 80, 26}},
+            {Kind::Label, QStringLiteral("Label1"), QStringLiteral("Plain"), {100, 90, 80, 26}},
+            {Kind::HelpLabel, QStringLiteral("Label3"), {}, {10, 120, 280, 40}},
+            {Kind::ProgressBar, QStringLiteral("ProgressBar1"), {}, {10, 170, 280, 16}},
+            {Kind::Field, QStringLiteral("Text2"), QStringLiteral("Text2")},
+            {Kind::Field, QStringLiteral("Text3"), QStringLiteral("Text3")},
+        };
+        addControls(controls);
+        field = control<QLineEdit>(QStringLiteral("Text1"));
+        command = control<QLineEdit>(QStringLiteral("Text2"));
+        rebuildOn(field);
+        rebuildOn(control<QCheckBox>(QStringLiteral("Check1")));
+        optionGroup({control<QRadioButton>(QStringLiteral("Option1(0)")),
+                     control<QRadioButton>(QStringLiteral("Option1(1)"))});
+        auto *run = control<QPushButton>(QStringLiteral("Command1"));
+        setRunButtons({run});
+        connect(run, &QPushButton::clicked, this, [this] { result = runTool(request); });
+        finishLoad();
+    }
+
+    // Like a builder that normalises a field: writing it raises its change.
+    void buildCommand() override
+    {
+        ++builds;
+        field->setText(field->text().toUpper());
+        command->setText(kit().JSDKPath + QStringLiteral("tool ") + field->text());
+    }
+
+    using ToolDialog::deriveFromDocument;
+
+    QLineEdit *field = nullptr;
+    QLineEdit *command = nullptr;
+    int builds = 0;
+    ToolRunRequest request;
+    RunResult result;
+};
+
+void hover(QWidget *widget)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(widget->mapToGlobal(QPoint(2, 2))),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+KitSettings sampleKit()
+{
+    KitSettings kit;
+    kit.JSDKPath = QStringLiteral("/jdk/bin/");
+    return kit;
+}
+
+} // namespace
+
+class TestToolDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void windowAndParkedControls();
+    void buildsOncePerChange();
+    void helpTexts_data();
+    void helpTexts();
+    void optionsExcludeEachOther();
+    void deriveFromDocument_data();
+    void deriveFromDocument();
+    void failedRunLeavesButtonsOn_data();
+    void failedRunLeavesButtonsOn();
+};
+
+void TestToolDialog::initTestCase()
+{
+    QVERIFY(registerServer());
+}
+
+void TestToolDialog::windowAndParkedControls()
+{
+    SampleDialog d(sampleKit());
+    QCOMPARE(d.objectName(), QStringLiteral("Sample"));
+    QVERIFY(d.windowFlags() & Qt::Tool);
+    QVERIFY(!(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(d.minimumSize(), QSize(300, 200));
+    QCOMPARE(d.maximumSize(), QSize(300, 200));
+    QCOMPARE(d.findChild<QWidget *>(QStringLiteral("Text1"))->geometry(), QRect(56, 10, 200, 24));
+    QVERIFY(d.findChild<QCheckBox *>(QStringLiteral("Check1"))->isChecked());
+    QVERIFY(!d.findChild<QPushButton *>(QStringLiteral("Command1"))->autoDefault());
+    const QRect parked[] = {d.findChild<QWidget *>(QStringLiteral("Text2"))->geometry(),
+                            d.findChild<QWidget *>(QStringLiteral("Text3"))->geometry()};
+    for (const QRect &r : parked)
+        QVERIFY(!d.rect().intersects(r));
+    QVERIFY(!parked[0].intersects(parked[1]));
+    QCOMPARE(d.findChild<QWidget *>(QStringLiteral("Text2"))->focusPolicy(), Qt::NoFocus);
+    // Accessible names come from the captions.
+    QCOMPARE(accessibleNameOf(&d, QStringLiteral("Text1")), QStringLiteral("Name:"));
+    QCOMPARE(namelessControls(&d), QStringList());
+}
+
+// The builder writes the field it rebuilds on: it runs once per change, never
+// from inside itself, and not before loading is done.
+void TestToolDialog::buildsOncePerChange()
+{
+    SampleDialog d(sampleKit());
+    QCOMPARE(d.builds, 1);
+    QCOMPARE(d.field->text(), QStringLiteral("START"));
+    QCOMPARE(d.command->text(), QStringLiteral("/jdk/bin/tool START"));
+    QTest::keyClicks(d.field, QStringLiteral("x"));
+    QCOMPARE(d.builds, 2);
+    QCOMPARE(d.field->text(), QStringLiteral("STARTX"));
+    QCOMPARE(d.command->text(), QStringLiteral("/jdk/bin/tool STARTX"));
+    d.findChild<QCheckBox *>(QStringLiteral("Check1"))->click();
+    QCOMPARE(d.builds, 3);
+}
+
+void TestToolDialog::helpTexts_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("help"); // "=": the label keeps its text
+    QTest::newRow("control with a text") << "Text1"
+                                         << "The field.";
+    QTest::newRow("control with an empty text clears") << "Check1"
+                                                       << "";
+    QTest::newRow("control without one") << "Command1"
+                                         << "=";
+    QTest::newRow("the help label itself") << "Label3"
+                                           << "";
+    QTest::newRow("a label") << "Label1"
+                             << "=";
+}
+
+void TestToolDialog::helpTexts()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, help);
+    SampleDialog d(sampleKit());
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    auto *label = d.findChild<QLabel *>(QStringLiteral("Label3"));
+    label->setText(QStringLiteral("before"));
+    hover(d.findChild<QWidget *>(control));
+    QCOMPARE(label->text(), help == QLatin1String("=") ? QStringLiteral("before") : help);
+}
+
+void TestToolDialog::optionsExcludeEachOther()
+{
+    SampleDialog d(sampleKit());
+    auto *one = d.findChild<QRadioButton *>(QStringLiteral("Option1(0)"));
+    auto *two = d.findChild<QRadioButton *>(QStringLiteral("Option1(1)"));
+    QVERIFY(!one->isChecked() && !two->isChecked());
+    two->click();
+    QVERIFY(two->isChecked() && !one->isChecked());
+    two->click(); // a selected option stays selected
+    QVERIFY(two->isChecked());
+    one->click();
+    QVERIFY(one->isChecked() && !two->isChecked());
+    one->setChecked(false); // the program may clear the whole group
+    QVERIFY(!one->isChecked() && !two->isChecked());
+}
+
+void TestToolDialog::deriveFromDocument_data()
+{
+    QTest::addColumn<QString>("path");       // DIR: an existing directory of the test
+    QTest::addColumn<QStringList>("fields"); // name, class, directory, short path, short directory
+    QTest::newRow("existing source")
+        << "DIR/Hello.java" << QStringList{"Hello.java", "Hello", "DIR/", "DIR/Hello.java", "DIR/"};
+    QTest::newRow("two dots") << "DIR/a.b.java"
+                              << QStringList{"a.b.java", "a.b", "DIR/", "DIR/a.b.java", "DIR/"};
+    QTest::newRow("missing file: its short directory keeps the old value")
+        << "/nonexistent/Hello.java"
+        << QStringList{"Hello.java", "Hello", "/nonexistent/", "", "old"};
+    QTest::newRow("untitled document")
+        << "Untitled" << QStringList{"Untitled", "Untitled", "", "", "old"};
+}
+
+// Each step that fails leaves its field as it was.
+void TestToolDialog::deriveFromDocument()
+{
+    QFETCH(QString, path);
+    QFETCH(QStringList, fields);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    path.replace(QStringLiteral("DIR"), dir.path());
+    if (path.startsWith(dir.path()))
+        QVERIFY(writeFile(path, "class Hello {}\n"));
+    for (QString &f : fields)
+        f.replace(QStringLiteral("DIR"), dir.path());
+
+    QLineEdit boxes[5];
+    for (QLineEdit &box : boxes)
+        box.setText(QStringLiteral("old"));
+    SampleDialog::deriveFromDocument(path, {.fileName = &boxes[0],
+                                            .className = &boxes[1],
+                                            .directory = &boxes[2],
+                                            .shortPath = &boxes[3],
+                                            .shortDirectory = &boxes[4]});
+    QStringList got;
+    for (const QLineEdit &box : boxes)
+        got << box.text();
+    QCOMPARE(got, fields);
+}
+
+void TestToolDialog::failedRunLeavesButtonsOn_data()
+{
+    QTest::addColumn<AfterTool>("after");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("wait, close and show Results") << AfterTool::CloseAndShowResults << true;
+    QTest::newRow("wait, stay open") << AfterTool::StayOpen << true;
+    QTest::newRow("no wait, stay open") << AfterTool::StayOpen << false;
+    QTest::newRow("no wait, nothing") << AfterTool::Nothing << false;
+}
+
+// A run with no directory to run in fails at once: the dialog says so where
+// the request asks, and its run button is usable again if it stays open.
+void TestToolDialog::failedRunLeavesButtonsOn()
+{
+    QFETCH(AfterTool, after);
+    QFETCH(bool, waits);
+    AppDir app;
+    QVERIFY(app.isValid());
+    SampleDialog d(sampleKit());
+    d.request = {.command = QStringLiteral("true"),
+                 .directory = QString(),
+                 .after = after,
+                 .wait = waits ? ToolWait::RunToolAndWait : ToolWait::RunToolNoWait};
+    QString box;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, &d, [&] {
+        if (auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            box = message->text();
+            message->accept();
+        }
+    });
+    answer.start();
+    QTimer::singleShot(0, &d,
+                       [&] { d.findChild<QPushButton *>(QStringLiteral("Command1"))->click(); });
+    QTimer::singleShot(0, &d, [&] {
+        if (d.isVisible())
+            d.reject();
+    });
+    const int shown = d.exec();
+    answer.stop();
+
+    QCOMPARE(int(d.result.outcome), int(RunOutcome::Failed));
+    QVERIFY(d.result.message.contains(QStringLiteral("no directory")));
+    QVERIFY(d.findChild<QPushButton *>(QStringLiteral("Command1"))->isEnabled());
+    const bool closesWithResults = after == AfterTool::CloseAndShowResults;
+    QCOMPARE(shown, int(closesWithResults ? QDialog::Accepted : QDialog::Rejected));
+    QCOMPARE(box.contains(QStringLiteral("no directory")), after == AfterTool::StayOpen);
+    QCOMPARE(DaView::instance() != nullptr, closesWithResults);
+    delete DaView::instance();
+}
+
+QTEST_MAIN(TestToolDialog)
+#include "tst_tooldialog.moc"
