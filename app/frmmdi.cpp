@@ -1,9 +1,9 @@
 #include "app/frmmdi.h"
 
-#include "app/common/commondialog.h"
-#include "app/common/openrequest.h"
-#include "app/common/toolbaricons.h"
-#include "app/common/ui.h"
+#include "uicommon/commondialog.h"
+#include "app/core/openrequest.h"
+#include "uicommon/toolbaricons.h"
+#include "uicommon/ui.h"
 #include "app/picturebutton.h"
 #include "editor/frmnotepad.h"
 #include "editor/recentmenu.h"

@@ -1,6 +1,6 @@
 #include "app/tooldialogs.h"
 
-#include "app/common/ui.h"
+#include "uicommon/ui.h"
 #include "tools/environment.h"
 #include "tools/jjvcomp.h"
 #include "tools/jvcomp.h"

@@ -1,8 +1,8 @@
 #include "editor/editor.h"
 
-#include "app/common/commondialog.h"
-#include "app/common/ui.h"
-#include "app/core/kitsettings.h"
+#include "uicommon/commondialog.h"
+#include "uicommon/ui.h"
+#include "tools/core/kitsettings.h"
 #include "editor/core/opencheck.h"
 #include "editor/core/recentfiles.h"
 #include "editor/core/textform.h"

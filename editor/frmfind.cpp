@@ -1,6 +1,6 @@
 #include "editor/frmfind.h"
 
-#include "app/common/ui.h"
+#include "uicommon/ui.h"
 #include "editor/core/search.h"
 
 #include <QCheckBox>

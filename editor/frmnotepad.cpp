@@ -1,7 +1,7 @@
 #include "editor/frmnotepad.h"
 
-#include "app/common/toolbaricons.h"
-#include "app/core/kitsettings.h"
+#include "uicommon/toolbaricons.h"
+#include "tools/core/kitsettings.h"
 #include "editor/editor.h"
 #include "editor/recentmenu.h"
 

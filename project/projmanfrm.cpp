@@ -1,8 +1,8 @@
 #include "project/projmanfrm.h"
 
-#include "app/common/commondialog.h"
-#include "app/common/toolbaricons.h"
-#include "app/common/ui.h"
+#include "uicommon/commondialog.h"
+#include "uicommon/toolbaricons.h"
+#include "uicommon/ui.h"
 #include "platform/desktop/x11windows.h"
 #include "project/core/projectfile.h"
 #include "project/projectlist.h"

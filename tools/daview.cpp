@@ -1,6 +1,6 @@
 #include "tools/daview.h"
 
-#include "app/common/ui.h"
+#include "uicommon/ui.h"
 #include "platform/savefile.h"
 #include "tools/core/toolfiles.h"
 

@@ -1,7 +1,7 @@
 #include "tools/tooldialog.h"
 
-#include "app/common/commondialog.h"
-#include "app/common/ui.h"
+#include "uicommon/commondialog.h"
+#include "uicommon/ui.h"
 #include "platform/paths.h"
 #include "platform/quorlitclient/quorlitclient.h"
 #include "tools/controlnames.h"

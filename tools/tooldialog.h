@@ -5,7 +5,7 @@
 // help label, the command rebuilt on every change, the file and directory
 // pickers, the names taken from a document path, and the tool run.
 
-#include "app/core/kitsettings.h"
+#include "tools/core/kitsettings.h"
 #include "tools/toolrunner.h"
 
 #include <QDialog>

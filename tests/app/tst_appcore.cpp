@@ -1,7 +1,6 @@
 // The shell's logic without windows: the command-line grammar, the stored
 // placement and the kit values.
 #include "app/core/commandline.h"
-#include "app/core/kitsettings.h"
 #include "app/core/placement.h"
 #include "platform/settingsstore.h"
 
@@ -185,42 +184,6 @@ private slots:
         const Placement p = corvane::clampPlacement(ReadPlacement(s), QRect(0, 0, 19200, 15360));
         QCOMPARE(p.width, expected);
         QVERIFY(p.left >= 0 && p.left + p.width <= 19200);
-    }
-
-    void kitSettingsReadKeepsValuesForEmptyStore()
-    {
-        SettingsStore s = store("kit.ini");
-        KitSettings kit;
-        kit.JSDKPath = QStringLiteral("/old/");
-        s.save(QStringLiteral("JSDKPath"), QStringLiteral("JSDKPath"), QString());
-        s.save(QStringLiteral("MSDKSel"), QStringLiteral("MSDKSel"), QStringLiteral("true"));
-        s.save(QStringLiteral("JSDKSel"), QStringLiteral("JSDKSel"), QStringLiteral("True"));
-        ReadKitSettings(s, kit);
-        QCOMPARE(kit.JSDKPath, QStringLiteral("/old/")); // an empty stored text never clears
-        QVERIFY(!kit.msdkSelected());                    // compared case-sensitively
-        QVERIFY(kit.jsdkSelected());
-    }
-
-    void kitSettingsSaveOrderAndRoundTrip()
-    {
-        SettingsStore s = store("kit2.ini");
-        KitSettings kit{
-            QStringLiteral("/ms/"), QStringLiteral("/jdk/bin/"),        QStringLiteral("False"),
-            QStringLiteral("True"), QStringLiteral("/usr/bin/firefox"), QStringLiteral("/jdk/lib")};
-        SaveKitSettings(s, kit);
-        KitSettings back;
-        ReadKitSettings(s, back);
-        QCOMPARE(back.MSDKPath, kit.MSDKPath);
-        QCOMPARE(back.JSDKPath, kit.JSDKPath);
-        QCOMPARE(back.Browser, kit.Browser);
-        QCOMPARE(back.JSDKClsPath, kit.JSDKClsPath);
-        QFile f(s.filePath());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray text = f.readAll();
-        const char *order[] = {"[JSDKPath]", "[MSDKPath]", "[JSDKSel]",
-                               "[MSDKSel]",  "[Browser]",  "[JSDKClsPath]"};
-        for (int i = 0; i + 1 < 6; ++i)
-            QVERIFY2(text.indexOf(order[i]) < text.indexOf(order[i + 1]), order[i]);
     }
 };
 

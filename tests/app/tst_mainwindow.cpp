@@ -1,7 +1,7 @@
 // The main window and the start-up, driven as a user would: through the real
 // windows, their menus and the clipboard.
-#include "app/common/openrequest.h"
-#include "app/common/ui.h"
+#include "app/core/openrequest.h"
+#include "uicommon/ui.h"
 #include "app/core/placement.h"
 #include "app/frmmdi.h"
 #include "app/picturebutton.h"

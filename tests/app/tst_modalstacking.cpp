@@ -1,8 +1,8 @@
 // The project window keeps above all other windows, yet never above the
 // program's own dialogs: checked in the stacking order of a real window
 // manager, on an X server of this test alone.
-#include "app/common/commondialog.h"
-#include "app/common/ui.h"
+#include "uicommon/commondialog.h"
+#include "uicommon/ui.h"
 #include "app/frmmdi.h"
 #include "app/tooldialogs.h"
 #include "editor/frmfind.h"

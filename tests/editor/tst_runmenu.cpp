@@ -1,6 +1,6 @@
 // The Run and Insert menus of a document window: enabling from the kit
 // choices, the save on every opening, and the dialogs their items open.
-#include "app/core/kitsettings.h"
+#include "tools/core/kitsettings.h"
 #include "app/frmmdi.h"
 #include "app/startup.h"
 #include "editor/frmnotepad.h"

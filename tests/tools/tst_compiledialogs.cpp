@@ -3,7 +3,7 @@
 // dialog and the server's directory picker).
 #include "toolstest.h"
 
-#include "app/core/kitsettings.h"
+#include "tools/core/kitsettings.h"
 #include "platform/desktop/x11windows.h"
 #include "tools/helplabel.h"
 #include "tools/jjvcomp.h"

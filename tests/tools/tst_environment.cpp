@@ -2,7 +2,7 @@
 // it comes up, the derived class path, the kit choice, Save and No Save.
 #include "toolstest.h"
 
-#include "app/core/kitsettings.h"
+#include "tools/core/kitsettings.h"
 #include "platform/desktop/x11windows.h"
 #include "platform/settingsstore.h"
 #include "tools/environment.h"

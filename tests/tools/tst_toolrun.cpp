@@ -4,7 +4,7 @@
 // waiting.
 #include "toolstest.h"
 
-#include "app/core/kitsettings.h"
+#include "tools/core/kitsettings.h"
 #include "platform/desktop/process.h"
 #include "platform/desktop/wait.h"
 #include "platform/desktop/x11windows.h"

@@ -1,14 +1,17 @@
 // The tool runner's logic without windows: quoting, command builders, the
 // progress animation, the batch request and the environment rules.
+#include "platform/settingsstore.h"
 #include "tools/core/batch.h"
 #include "tools/core/compilecommands.h"
 #include "tools/core/environmentrules.h"
+#include "tools/core/kitsettings.h"
 #include "tools/core/progress.h"
 #include "tools/core/shellquote.h"
 #include "tools/core/toolfiles.h"
 
 #include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -53,6 +56,8 @@ class TestToolsCore : public QObject
     Q_OBJECT
 
 private slots:
+    void kitSettingsReadKeepsValuesForEmptyStore();
+    void kitSettingsSaveOrderAndRoundTrip();
     void shellQuoting_data();
     void shellQuoting();
     void quotedPartsRunNothing_data();
@@ -694,6 +699,44 @@ void TestToolsCore::fileTextDecoding()
     const QString text = decodeFileText(latin);
     QCOMPARE(text.size(), 7);
     QCOMPARE(text.toLatin1(), latin);
+}
+
+void TestToolsCore::kitSettingsReadKeepsValuesForEmptyStore()
+{
+    QTemporaryDir dir;
+    SettingsStore s(dir.filePath(QStringLiteral("kit.ini")));
+    KitSettings kit;
+    kit.JSDKPath = QStringLiteral("/old/");
+    s.save(QStringLiteral("JSDKPath"), QStringLiteral("JSDKPath"), QString());
+    s.save(QStringLiteral("MSDKSel"), QStringLiteral("MSDKSel"), QStringLiteral("true"));
+    s.save(QStringLiteral("JSDKSel"), QStringLiteral("JSDKSel"), QStringLiteral("True"));
+    ReadKitSettings(s, kit);
+    QCOMPARE(kit.JSDKPath, QStringLiteral("/old/")); // an empty stored text never clears
+    QVERIFY(!kit.msdkSelected());                    // compared case-sensitively
+    QVERIFY(kit.jsdkSelected());
+}
+
+void TestToolsCore::kitSettingsSaveOrderAndRoundTrip()
+{
+    QTemporaryDir dir;
+    SettingsStore s(dir.filePath(QStringLiteral("kit2.ini")));
+    KitSettings kit{
+        QStringLiteral("/ms/"), QStringLiteral("/jdk/bin/"),        QStringLiteral("False"),
+        QStringLiteral("True"), QStringLiteral("/usr/bin/firefox"), QStringLiteral("/jdk/lib")};
+    SaveKitSettings(s, kit);
+    KitSettings back;
+    ReadKitSettings(s, back);
+    QCOMPARE(back.MSDKPath, kit.MSDKPath);
+    QCOMPARE(back.JSDKPath, kit.JSDKPath);
+    QCOMPARE(back.Browser, kit.Browser);
+    QCOMPARE(back.JSDKClsPath, kit.JSDKClsPath);
+    QFile f(s.filePath());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    const char *order[] = {"[JSDKPath]", "[MSDKPath]", "[JSDKSel]",
+                           "[MSDKSel]",  "[Browser]",  "[JSDKClsPath]"};
+    for (int i = 0; i + 1 < 6; ++i)
+        QVERIFY2(text.indexOf(order[i]) < text.indexOf(order[i + 1]), order[i]);
 }
 
 QTEST_GUILESS_MAIN(TestToolsCore)

@@ -1,6 +1,6 @@
-#include "app/common/commondialog.h"
+#include "uicommon/commondialog.h"
 
-#include "app/common/ui.h"
+#include "uicommon/ui.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

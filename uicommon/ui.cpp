@@ -1,4 +1,4 @@
-#include "app/common/ui.h"
+#include "uicommon/ui.h"
 
 #include <QApplication>
 #include <QPointer>

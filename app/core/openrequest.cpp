@@ -1,4 +1,4 @@
-#include "app/common/openrequest.h"
+#include "app/core/openrequest.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "app/common/toolbaricons.h"
+#include "uicommon/toolbaricons.h"
 
 #include <QPainter>
 #include <QPainterPath>

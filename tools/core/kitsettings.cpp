@@ -1,4 +1,4 @@
-#include "app/core/kitsettings.h"
+#include "tools/core/kitsettings.h"
 
 #include "platform/settingsstore.h"
 
