@@ -2,7 +2,6 @@
 
 #include "app/core/commandline.h"
 #include "app/frmmdi.h"
-#include "app/tooldialogs.h"
 #include "editor/frmnotepad.h"
 #include "project/projectlist.h"
 #include "project/projmanfrm.h"
@@ -29,9 +28,6 @@ frmMDI &Startup::mainForm()
             Editor &editor = m_main->editor();
             editor.OpenRequestPath = path;
             editor.OpenRequestedFile(true);
-        });
-        m_main->editor().setToolHandler([this](const QString &dialog, frmNotePad *window) {
-            openToolDialog(dialog, window->windowTitle(), m_main.get());
         });
     }
     return *m_main;

@@ -1,20 +1,20 @@
 #include "editor/editor.h"
 
-#include "uicommon/commondialog.h"
-#include "uicommon/ui.h"
-#include "tools/core/kitsettings.h"
 #include "editor/core/opencheck.h"
 #include "editor/core/recentfiles.h"
 #include "editor/core/textform.h"
 #include "editor/frmfind.h"
 #include "editor/frmnotepad.h"
 #include "editor/recentmenu.h"
-#include "platform/desktop/process.h"
 #include "platform/filestamp.h"
 #include "platform/quorlitclient/quorlitclient.h"
 #include "platform/savefile.h"
 #include "platform/settingsstore.h"
 #include "project/projectlist.h"
+#include "tools/core/kitsettings.h"
+#include "tools/dialogregistry.h"
+#include "uicommon/commondialog.h"
+#include "uicommon/ui.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -493,18 +493,7 @@ void Editor::runMenuOpened(frmNotePad *window)
 
 void Editor::openTool(const QString &dialogName, frmNotePad *window)
 {
-    if (dialogName.isEmpty())
-        return; // Profiling does nothing
-    if (dialogName == QLatin1String("GuidGen")) {
-        const QString program = kitSettings().MSDKPath + QStringLiteral("guidgen");
-        if (desktop::startProgram(program, {}, desktop::WindowStyle::NormalFocus) == 0)
-            QMessageBox::warning(
-                mainWindow(), applicationTitle(),
-                QStringLiteral("The program %1 could not be started.").arg(program));
-        return;
-    }
-    if (m_toolHandler)
-        m_toolHandler(dialogName, window);
+    corvane::openTool(dialogName, window->windowTitle(), kitSettings(), mainWindow());
 }
 
 void Editor::objectEdit()

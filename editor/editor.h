@@ -121,10 +121,8 @@ public:
 
     frmFind *findDialog() const;
 
-    // Opens a tool dialog by its window name for the document window; set by
-    // the application once the tools are there.
-    using ToolHandler = std::function<void(const QString &dialogName, frmNotePad *window)>;
-    void setToolHandler(ToolHandler handler) { m_toolHandler = std::move(handler); }
+    // Opens the tool of the Run or Insert menu named by its dialog's window
+    // name, for the document window.
     void openTool(const QString &dialogName, frmNotePad *window);
 
     void setObjectEditHandler(std::function<void()> handler) { m_objectEdit = std::move(handler); }
@@ -150,7 +148,6 @@ private:
     QVector<QPointer<frmNotePad>> m_windows; // by slot - 1
     SearchState m_search;
     QPointer<frmFind> m_find;
-    ToolHandler m_toolHandler;
     std::function<void()> m_objectEdit;
     bool m_promptsAnswered = false;
 };

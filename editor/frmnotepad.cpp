@@ -1,9 +1,10 @@
 #include "editor/frmnotepad.h"
 
-#include "uicommon/toolbaricons.h"
-#include "tools/core/kitsettings.h"
 #include "editor/editor.h"
 #include "editor/recentmenu.h"
+#include "tools/core/kitsettings.h"
+#include "tools/dialogregistry.h"
+#include "uicommon/toolbaricons.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -170,9 +171,25 @@ void frmNotePad::buildMenus()
         }
     });
 
+    // The tool items come from the one tool table, which names each item and
+    // the dialog it opens.
+    const auto toolItems = [this, &e](QMenu *menu, ToolMenu which) {
+        for (const ToolEntry &entry : toolEntries()) {
+            if (entry.menu != which)
+                continue;
+            if (entry.isSeparator()) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction *a = menu->addAction(entry.itemCaption);
+            a->setObjectName(entry.itemName);
+            connect(a, &QAction::triggered, this,
+                    [this, &e, dialog = entry.dialogName] { e.openTool(dialog, this); });
+        }
+    };
+
     QMenu *insert = addMenu(QStringLiteral("mnuInsert"), QStringLiteral("&Insert"));
-    item(insert, "mnuproln", QStringLiteral("&Procedure/Function/Class"),
-         [this, &e] { e.openTool(QStringLiteral("frmProlcn"), this); });
+    toolItems(insert, ToolMenu::Insert);
     const char *hiddenInserts[] = {"&Class",       "&Frame",     "&Panel",     "&Button",
                                    "&Label",       "C&heckBox",  "&OptionBox", "Cho&ice Menu",
                                    "&Text Fields", "Text &Area", "&List",      "ScrollBars",
@@ -186,55 +203,13 @@ void frmNotePad::buildMenus()
     QMenu *run = addMenu(QStringLiteral("mnuRuner"), QStringLiteral("&Run"));
     QMenu *msdk = run->addMenu(QStringLiteral("MSDK"));
     msdk->setObjectName(QStringLiteral("mnuMSDK"));
+    toolItems(msdk, ToolMenu::Msdk);
     QMenu *jsdk = run->addMenu(QStringLiteral("JSDK"));
     jsdk->setObjectName(QStringLiteral("mnuJSDK"));
+    toolItems(jsdk, ToolMenu::Jsdk);
     run->addSeparator();
-    item(run, "mnuEnvironment", QStringLiteral("&Environment"),
-         [this, &e] { e.openTool(QStringLiteral("Environment"), this); });
+    toolItems(run, ToolMenu::Run);
     connect(run, &QMenu::aboutToShow, this, [this, &e] { e.runMenuOpened(this); });
-
-    // Each tool item opens its dialog by the dialog's window name; a null
-    // caption is a separator, an empty dialog name does nothing.
-    struct ToolItem
-    {
-        const char *name;
-        const char *caption;
-        const char *dialog;
-    };
-    const auto toolItems = [this, &e](QMenu *menu, std::initializer_list<ToolItem> items) {
-        for (const ToolItem &it : items) {
-            if (!it.caption) {
-                menu->addSeparator();
-                continue;
-            }
-            QAction *a = menu->addAction(QString::fromLatin1(it.caption));
-            a->setObjectName(QString::fromLatin1(it.name));
-            const QString dialog = QString::fromLatin1(it.dialog);
-            connect(a, &QAction::triggered, this, [this, &e, dialog] { e.openTool(dialog, this); });
-        }
-    };
-    toolItems(msdk, {{"mnuCompileClass", "&Compile Class", "JVComp"},
-                     {nullptr, nullptr, nullptr},
-                     {"mnuRun", "&Run", "MSJDKRun"},
-                     {"mnuWinRun", "&WinRun", "MSJDKRunWJView"},
-                     {nullptr, nullptr, nullptr},
-                     {"mnuAppletViewer", "&AppletViewer", "Appletize"},
-                     {"mnuClassViewer", "C&lassViewer", "Clasvueer"},
-                     {nullptr, nullptr, nullptr},
-                     {"mnuOCXtoJava", "OCX to &Java Class", "ClassConvert"},
-                     {"mnuGuidGen", "&GuidGen", "GuidGen"},
-                     {nullptr, nullptr, nullptr},
-                     {"mnuMakeExe", "Make &EXE", "frmmkexe"},
-                     {"mnuMakeHeader", "Make &Header", "CreateHeader"}});
-    toolItems(jsdk, {{"mnuJDKCompileClass", "&Compile Class", "JJVComp"},
-                     {nullptr, nullptr, nullptr},
-                     {"mnuJDKRun", "&Run ", "JDKrun"},
-                     {"mnuJDKMakeHeader", "&Make Header", "CreateHeaderJVC"},
-                     {nullptr, nullptr, nullptr},
-                     {"mnuJDKAppletViewer", "&AppletViewer", "AppletizeJSDK"},
-                     {nullptr, nullptr, nullptr},
-                     {"mnuJDKDisassembler", "&Disassembler", "JavDisassemblerJDK"},
-                     {"mnuJDKProfiling", "&Profiling", ""}});
 
     QMenu *tools = addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
     item(tools, "mnuTConvert", QStringLiteral("&Convert Text to ASCII"),

@@ -29,8 +29,6 @@ void rule(QWidget *parent, int index, int y)
 
 } // namespace
 
-Environment::Environment(QWidget *parent) : Environment(runningKit(), parent) {}
-
 Environment::Environment(KitSettings &kit, QWidget *parent)
     : ToolDialog(QStringLiteral("Environment"), QStringLiteral("Java Environment"),
                  QSize(Width, 306), kit, parent),

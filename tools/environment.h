@@ -17,8 +17,6 @@ class Environment : public ToolDialog
 
 public:
     explicit Environment(KitSettings &kit, QWidget *parent = nullptr);
-    // With the running IDE's kit values.
-    explicit Environment(QWidget *parent = nullptr);
 
 protected:
     void showEvent(QShowEvent *event) override;

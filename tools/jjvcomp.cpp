@@ -6,11 +6,6 @@
 
 namespace corvane {
 
-JJVComp::JJVComp(const QString &documentTitle, QWidget *parent)
-    : JJVComp(documentTitle, runningKit(), parent)
-{
-}
-
 JJVComp::JJVComp(const QString &documentTitle, const KitSettings &kit, QWidget *parent)
     : CompileDialog(documentTitle,
                     {QStringLiteral("JJVComp"), QStringLiteral("JavaJVC -   Compile"),

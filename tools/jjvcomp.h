@@ -13,8 +13,6 @@ class JJVComp : public CompileDialog
 
 public:
     JJVComp(const QString &documentTitle, const KitSettings &kit, QWidget *parent = nullptr);
-    // With the running IDE's kit values.
-    explicit JJVComp(const QString &documentTitle, QWidget *parent = nullptr);
 
 protected:
     void buildCommand() override;

@@ -9,11 +9,6 @@
 
 namespace corvane {
 
-JVComp::JVComp(const QString &documentTitle, QWidget *parent)
-    : JVComp(documentTitle, runningKit(), parent)
-{
-}
-
 JVComp::JVComp(const QString &documentTitle, const KitSettings &kit, QWidget *parent)
     : CompileDialog(documentTitle,
                     {QStringLiteral("JVComp"), QStringLiteral("JVC -   Compile"),

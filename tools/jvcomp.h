@@ -15,8 +15,6 @@ class JVComp : public CompileDialog
 
 public:
     JVComp(const QString &documentTitle, const KitSettings &kit, QWidget *parent = nullptr);
-    // With the running IDE's kit values.
-    explicit JVComp(const QString &documentTitle, QWidget *parent = nullptr);
 
 protected:
     void buildCommand() override;

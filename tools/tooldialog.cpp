@@ -1,13 +1,13 @@
 #include "tools/tooldialog.h"
 
-#include "uicommon/commondialog.h"
-#include "uicommon/ui.h"
 #include "platform/paths.h"
 #include "platform/quorlitclient/quorlitclient.h"
 #include "tools/controlnames.h"
 #include "tools/daview.h"
 #include "tools/helplabel.h"
 #include "tools/serverpaths.h"
+#include "uicommon/commondialog.h"
+#include "uicommon/ui.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -46,11 +46,6 @@ protected:
 constexpr int ParkedRows = 8;
 
 } // namespace
-
-KitSettings &ToolDialog::runningKit()
-{
-    return kitSettings();
-}
 
 QString ToolDialog::messageTitle()
 {

@@ -95,9 +95,6 @@ public:
     // The kit values the dialog builds its commands with.
     const KitSettings &kit() const { return m_kit; }
 
-    // The running IDE's kit values, for openers that hold no other.
-    static KitSettings &runningKit();
-
 protected:
     ToolDialog(const QString &objectName, const QString &caption, QSize size,
                const KitSettings &kit, QWidget *parent);

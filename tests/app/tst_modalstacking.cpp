@@ -1,10 +1,7 @@
 // The project window keeps above all other windows, yet never above the
 // program's own dialogs: checked in the stacking order of a real window
 // manager, on an X server of this test alone.
-#include "uicommon/commondialog.h"
-#include "uicommon/ui.h"
 #include "app/frmmdi.h"
-#include "app/tooldialogs.h"
 #include "editor/frmfind.h"
 #include "idefixture.h"
 #include "platform/desktop/privatedisplay.h"
@@ -14,6 +11,10 @@
 #include "project/projmanfrm.h"
 #include "stackingorder.h"
 #include "testhelpers.h"
+#include "tools/core/kitsettings.h"
+#include "tools/dialogregistry.h"
+#include "uicommon/commondialog.h"
+#include "uicommon/ui.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -104,7 +105,8 @@ private slots:
             else if (kind == QLatin1String("file dialog"))
                 main.commonDialog()->showOpen();
             else
-                openToolDialog(QStringLiteral("MSJDKRun"), QStringLiteral("Untitled"), &main);
+                openTool(QStringLiteral("MSJDKRun"), QStringLiteral("Untitled"), kitSettings(),
+                         &main);
         }
         QVERIFY2(dialogAbove, qPrintable(kind + QStringLiteral(" was hidden")));
 

@@ -1,6 +1,5 @@
 // The Run and Insert menus of a document window: enabling from the kit
 // choices, the save on every opening, and the dialogs their items open.
-#include "tools/core/kitsettings.h"
 #include "app/frmmdi.h"
 #include "app/startup.h"
 #include "editor/frmnotepad.h"
@@ -8,7 +7,10 @@
 #include "modalrecorder.h"
 #include "platform/settingsstore.h"
 #include "testhelpers.h"
+#include "tools/core/kitsettings.h"
+#include "tools/dialogregistry.h"
 
+#include <QHash>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -138,38 +140,60 @@ private slots:
         QCOMPARE(modals.texts.size(), 1);
     }
 
-    void itemsOpenTheirDialogs_data()
+    // Every item of the one tool table stands in its menu with its caption and
+    // opens its own dialog, modally, with the dialog's caption.
+    void everyToolItemOpensItsDialog_data()
     {
         QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("run") << "mnuRun"
-                             << "MSJDKRun"
-                             << "DOS Run (MSDK)";
-        QTest::newRow("jdk run") << "mnuJDKRun"
-                                 << "JDKrun"
-                                 << "DOS Run (JDSK)";
-        QTest::newRow("disassembler") << "mnuJDKDisassembler"
-                                      << "JavDisassemblerJDK"
-                                      << "Java Disassembler";
-        QTest::newRow("insert") << "mnuproln"
-                                << "frmProlcn"
-                                << "Add Procedure/Function/Class";
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("dialogCaption");
+        const QHash<ToolMenu, QString> menus = {{ToolMenu::Msdk, QStringLiteral("mnuMSDK")},
+                                                {ToolMenu::Jsdk, QStringLiteral("mnuJSDK")},
+                                                {ToolMenu::Run, QStringLiteral("mnuRuner")},
+                                                {ToolMenu::Insert, QStringLiteral("mnuInsert")}};
+        for (const ToolEntry &e : toolEntries()) {
+            if (e.isSeparator())
+                continue;
+            QTest::newRow(qPrintable(e.itemName))
+                << e.itemName << menus.value(e.menu) << e.itemCaption << e.dialogName
+                << e.dialogCaption;
+        }
     }
-    void itemsOpenTheirDialogs()
+    void everyToolItemOpensItsDialog()
     {
         QFETCH(QString, item);
-        QFETCH(QString, dialog);
+        QFETCH(QString, menu);
         QFETCH(QString, caption);
+        QFETCH(QString, dialog);
+        QFETCH(QString, dialogCaption);
+        QAction *action = doc()->action(item);
+        QVERIFY2(action, qPrintable(item));
+        QCOMPARE(action->text(), caption);
+        QVERIFY(doc()->menu(menu)->actions().contains(action));
+        if (dialog.isEmpty() || dialog == QLatin1String("GuidGen"))
+            return; // nothing to open, or a program rather than a dialog (below)
+        QVERIFY(findTool(dialog));
         QString seenName, seenCaption;
         answerModals({[&](QWidget *w) {
             seenName = w->objectName();
             seenCaption = w->windowTitle();
             w->close();
         }});
-        doc()->action(item)->trigger();
+        action->trigger();
         QCOMPARE(seenName, dialog);
-        QCOMPARE(seenCaption, caption);
+        QCOMPARE(seenCaption, dialogCaption);
+    }
+
+    void unknownToolOpensNothing()
+    {
+        QVERIFY(!findTool(QStringLiteral("NoSuchDialog")));
+        QVERIFY(!findTool(QString()));
+        ModalRecorder modals;
+        openTool(QStringLiteral("NoSuchDialog"), QStringLiteral("Untitled"), kitSettings(),
+                 &m_ide.main());
+        QCOMPARE(modals.titles, QStringList());
     }
 
     void hiddenAndInertItems()
