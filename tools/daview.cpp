@@ -1,8 +1,9 @@
 #include "tools/daview.h"
 
-#include "uicommon/ui.h"
 #include "platform/savefile.h"
+#include "platform/textdecode.h"
 #include "tools/core/toolfiles.h"
+#include "uicommon/ui.h"
 
 #include <QFontDatabase>
 #include <QPlainTextEdit>
@@ -93,7 +94,7 @@ std::optional<QString> DaView::readOutput()
     QByteArray bytes;
     if (readWholeFile(toolOutputFile(), &bytes) != ReadResult::Ok)
         return std::nullopt;
-    return decodeFileText(bytes);
+    return decodeUtf8OrLatin1(bytes);
 }
 
 void DaView::reload()

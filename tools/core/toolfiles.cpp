@@ -2,8 +2,6 @@
 
 #include "platform/paths.h"
 
-#include <QStringDecoder>
-
 namespace corvane {
 
 namespace {
@@ -36,15 +34,6 @@ QString toolOutputFile()
 QString companionProgram(const QString &name)
 {
     return toolAppDir() + QLatin1Char('/') + name;
-}
-
-QString decodeFileText(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (!decoder.hasError())
-        return text;
-    return QString::fromLatin1(bytes);
 }
 
 } // namespace corvane

@@ -18,8 +18,4 @@ QString toolOutputFile();
 // The path of a companion program in that directory.
 QString companionProgram(const QString &name);
 
-// Text read from a file: valid UTF-8 as UTF-8, anything else byte for byte
-// as Latin-1, so no byte is lost.
-QString decodeFileText(const QByteArray &bytes);
-
 } // namespace corvane
