@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/firstfrm.h"
 
 #include "app/core/placement.h"

@@ -1,9 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "app/frmmdi.h"
 
-#include "uicommon/commondialog.h"
 #include "app/core/openrequest.h"
-#include "uicommon/toolbaricons.h"
-#include "uicommon/ui.h"
 #include "app/picturebutton.h"
 #include "editor/frmnotepad.h"
 #include "editor/recentmenu.h"
@@ -12,6 +10,9 @@
 #include "platform/settingsstore.h"
 #include "project/projectlist.h"
 #include "project/projmanfrm.h"
+#include "uicommon/commondialog.h"
+#include "uicommon/toolbaricons.h"
+#include "uicommon/ui.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/core/commandline.h"
 #include "app/firstfrm.h"
 #include "app/frmmdi.h"

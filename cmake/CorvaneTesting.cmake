@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # corvane_add_test(<name> SOURCES <files...> [LIBS <libs...>] [TIMEOUT <s>])
 #
 # Every test runs through tests/isolate.sh: its own temporary HOME,

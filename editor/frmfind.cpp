@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 #include "editor/frmfind.h"
 
-#include "uicommon/ui.h"
 #include "editor/core/search.h"
+#include "uicommon/ui.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

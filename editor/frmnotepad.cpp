@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/frmnotepad.h"
 
 #include "editor/editor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/associations.h"
 
 #include "platform/paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/savefile.h"
 
 #include "platform/paths.h"

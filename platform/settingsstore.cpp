@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/settingsstore.h"
 
 #include "platform/inidocument.h"

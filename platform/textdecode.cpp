@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/textdecode.h"
 
 #include <QStringDecoder>

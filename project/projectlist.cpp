@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "project/projectlist.h"
 
 #include "project/core/pathmatch.h"

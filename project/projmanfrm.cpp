@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 #include "project/projmanfrm.h"
 
-#include "uicommon/commondialog.h"
-#include "uicommon/toolbaricons.h"
-#include "uicommon/ui.h"
 #include "platform/desktop/x11windows.h"
 #include "project/core/projectfile.h"
 #include "project/projectlist.h"
+#include "uicommon/commondialog.h"
+#include "uicommon/toolbaricons.h"
+#include "uicommon/ui.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # scripts/build.sh [BUILD_DIR] [extra cmake arguments...]
 # With BUILD_TARGETS set (blank-separated), only those targets are built.
 set -e

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages Corvane needs to build, run and test, when any
 # of them is missing. Uses sudo when not run as root.
 set -e

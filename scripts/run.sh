@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds, and starts Corvane. Arguments are passed
 # to corvane (a file path, or /p and a project path); a relative path names a
 # file below the directory this script was started in.

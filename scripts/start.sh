@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # scripts/start.sh APP_DIR [corvane arguments...]
 # Starts the Corvane built in APP_DIR from the current directory. Without a
 # DISPLAY it starts a virtual display and a window manager; without a session

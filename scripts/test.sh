@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds and runs every test headlessly: the tests
 # run on a virtual X display, each with its own private D-Bus session bus and
 # its own XDG directories (tests/isolate.sh).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quorlit: the text utility server. Started by the session bus when a client
 // first calls Quorlib.Quorlit; `quorlit --register` writes the activation
 // file that lets the bus do so.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The IDE as the window tests start it: a settings file of its own for every

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs one test in a private world: its own HOME and XDG directories and its
 # own D-Bus session bus. Nothing of the user's own settings is ever touched.
 root=$(mktemp -d "${TMPDIR:-/tmp}/corvane-test.XXXXXX") || exit 1

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/compiledialog.h"
 
 #include "tools/consolepaste.h"

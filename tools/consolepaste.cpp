@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/consolepaste.h"
 
 #include "platform/desktop/consoles.h"

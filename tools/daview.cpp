@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/daview.h"
 
 #include "platform/savefile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/dialogregistry.h"
 
 #include "platform/desktop/process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/environment.h"
 
 #include "platform/paths.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/jjvcomp.h"
 
 #include "tools/core/compilecommands.h"

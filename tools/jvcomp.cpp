@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/jvcomp.h"
 
 #include "tools/core/compilecommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/serverpaths.h"
 
 #include "platform/quorlitclient/quorlitclient.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The tool dialogs' calls into the text utility server. A failed call gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/tooldialog.h"
 
 #include "platform/paths.h"

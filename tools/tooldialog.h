@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The base of every tool dialog: a fixed-size tool window centred on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/toolrunner.h"
 
 #include "platform/desktop/consoles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // The run protocol: a tool dialog's command line goes to mulvane, which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uicommon/commondialog.h"
 
 #include "uicommon/ui.h"

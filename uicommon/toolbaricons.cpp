@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uicommon/toolbaricons.h"
 
 #include <QPainter>

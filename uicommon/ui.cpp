@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "uicommon/ui.h"
 
 #include <QApplication>

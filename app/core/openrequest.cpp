@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/core/openrequest.h"
 
 #include <QByteArray>

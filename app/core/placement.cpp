@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/core/placement.h"
 
 #include "platform/settingsstore.h"

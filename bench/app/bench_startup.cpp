@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up benchmark: the time from starting `corvane` to its main window
 // existing and its event loop idle, beside the same figure for a minimal Qt 6
 // program that only shows a QMainWindow, and the peak resident memory of both.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Editor benchmark: opening a 65,000-byte source to the window shown, saving
 // it, Find Next through it to the not-found message, and the latency from a
 // keystroke to the repaint in a 1 MB document.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Prints what a title lookup costs over 50 top-level windows, without and
 // with a window manager, on an X server of its own.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the directory picker's wait for the user costs: the processor time the
 // server spends while a picker stands open for two seconds with nobody using
 // it. A wait that sleeps between looks costs a few milliseconds; one that

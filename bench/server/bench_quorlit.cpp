@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figures for the text utility server, measured through the session bus with
 // the IDE's own client class.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Overhead of the tool run protocol: the time from "Compile" to the results
 // window showing, minus the time the same command takes run directly by sh,
 // and the CPU time the IDE spends while it waits on a tool.

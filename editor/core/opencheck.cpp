@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/core/opencheck.h"
 
 #include "editor/core/textform.h"

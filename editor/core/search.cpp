@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "editor/core/search.h"
 
 namespace corvane {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // mulvane: writes the batch file temp1.bat for one tool run of Corvane.
 //
 //   mulvane "WORKDIR;command;"

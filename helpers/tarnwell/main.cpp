@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tarnwell: Corvane starts it with the name of the output file ("Temp")
 // once a console-paste compile has been typed into its console. It checks
 // that it was given one name and ends; the output file itself is left as it

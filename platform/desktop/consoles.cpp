@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/desktop/consoles.h"
 
 #include "platform/desktop/process.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Console windows (xterm) that the IDE starts for the kit tools: finding the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/desktop/x11windows.h"
 
 #include "platform/desktop/wait.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Other programs' windows, reached through Xlib and XTest (and xcb, to read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quorlitclient.h"
 
 #include "buslimit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "project/core/pathmatch.h"
 
 #include <QList>

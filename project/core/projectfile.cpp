@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "project/core/projectfile.h"
 
 #include "platform/savefile.h"

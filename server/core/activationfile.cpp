@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "activationfile.h"
 
 #include "platform/savefile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "textfile.h"
 
 #include "platform/savefile.h"

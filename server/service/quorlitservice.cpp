@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "quorlitservice.h"
 
 #include "activationfile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "frmstats.h"
 
 #include "conversions.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "patdir.h"
 
 #include "dirlistbox.h"

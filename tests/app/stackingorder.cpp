@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "stackingorder.h"
 
 #include <X11/Xatom.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell's logic without windows: the command-line grammar, the stored
 // placement and the kit values.
 #include "app/core/commandline.h"

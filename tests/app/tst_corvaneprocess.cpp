@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real program started as a user starts it: each command line brings the
 // IDE up to an idle main window (it reports that moment when asked to), never
 // a crash.

@@ -1,11 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The main window and the start-up, driven as a user would: through the real
 // windows, their menus and the clipboard.
 #include "app/core/openrequest.h"
-#include "uicommon/ui.h"
 #include "app/core/placement.h"
 #include "app/frmmdi.h"
 #include "app/picturebutton.h"
-#include "app/savedialoganswers.h"
 #include "app/startup.h"
 #include "editor/frmnotepad.h"
 #include "editor/recentmenu.h"
@@ -15,6 +14,7 @@
 #include "project/projectlist.h"
 #include "project/projmanfrm.h"
 #include "testhelpers.h"
+#include "uicommon/ui.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -38,6 +38,7 @@ class TestMainWindow : public QObject
     QTemporaryDir m_dir;
     QString m_startDir;
     IdeFixture m_ide;
+    std::unique_ptr<ModalGuard> m_guard;
 
     frmMDI &start(const QString &a = QString())
     {
@@ -70,10 +71,12 @@ private slots:
     {
         QDir::setCurrent(m_startDir);
         m_ide.newStore();
+        m_guard = std::make_unique<ModalGuard>();
     }
 
     void cleanup()
     {
+        m_guard.reset();
         m_ide.stop();
         QApplication::clipboard()->clear();
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The project window keeps above all other windows, yet never above the
 // program's own dialogs: checked in the stacking order of a real window
 // manager, on an X server of this test alone.
@@ -121,7 +122,8 @@ private slots:
         QVERIFY(m_ide.start());
         ProjManFrm *project = projectWindow();
         QVERIFY(QTest::qWaitForWindowExposed(project));
-        project->findChild<QAction *>(QStringLiteral("mnuKeepOnTop"))->trigger();
+        CHILD_OR_FAIL(keepOnTop, QAction, project, QStringLiteral("mnuKeepOnTop"));
+        keepOnTop->trigger();
         QVERIFY(!project->keepsOnTop());
         answerModals({messageBox(QMessageBox::Ok)});
         QMessageBox::information(&m_ide.main(), applicationTitle(), QStringLiteral("Hello"));

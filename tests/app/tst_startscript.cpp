@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The README's start script on a machine without a display: it brings up a
 // virtual display, a window manager and a session bus for the IDE, and ends
 // every one of them (and the runtime directory it made) when the IDE ends,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up as a user meets it: a file named relative to the shell's
 // directory opens, and whatever the command line, the keyboard ends up in the
 // active document of the main window, so typing right after a start lands in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Document logic without windows: the slot table, the text form of files,
 // the check before opening, the search and the stored recent-file list.
 #include "editor/core/documenttable.h"

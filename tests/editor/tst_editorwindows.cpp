@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The document windows driven through their menus: the slot table, the file
 // commands and the save prompt, the recent-file list, the edit commands and
 // the search.
@@ -9,7 +10,6 @@
 #include "editor/frmnotepad.h"
 #include "editor/recentmenu.h"
 #include "idefixture.h"
-#include "modalrecorder.h"
 #include "platform/settingsstore.h"
 #include "project/projectlist.h"
 #include "project/projmanfrm.h"
@@ -40,6 +40,7 @@ class TestEditorWindows : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
     IdeFixture m_ide;
+    std::unique_ptr<ModalGuard> m_guard;
 
     frmMDI &main() { return m_ide.main(); }
     Editor &editor() { return main().editor(); }
@@ -89,10 +90,15 @@ private slots:
             0);
     }
 
-    void init() { QVERIFY(m_ide.start()); }
+    void init()
+    {
+        m_guard = std::make_unique<ModalGuard>();
+        QVERIFY(m_ide.start());
+    }
 
     void cleanup()
     {
+        m_guard.reset();
         for (frmNotePad *w : docs())
             editor().table().state(w->slot()).Changed = false;
         m_ide.stop();
@@ -564,9 +570,13 @@ private slots:
         trigger(w, "mnuEFindNext"); // nothing searched yet: opens the dialog
         frmFind *find = editor().findDialog();
         QVERIFY(find && find->isVisible());
-        auto *findButton = find->findChild<QPushButton *>(QStringLiteral("cmdFind"));
+        CHILD_OR_FAIL(findButton, QPushButton, find, QStringLiteral("cmdFind"));
+        CHILD_OR_FAIL(text, QLineEdit, find, QStringLiteral("Text1"));
+        CHILD_OR_FAIL(matchCase, QCheckBox, find, QStringLiteral("chkCase"));
+        CHILD_OR_FAIL(up, QRadioButton, find, QStringLiteral("optDirection(0)"));
+        CHILD_OR_FAIL(cancel, QPushButton, find, QStringLiteral("cmdcancel"));
         QVERIFY(!findButton->isEnabled());
-        find->findChild<QLineEdit *>(QStringLiteral("Text1"))->setText(QStringLiteral("ABC"));
+        text->setText(QStringLiteral("ABC"));
         QVERIFY(findButton->isEnabled());
         findButton->click();
         QCOMPARE(w->textBox()->textCursor().selectionStart(), 0);
@@ -579,21 +589,21 @@ private slots:
         QCOMPARE(message, QStringLiteral("Cannot find \"ABC\""));
         QCOMPARE(w->textBox()->textCursor().selectionStart(), 4);
         // Match case: the capitals are not found.
-        find->findChild<QCheckBox *>(QStringLiteral("chkCase"))->click();
+        matchCase->click();
         w->textBox()->moveCursor(QTextCursor::Start);
         answerModals({messageBox(QMessageBox::Ok, &message)});
         findButton->click();
         QCOMPARE(message, QStringLiteral("Cannot find \"ABC\""));
         // Up at the very beginning finds nothing.
-        find->findChild<QCheckBox *>(QStringLiteral("chkCase"))->click();
-        find->findChild<QRadioButton *>(QStringLiteral("optDirection(0)"))->click();
+        matchCase->click();
+        up->click();
         QCOMPARE(editor().search().FindDirection, 0);
         message.clear();
         answerModals({messageBox(QMessageBox::Ok, &message)});
         findButton->click();
         QCOMPARE(message, QStringLiteral("Cannot find \"ABC\""));
         // Cancel keeps the text for the next Find Next.
-        find->findChild<QPushButton *>(QStringLiteral("cmdcancel"))->click();
+        cancel->click();
         QTRY_VERIFY(!editor().findDialog());
         QCOMPARE(editor().search().FindText, QStringLiteral("ABC"));
     }
@@ -607,7 +617,8 @@ private slots:
         trigger(w, "mnuEFind");
         frmFind *find = editor().findDialog();
         QVERIFY(find);
-        auto *box = find->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        CHILD_OR_FAIL(box, QLineEdit, find, QStringLiteral("Text1"));
+        CHILD_OR_FAIL(cancel, QPushButton, find, QStringLiteral("cmdcancel"));
         QTRY_COMPARE(QApplication::focusWidget(), box);
         // Typing and Enter go where the keyboard is, as a user's keys do.
         const auto type = [](const QString &keys) {
@@ -635,12 +646,14 @@ private slots:
         trigger(w, "mnuEFindNext");
         QTRY_COMPARE(QApplication::focusWidget(), box);
         // Opened again, its text is selected: typing replaces it.
-        find->findChild<QPushButton *>(QStringLiteral("cmdcancel"))->click();
+        cancel->click();
         QTRY_VERIFY(!editor().findDialog());
         QVERIFY(focusDocument(w));
         w->textBox()->moveCursor(QTextCursor::End);
         trigger(w, "mnuEFind");
-        box = editor().findDialog()->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        QVERIFY(editor().findDialog());
+        box = child<QLineEdit>(editor().findDialog(), QStringLiteral("Text1"));
+        QVERIFY(box);
         QTRY_COMPARE(QApplication::focusWidget(), box);
         QCOMPARE(box->selectedText(), QStringLiteral("abcx"));
         type(QStringLiteral("bc"));
@@ -684,8 +697,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, name);
         trigger(docs().first(), "mnuEFind");
-        auto *w = editor().findDialog()->findChild<QWidget *>(control);
-        QVERIFY(w);
+        CHILD_OR_FAIL(w, QWidget, editor().findDialog(), control);
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(w);
         QVERIFY(a);
         QCOMPARE(a->text(QAccessible::Name), name);

@@ -1,10 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The Run and Insert menus of a document window: enabling from the kit
 // choices, the save on every opening, and the dialogs their items open.
 #include "app/frmmdi.h"
 #include "app/startup.h"
 #include "editor/frmnotepad.h"
 #include "idefixture.h"
-#include "modalrecorder.h"
 #include "platform/settingsstore.h"
 #include "testhelpers.h"
 #include "tools/core/kitsettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // File-system fixtures shared by the tests: a small disk that is full, FIFOs,

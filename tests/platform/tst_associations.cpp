@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "platform/associations.h"
 #include "platform/fsfixtures.h"
+#include "scopedenv.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -9,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 using corvane::writeFileAssociations;
 
@@ -83,25 +86,25 @@ private:
     QString mimePackagePath() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    QByteArray m_oldConfig;
-    QByteArray m_oldData;
+    std::unique_ptr<testing::ScopedEnv> m_config;
+    std::unique_ptr<testing::ScopedEnv> m_data;
 };
 
 void tst_Associations::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_oldConfig = qgetenv("XDG_CONFIG_HOME");
-    m_oldData = qgetenv("XDG_DATA_HOME");
     // Not created: the first start finds no directories.
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("config"))));
-    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("data"))));
+    m_config = std::make_unique<testing::ScopedEnv>(
+        "XDG_CONFIG_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("config"))));
+    m_data = std::make_unique<testing::ScopedEnv>(
+        "XDG_DATA_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("data"))));
 }
 
 void tst_Associations::cleanup()
 {
-    qputenv("XDG_CONFIG_HOME", m_oldConfig);
-    qputenv("XDG_DATA_HOME", m_oldData);
+    m_config.reset();
+    m_data.reset();
 }
 
 QString tst_Associations::mimePackagePath() const

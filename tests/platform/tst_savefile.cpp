@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/fsfixtures.h"
 #include "platform/savefile.h"
 #include "testfiles.h"

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "platform/fsfixtures.h"
 #include "platform/settingsstore.h"
+#include "scopedenv.h"
 #include "testfiles.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 #include <cstdio>
 #include <unistd.h>
@@ -427,20 +430,14 @@ void tst_SettingsStore::defaultFilePath()
 {
     QFETCH(QByteArray, xdgConfigHome);
     QFETCH(QString, expectedUnderRoot);
-    const QByteArray oldHome = qgetenv("HOME");
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    const auto restore = qScopeGuard([&] {
-        qputenv("HOME", oldHome);
-        qputenv("XDG_CONFIG_HOME", oldConfig);
-    });
     const QString root = m_dir->path();
-    qputenv("HOME", QFile::encodeName(root + QStringLiteral("/home")));
-    if (xdgConfigHome.isEmpty())
-        qunsetenv("XDG_CONFIG_HOME");
-    else if (xdgConfigHome.startsWith('/'))
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root) + xdgConfigHome);
-    else
-        qputenv("XDG_CONFIG_HOME", xdgConfigHome);
+    const testing::ScopedEnv home("HOME", QFile::encodeName(root + QStringLiteral("/home")));
+    const auto config = xdgConfigHome.isEmpty()
+                            ? std::make_unique<testing::ScopedEnv>("XDG_CONFIG_HOME")
+                            : std::make_unique<testing::ScopedEnv>(
+                                  "XDG_CONFIG_HOME", xdgConfigHome.startsWith('/')
+                                                         ? QFile::encodeName(root) + xdgConfigHome
+                                                         : xdgConfigHome);
 
     QCOMPARE(SettingsStore::defaultFilePath(), root + expectedUnderRoot);
     SettingsStore store;

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "platform/fsfixtures.h"
 #include "platform/paths.h"
+#include "scopedenv.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 using corvane::AppDirShort;
 using corvane::ShortPath;
@@ -99,21 +102,13 @@ void tst_ShortPath::xdgDirs()
     QFETCH(QByteArray, value);
     QFETCH(QString, expectedConfig);
     QFETCH(QString, expectedData);
-    const QByteArray names[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
-    QByteArray old[3];
-    for (int i = 0; i < 3; ++i)
-        old[i] = qgetenv(names[i].constData());
-    const auto restore = qScopeGuard([&] {
-        for (int i = 0; i < 3; ++i)
-            qputenv(names[i].constData(), old[i]);
-    });
-    qputenv("HOME", "/home/someone");
-    for (const char *name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
-        if (value.isEmpty())
-            qunsetenv(name);
-        else
-            qputenv(name, value);
-    }
+    const testing::ScopedEnv home("HOME", "/home/someone");
+    const auto scoped = [&](const char *name) {
+        return value.isEmpty() ? std::make_unique<testing::ScopedEnv>(name)
+                               : std::make_unique<testing::ScopedEnv>(name, value);
+    };
+    const auto config = scoped("XDG_CONFIG_HOME");
+    const auto data = scoped("XDG_DATA_HOME");
     expectedConfig.replace(QStringLiteral("HOME"), QStringLiteral("/home/someone"));
     expectedData.replace(QStringLiteral("HOME"), QStringLiteral("/home/someone"));
     QCOMPARE(corvane::xdgConfigHome(), expectedConfig);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The project file format and the project list's matching rule.
 #include "platform/fsfixtures.h"
 #include "project/core/pathmatch.h"

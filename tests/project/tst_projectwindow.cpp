@@ -1,6 +1,6 @@
+// SPDX-License-Identifier: MIT
 // The project window driven through its menus, toolbar and list.
 #include "app/frmmdi.h"
-#include "app/savedialoganswers.h"
 #include "app/startup.h"
 #include "editor/frmnotepad.h"
 #include "idefixture.h"
@@ -25,6 +25,7 @@ class TestProjectWindow : public QObject
     Q_OBJECT
     QTemporaryDir m_dir;
     IdeFixture m_ide;
+    std::unique_ptr<testing::ModalGuard> m_guard;
 
     ProjManFrm *window() { return projectWindow(); }
     QAction *item(const char *name)
@@ -38,13 +39,40 @@ class TestProjectWindow : public QObject
     QListWidget *list() { return window()->findChild<QListWidget *>(QStringLiteral("List1")); }
     QString file(const char *name) { return m_dir.filePath(QString::fromLatin1(name)); }
 
+    // The controls the tests drive that the window lacks; checked first so a
+    // missing one fails the test instead of crashing it.
+    QStringList missingControls()
+    {
+        QStringList missing;
+        if (!list())
+            missing << QStringLiteral("List1");
+        for (int index : {1, 2, 3, 6, 7, 9}) {
+            if (!button(index))
+                missing << QStringLiteral("Toolbar1.Button(%1)").arg(index);
+        }
+        for (const char *name : {"mnuAddFile", "mnuKeepOnTop", "mnuOpenInEditor", "mnuOpenProject",
+                                 "mnuProjectSaveAs", "mnuRemoveFile", "mnuSaveProject"}) {
+            if (!item(name))
+                missing << QLatin1String(name);
+        }
+        return missing;
+    }
+
 private slots:
     void init()
     {
+        m_guard = std::make_unique<testing::ModalGuard>();
         QVERIFY(m_ide.start());
+        QVERIFY(window());
         QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QVERIFY2(missingControls().isEmpty(),
+                 qPrintable(QStringLiteral("no control ") + missingControls().join(u", ")));
     }
-    void cleanup() { m_ide.stop(); }
+    void cleanup()
+    {
+        m_guard.reset();
+        m_ide.stop();
+    }
 
     void layoutOfTheWindow()
     {

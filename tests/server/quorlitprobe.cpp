@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A client process of the text utility server for the bus tests. It reads
 // one JSON request a line from standard input and answers each with one JSON
 // line on standard output:

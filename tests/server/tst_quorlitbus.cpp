@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The server as a separate process on this test's private session bus:
 // activation from the registered file, the interface as clients see it,
 // errors, lifetime, and the IDE's client class in probe processes.

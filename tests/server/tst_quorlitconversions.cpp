@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The server's text conversions, without windows.
 
 #include "conversions.h"

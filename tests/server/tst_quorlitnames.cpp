@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The server's name methods and BrwsrRelPath, without the bus.
 
 #include "names.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The server's file methods on real files, byte for byte.
 
 #include "runtimeerror.h"

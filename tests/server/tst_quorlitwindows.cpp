@@ -1,13 +1,14 @@
+// SPDX-License-Identifier: MIT
 // The server's windows: the progress window around each conversion, and the
 // directory picker driven in its real window.
 
 #include "dirlistbox.h"
 #include "frmstats.h"
 #include "patdir.h"
+#include "testhelpers.h"
 
 #include <QtTest>
 #include <QtWidgets>
-
 
 using namespace quorlit;
 
@@ -95,17 +96,23 @@ PatDir *shownPicker()
 
 template <typename T> T *control(PatDir *window, const char *name)
 {
-    return window->findChild<T *>(QLatin1String(name));
+    return testing::child<T>(window, QLatin1String(name));
 }
 
 QString text1(PatDir *window)
 {
-    return control<QLineEdit>(window, "Text1")->text();
+    const auto *edit = control<QLineEdit>(window, "Text1");
+    return edit ? edit->text() : QStringLiteral("<no control Text1>");
 }
 
+// Clicks OK; without an OK button the picker is closed, so the answer the
+// test compares shows it.
 void clickOk(PatDir *window)
 {
-    QTest::mouseClick(control<QPushButton>(window, "Command1"), Qt::LeftButton);
+    if (auto *ok = control<QPushButton>(window, "Command1"))
+        QTest::mouseClick(ok, Qt::LeftButton);
+    else
+        window->close();
 }
 
 QListWidgetItem *itemFor(DirListBox *list, const QString &path)
@@ -145,6 +152,21 @@ QString tst_QuorlitWindows::pick(const QString &start, const Driver &drive, cons
             return;
         driven = true;
         poll.stop();
+        // The drivers use these controls: a missing one fails the test and
+        // closes the picker instead of crashing the test.
+        QStringList missing;
+        for (const char *name :
+             {"Text1", "Text2", "Drive1", "Dir1", "Command1", "Command2", "Command3"}) {
+            if (!window->findChild<QWidget *>(QLatin1String(name)))
+                missing << QLatin1String(name);
+        }
+        if (!missing.isEmpty()) {
+            QTest::qFail(
+                qPrintable(QStringLiteral("no control %1 in the picker").arg(missing.join(u", "))),
+                __FILE__, __LINE__);
+            window->close();
+            return;
+        }
         drive(window);
     });
     poll.start();
@@ -444,8 +466,8 @@ void tst_QuorlitWindows::fieldsHaveAccessibleNames()
 
     frmStats form;
     form.begin(conversionName(Conversion::RmvHtml), 10);
-    QCOMPARE(form.findChild<QProgressBar *>("g1")->accessibleName(),
-             QStringLiteral(" Remove HTML Codes"));
+    CHILD_OR_FAIL(gauge, QProgressBar, &form, QStringLiteral("g1"));
+    QCOMPARE(gauge->accessibleName(), QStringLiteral(" Remove HTML Codes"));
     form.EndThisForm();
 }
 

@@ -1,14 +1,18 @@
+// SPDX-License-Identifier: MIT
 #include "toolstest.h"
 
-#include "tools/core/kitsettings.h"
 #include "platform/desktop/process.h"
 #include "platform/desktop/wait.h"
 #include "platform/desktop/x11windows.h"
+#include "tools/core/kitsettings.h"
 #include "tools/core/toolfiles.h"
+#include "tools/jjvcomp.h"
+#include "tools/jvcomp.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -52,30 +56,11 @@ QString AppDir::outputFile() const
     return m_dir.filePath(QStringLiteral("Temp"));
 }
 
-bool writeScript(const QString &path, const QByteArray &body)
+std::unique_ptr<QDialog> makeDialog(const QString &kind, const QString &title)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write("#!/bin/sh\n" + body);
-    f.close();
-    return f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    return f.write(bytes) == bytes.size();
+    if (kind == QLatin1String("JVComp"))
+        return std::make_unique<corvane::JVComp>(title, corvane::kitSettings());
+    return std::make_unique<corvane::JJVComp>(title, corvane::kitSettings());
 }
 
 namespace {

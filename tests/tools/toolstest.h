@@ -1,16 +1,29 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
 // Shared set-up of the tool runner's tests: a private application directory
 // holding the companion programs, the registered text utility server, a
 // "kit" directory of stand-in tools, and the clean-up of consoles.
 
+#include "testhelpers.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 
+class QDialog;
 class QWidget;
 
 namespace toolstest {
+
+using testing::readBytes;
+using testing::writeBytes;
+using testing::writeScript;
+
+// A compile dialog of kind "JVComp" or "JJVComp" for the document titled
+// title, over the IDE's kit values.
+std::unique_ptr<QDialog> makeDialog(const QString &kind, const QString &title);
 
 // The directory of the built programs (mulvane, tarnwell, quorlit).
 QString builtAppDir();
@@ -33,15 +46,6 @@ private:
     QTemporaryDir m_dir;
     bool m_ok = false;
 };
-
-// Writes an executable sh script (body without the #! line).
-bool writeScript(const QString &path, const QByteArray &body);
-
-// Reads a whole file; empty when it cannot be read.
-QByteArray readFile(const QString &path);
-
-// Writes a whole file.
-bool writeFile(const QString &path, const QByteArray &bytes);
 
 // Asks every console window the tests may have opened to close and waits
 // until they are gone.

@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: MIT
 // The two compile dialogs as windows: their controls, the command rebuilt
 // on every change, the help label and the Browse buttons (the open-file
 // dialog and the server's directory picker).
+#include "pickercloser.h"
 #include "toolstest.h"
 
-#include "tools/core/kitsettings.h"
 #include "platform/desktop/x11windows.h"
+#include "tools/core/kitsettings.h"
 #include "tools/helplabel.h"
 #include "tools/jjvcomp.h"
 #include "tools/jvcomp.h"
@@ -22,29 +24,15 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 using namespace corvane;
 using namespace toolstest;
 
 namespace {
 
-std::unique_ptr<QDialog> makeDialog(const QString &kind, const QString &title)
-{
-    if (kind == QLatin1String("JVComp"))
-        return std::make_unique<JVComp>(title, kitSettings());
-    return std::make_unique<JJVComp>(title, kitSettings());
-}
-
-template <typename T> T *child(QWidget *dialog, const QString &name)
-{
-    T *w = dialog->findChild<T *>(name);
-    if (!w)
-        qWarning("no control %s", qPrintable(name));
-    return w;
-}
+using testing::child;
+using testing::textOf;
 
 QString text(QWidget *dialog, const QString &name)
 {
@@ -64,43 +52,6 @@ void hover(QWidget *widget, QPoint at = {2, 2})
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
 }
-
-// Closes the server's directory picker titled caption from another thread
-// (the IDE's thread waits in the call), as its close box does.
-class PickerCloser
-{
-public:
-    explicit PickerCloser(const QString &caption)
-        : m_thread([this, caption] {
-              for (int i = 0; i < 3000 && !m_stop; ++i) {
-                  if (const auto w = desktop::findWindowByTitle(caption)) {
-                      m_closed = desktop::closeWindow(w);
-                      return;
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(10));
-              }
-          })
-    {
-    }
-    ~PickerCloser()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-    }
-    bool closed()
-    {
-        m_stop = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_closed;
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_closed{false};
-    std::thread m_thread;
-};
 
 // Selects path in a file dialog and accepts it. selectFile() leaves the
 // name box alone while it has the focus, so the name is put there too.
@@ -277,7 +228,7 @@ void TestCompileDialogs::controlsAndCaptions()
     QVERIFY(d->windowFlags() & Qt::Tool);
     QVERIFY(!(d->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(d->minimumSize(), d->maximumSize());
-    QCOMPARE(child<QLabel>(d, QStringLiteral("Label2"))->text(), fileLabel);
+    QCOMPARE(textOf(d, QStringLiteral("Label2")), fileLabel);
 
     const QList<std::tuple<int, QString, bool>> boxes = {
         {0, QStringLiteral("Place Output Files in Directory"), false},
@@ -294,16 +245,16 @@ void TestCompileDialogs::controlsAndCaptions()
     QCOMPARE(d->findChild<QCheckBox *>(QStringLiteral("Check1(2)")) != nullptr, jvcOnly);
     QCOMPARE(d->findChild<QListWidget *>(QStringLiteral("List1")) != nullptr, jvcOnly);
     if (jvcOnly) {
-        auto *list = child<QListWidget>(d, QStringLiteral("List1"));
+        CHILD_OR_FAIL(list, QListWidget, d, QStringLiteral("List1"));
         QCOMPARE(list->count(), 5);
+        QVERIFY(list->currentItem());
         QCOMPARE(list->currentItem()->text(), QStringLiteral("2"));
-        QCOMPARE(child<QCheckBox>(d, QStringLiteral("Check1(2)"))->text(),
-                 QStringLiteral("Disable Extensions"));
-        QVERIFY(child<QCheckBox>(d, QStringLiteral("Check1(2)"))->isChecked());
+        QCOMPARE(textOf(d, QStringLiteral("Check1(2)")), QStringLiteral("Disable Extensions"));
+        CHILD_OR_FAIL(extensions, QCheckBox, d, QStringLiteral("Check1(2)"));
+        QVERIFY(extensions->isChecked());
     }
-    QCOMPARE(child<QPushButton>(d, QStringLiteral("Command8"))->text(), QStringLiteral("Compile"));
-    QCOMPARE(child<QPushButton>(d, QStringLiteral("Command1"))->text(),
-             QStringLiteral("Cancel/Exit"));
+    QCOMPARE(textOf(d, QStringLiteral("Command8")), QStringLiteral("Compile"));
+    QCOMPARE(textOf(d, QStringLiteral("Command1")), QStringLiteral("Cancel/Exit"));
     QCOMPARE(text(d, QStringLiteral("Text1(1)")), QString());
     QCOMPARE(text(d, QStringLiteral("Text1(2)")), QString());
     QCOMPARE(text(d, QStringLiteral("Text8")), QStringLiteral("Te"));
@@ -319,13 +270,14 @@ void TestCompileDialogs::controlsAndCaptions()
         QVERIFY2(!d->rect().intersects(w->geometry()), qPrintable(name));
         QCOMPARE(w->focusPolicy(), Qt::NoFocus);
     }
-    QCOMPARE(child<QPushButton>(d, QStringLiteral("Command2"))->text(),
-             QStringLiteral("Prepare String"));
-    QCOMPARE(child<QPushButton>(d, QStringLiteral("Command6"))->text(), QStringLiteral("Compile"));
-    QCOMPARE(child<QPushButton>(d, QStringLiteral("Command7"))->text(), QStringLiteral("Kill"));
+    QCOMPARE(textOf(d, QStringLiteral("Command2")), QStringLiteral("Prepare String"));
+    QCOMPARE(textOf(d, QStringLiteral("Command6")), QStringLiteral("Compile"));
+    QCOMPARE(textOf(d, QStringLiteral("Command7")), QStringLiteral("Kill"));
     if (!jvcOnly) {
-        for (const char *name : {"Text6(0)", "Text6(1)", "Text7(0)", "Text7(1)"})
-            QVERIFY(!d->rect().intersects(child<QWidget>(d, QLatin1String(name))->geometry()));
+        for (const char *name : {"Text6(0)", "Text6(1)", "Text7(0)", "Text7(1)"}) {
+            CHILD_OR_FAIL(w, QWidget, d, QLatin1String(name));
+            QVERIFY2(!d->rect().intersects(w->geometry()), name);
+        }
     }
 }
 
@@ -419,19 +371,20 @@ void TestCompileDialogs::fileFieldFollowsSourcePath()
     QFETCH(QString, dialog);
     QFETCH(bool, sourceChangeRebuilds);
     auto dlg = makeDialog(dialog, QStringLiteral("/src/Hello.java"));
-    auto *file = child<QLineEdit>(dlg.get(), QStringLiteral("Text1(0)"));
+    CHILD_OR_FAIL(file, QLineEdit, dlg.get(), QStringLiteral("Text1(0)"));
+    CHILD_OR_FAIL(source, QLineEdit, dlg.get(), QStringLiteral("Text3"));
+    CHILD_OR_FAIL(prepare, QPushButton, dlg.get(), QStringLiteral("Command2"));
     QTest::keyClicks(file, QStringLiteral("X"));
     QCOMPARE(file->text(), QStringLiteral("Hello.java"));
     QVERIFY(command(dlg.get()).contains(QStringLiteral(" Hello.java >")));
 
-    child<QLineEdit>(dlg.get(), QStringLiteral("Text3"))
-        ->setText(QStringLiteral("/other/World.java"));
+    source->setText(QStringLiteral("/other/World.java"));
     QCOMPARE(file->text(),
              sourceChangeRebuilds ? QStringLiteral("World.java") : QStringLiteral("Hello.java"));
     QCOMPARE(text(dlg.get(), QStringLiteral("Text4")),
              sourceChangeRebuilds ? QStringLiteral("/other/") : QStringLiteral("/src/"));
     // The parked "Prepare String" rebuilds from whatever the fields hold.
-    child<QPushButton>(dlg.get(), QStringLiteral("Command2"))->click();
+    prepare->click();
     QCOMPARE(file->text(), QStringLiteral("World.java"));
     QCOMPARE(text(dlg.get(), QStringLiteral("Text4")), QStringLiteral("/other/"));
 }
@@ -493,7 +446,7 @@ void TestCompileDialogs::helpLabel()
     QDialog *d = dlg.get();
     d->show();
     QVERIFY(QTest::qWaitForWindowExposed(d));
-    auto *label = child<QLabel>(d, QStringLiteral("Label3"));
+    CHILD_OR_FAIL(label, QLabel, d, QStringLiteral("Label3"));
     label->setText(QStringLiteral("before"));
     if (control == QLatin1String("background")) {
         // A spot of the dialog with no control on it: right of the Compile buttons.
@@ -528,19 +481,20 @@ void TestCompileDialogs::browseSource()
     QFETCH(QString, filter);
     const QString other = m_root->filePath(QStringLiteral("other dir"));
     QVERIFY(QDir().mkpath(other));
-    QVERIFY(writeFile(other + QStringLiteral("/Hello.java"), "class Hello {}\n"));
+    QVERIFY(writeBytes(other + QStringLiteral("/Hello.java"), "class Hello {}\n"));
 
     auto dlg = makeDialog(dialog, QStringLiteral("/src/Hello.java"));
     QDialog *d = dlg.get();
+    CHILD_OR_FAIL(browse, QPushButton, d, QStringLiteral("Command4"));
     const QString before = command(d);
     answerFileDialog(d, QString());
-    child<QPushButton>(d, QStringLiteral("Command4"))->click();
+    browse->click();
     QCOMPARE(text(d, QStringLiteral("Text3")), QStringLiteral("/src/Hello.java"));
     QCOMPARE(command(d), before);
 
     QString filterSeen;
     answerFileDialog(d, other + QStringLiteral("/Hello.java"), &filterSeen);
-    child<QPushButton>(d, QStringLiteral("Command4"))->click();
+    browse->click();
     QCOMPARE(text(d, QStringLiteral("Text3")), other + QStringLiteral("/Hello.java"));
     QCOMPARE(text(d, QStringLiteral("Text1(0)")), QStringLiteral("Hello.java"));
     QCOMPARE(text(d, QStringLiteral("Text4")), other + QLatin1Char('/'));
@@ -594,9 +548,10 @@ void TestCompileDialogs::browseDirectories()
     const QString src = m_root->filePath(QStringLiteral("src"));
     QVERIFY(QDir().mkpath(src));
     auto dlg = makeDialog(dialog, src + QStringLiteral("/Hello.java"));
+    CHILD_OR_FAIL(browse, QPushButton, dlg.get(), button);
     {
-        PickerCloser closer(caption);
-        child<QPushButton>(dlg.get(), button)->click();
+        testing::PickerCloser closer(caption);
+        browse->click();
         QVERIFY(closer.closed());
     }
     expected.replace(QStringLiteral("CWD"), QDir::currentPath());

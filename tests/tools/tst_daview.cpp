@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The results window: one window, the output file loaded as text, a reload
 // that keeps the text when the file cannot be read.
 #include "toolstest.h"
@@ -39,7 +40,16 @@ private slots:
 
 private:
     std::unique_ptr<AppDir> m_app;
-    static QPlainTextEdit *rt1() { return DaView::instance()->findChild<QPlainTextEdit *>("RT1"); }
+    static QPlainTextEdit *rt1()
+    {
+        return DaView::instance() ? testing::child<QPlainTextEdit>(DaView::instance(), "RT1")
+                                  : nullptr;
+    }
+    // The text shown, or a placeholder that fails the comparison.
+    static QString resultsText()
+    {
+        return rt1() ? rt1()->toPlainText() : QStringLiteral("<no results text>");
+    }
 };
 
 void TestDaView::init()
@@ -56,60 +66,66 @@ void TestDaView::cleanup()
 
 void TestDaView::showsOutputFile()
 {
-    QVERIFY(writeFile(m_app->outputFile(), "line one\nline two\n"));
+    QVERIFY(writeBytes(m_app->outputFile(), "line one\nline two\n"));
     DaView *view = DaView::showResults();
     QVERIFY(view->isVisible());
     QCOMPARE(view->windowTitle(), QStringLiteral("Results"));
     QVERIFY(!view->parentWidget());
     QCOMPARE(view->size(), QSize(446, 268));
+    QVERIFY(rt1());
     QVERIFY(rt1()->isReadOnly());
-    QCOMPARE(rt1()->toPlainText(), QStringLiteral("line one\nline two\n"));
-    QVERIFY(!view->rect().intersects(view->findChild<QPushButton *>("Command2")->geometry()));
+    QCOMPARE(resultsText(), QStringLiteral("line one\nline two\n"));
+    CHILD_OR_FAIL(reload, QPushButton, view, QStringLiteral("Command2"));
+    QVERIFY(!view->rect().intersects(reload->geometry()));
 }
 
 void TestDaView::reloadKeepsTextWithoutFile()
 {
-    QVERIFY(writeFile(m_app->outputFile(), "first run\n"));
+    QVERIFY(writeBytes(m_app->outputFile(), "first run\n"));
     DaView::showResults();
     QVERIFY(QFile::remove(m_app->outputFile()));
-    DaView::instance()->findChild<QPushButton *>("Command2")->click();
-    QCOMPARE(rt1()->toPlainText(), QStringLiteral("first run\n"));
+    {
+        CHILD_OR_FAIL(reload, QPushButton, DaView::instance(), QStringLiteral("Command2"));
+        reload->click();
+    }
+    QCOMPARE(resultsText(), QStringLiteral("first run\n"));
     // A directory in place of the file cannot be read either.
     QVERIFY(QDir().mkdir(m_app->outputFile()));
     DaView::showResults();
-    QCOMPARE(rt1()->toPlainText(), QStringLiteral("first run\n"));
+    QCOMPARE(resultsText(), QStringLiteral("first run\n"));
 }
 
 // A second run shows the same window with the new output; once closed, the
 // next run loads a new one.
 void TestDaView::oneWindowLoadedAfresh()
 {
-    QVERIFY(writeFile(m_app->outputFile(), "one\n"));
+    QVERIFY(writeBytes(m_app->outputFile(), "one\n"));
     DaView *first = DaView::showResults();
-    QVERIFY(writeFile(m_app->outputFile(), "two\n"));
+    QVERIFY(writeBytes(m_app->outputFile(), "two\n"));
     QCOMPARE(DaView::showResults(), first);
-    QCOMPARE(rt1()->toPlainText(), QStringLiteral("two\n"));
+    QCOMPARE(resultsText(), QStringLiteral("two\n"));
     first->close();
     QTRY_VERIFY(!DaView::instance());
     QVERIFY(QFile::remove(m_app->outputFile()));
     DaView::showResults();
     QVERIFY(DaView::instance());
-    QCOMPARE(rt1()->toPlainText(), QString());
+    QCOMPARE(resultsText(), QString());
 }
 
 void TestDaView::textFillsWindow()
 {
     DaView *view = DaView::showResults();
     view->resize(700, 500);
+    QVERIFY(rt1());
     QTRY_COMPARE(rt1()->geometry(), QRect(QPoint(0, 0), view->size()));
 }
 
 void TestDaView::messageInPlaceOfOutput()
 {
-    QVERIFY(writeFile(m_app->outputFile(), "old output\n"));
+    QVERIFY(writeBytes(m_app->outputFile(), "old output\n"));
     DaView::showMessage(QStringLiteral("The tool was not run."));
     QVERIFY(DaView::instance()->isVisible());
-    QCOMPARE(rt1()->toPlainText(), QStringLiteral("The tool was not run."));
+    QCOMPARE(resultsText(), QStringLiteral("The tool was not run."));
 }
 
 void TestDaView::textForms_data()
@@ -126,9 +142,9 @@ void TestDaView::textForms()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
-    QVERIFY(writeFile(m_app->outputFile(), bytes));
+    QVERIFY(writeBytes(m_app->outputFile(), bytes));
     DaView::showResults();
-    QCOMPARE(rt1()->toPlainText(), text);
+    QCOMPARE(resultsText(), text);
 }
 
 // A compiler's '^' marks a column of the line above it: it must stand
@@ -137,6 +153,7 @@ void TestDaView::fixedPitchFont()
 {
     DaView::showResults();
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QVERIFY(rt1());
     QCOMPARE(rt1()->font().family(), fixed.family());
     QVERIFY(QFontInfo(rt1()->font()).fixedPitch());
     const QFontMetrics metrics(rt1()->font());
@@ -164,15 +181,15 @@ void TestDaView::noteAfterOutput()
     QFETCH(bool, fileThere);
     QFETCH(QByteArray, output);
     QFETCH(QString, shown);
-    QVERIFY(writeFile(m_app->outputFile(), "earlier run\n"));
+    QVERIFY(writeBytes(m_app->outputFile(), "earlier run\n"));
     DaView::showResults();
     if (fileThere)
-        QVERIFY(writeFile(m_app->outputFile(), output));
+        QVERIFY(writeBytes(m_app->outputFile(), output));
     else
         QVERIFY(QFile::remove(m_app->outputFile()));
     DaView *view = DaView::showResultsWithNote(QStringLiteral("NOTE"));
     QVERIFY(view->isVisible());
-    QCOMPARE(rt1()->toPlainText(), shown);
+    QCOMPARE(resultsText(), shown);
 }
 
 void TestDaView::outputThatIsNoFile_data()
@@ -188,7 +205,7 @@ void TestDaView::outputThatIsNoFile_data()
 void TestDaView::outputThatIsNoFile()
 {
     QFETCH(QString, kind);
-    QVERIFY(writeFile(m_app->outputFile(), "first run\n"));
+    QVERIFY(writeBytes(m_app->outputFile(), "first run\n"));
     DaView::showResults();
     QVERIFY(QFile::remove(m_app->outputFile()));
     if (kind == QLatin1String("fifo"))
@@ -196,10 +213,13 @@ void TestDaView::outputThatIsNoFile()
     else
         QVERIFY(QFile::link(kind, m_app->outputFile()));
 
-    DaView::instance()->findChild<QPushButton *>("Command2")->click();
-    QCOMPARE(rt1()->toPlainText(), QStringLiteral("first run\n"));
+    {
+        CHILD_OR_FAIL(reload, QPushButton, DaView::instance(), QStringLiteral("Command2"));
+        reload->click();
+    }
+    QCOMPARE(resultsText(), QStringLiteral("first run\n"));
     DaView::showResultsWithNote(QStringLiteral("NOTE"));
-    QCOMPARE(rt1()->toPlainText(), QStringLiteral("NOTE"));
+    QCOMPARE(resultsText(), QStringLiteral("NOTE"));
 }
 
 void TestDaView::textHasAName()

@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: MIT
 // The Java environment dialog: its fields filled from the settings store when
 // it comes up, the derived class path, the kit choice, Save and No Save.
+#include "pickercloser.h"
 #include "toolstest.h"
 
-#include "tools/core/kitsettings.h"
 #include "platform/desktop/x11windows.h"
 #include "platform/settingsstore.h"
+#include "tools/core/kitsettings.h"
 #include "tools/environment.h"
 
 #include <QApplication>
@@ -17,9 +19,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 
 using namespace corvane;
 using namespace toolstest;
@@ -51,6 +51,26 @@ QRadioButton *option(QWidget *d, int i)
 QPushButton *button(QWidget *d, const char *name)
 {
     return d->findChild<QPushButton *>(QLatin1String(name));
+}
+
+// The controls the tests drive that d lacks, by object name; the tests
+// check this first so a missing control fails them instead of crashing them.
+QString missingControls(QWidget *d)
+{
+    QStringList missing;
+    for (const char *name : {"Text1(0)", "Text1(1)", "Text1(2)", "Text2", "Text3"}) {
+        if (!edit(d, name))
+            missing << QLatin1String(name);
+    }
+    for (const char *name : {"Command1(0)", "Command1(1)", "Command2", "Command3", "Command4"}) {
+        if (!button(d, name))
+            missing << QLatin1String(name);
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (!option(d, i))
+            missing << QStringLiteral("Option1(%1)").arg(i);
+    }
+    return missing.isEmpty() ? QString() : QStringLiteral("no control ") + missing.join(u", ");
 }
 
 // The dialog as it comes up.
@@ -116,6 +136,7 @@ void TestEnvironment::cleanup()
 void TestEnvironment::captionsAndLook()
 {
     Environment d(kitSettings());
+    QVERIFY2(missingControls(&d).isEmpty(), qPrintable(missingControls(&d)));
     QCOMPARE(d.windowTitle(), QStringLiteral("Java Environment"));
     QVERIFY(d.windowFlags() & Qt::Tool);
     QCOMPARE(d.minimumSize(), d.maximumSize());
@@ -126,7 +147,7 @@ void TestEnvironment::captionsAndLook()
         {"Label2", "Class Path   (\\jdk\\lib\\classes.zip)"},
         {"Label1(2)", "Internet Browser:"}};
     for (const auto &[name, caption] : labels)
-        QCOMPARE(d.findChild<QLabel *>(QLatin1String(name))->text(), QLatin1String(caption));
+        QCOMPARE(testing::textOf(&d, QLatin1String(name)), QLatin1String(caption));
     QCOMPARE(button(&d, "Command3")->text(), QStringLiteral("Exit - No Save"));
     QCOMPARE(button(&d, "Command2")->text(), QStringLiteral("Exit - Save Settings"));
     for (const char *name : {"Command1(0)", "Command1(1)", "Command4"})
@@ -181,6 +202,7 @@ void TestEnvironment::activationFromStore()
             store(Keys[i], values.at(i));
     }
     auto d = openDialog();
+    QVERIFY2(missingControls(d.get()).isEmpty(), qPrintable(missingControls(d.get())));
     QCOMPARE(edit(d.get(), "Text1(0)")->text(), fields.at(0));
     QCOMPARE(edit(d.get(), "Text1(1)")->text(), fields.at(1));
     QCOMPARE(edit(d.get(), "Text3")->text(), fields.at(2));
@@ -194,6 +216,7 @@ void TestEnvironment::activationFromStore()
 void TestEnvironment::emptyStoreSavedAtOnce()
 {
     auto d = openDialog();
+    QVERIFY2(missingControls(d.get()).isEmpty(), qPrintable(missingControls(d.get())));
     button(d.get(), "Command2")->click();
     QCOMPARE(d->result(), int(QDialog::Accepted));
     QVERIFY(!d->isVisible());
@@ -235,6 +258,7 @@ void TestEnvironment::classPathFollowsPathFields()
     QFETCH(QString, classPath);
     store("JSDKPath", QStringLiteral("/opt/jdk/bin/"));
     auto d = openDialog();
+    QVERIFY2(missingControls(d.get()).isEmpty(), qPrintable(missingControls(d.get())));
     edit(d.get(), "Text3")->setText(QStringLiteral("typed by hand"));
     QLineEdit *changed = edit(d.get(), qPrintable(field));
     changed->clear();
@@ -245,6 +269,7 @@ void TestEnvironment::classPathFollowsPathFields()
 void TestEnvironment::optionsExcludeEachOther()
 {
     auto d = openDialog();
+    QVERIFY2(missingControls(d.get()).isEmpty(), qPrintable(missingControls(d.get())));
     QVERIFY(!option(d.get(), 0)->isChecked() && !option(d.get(), 1)->isChecked());
     option(d.get(), 1)->click();
     QVERIFY(option(d.get(), 1)->isChecked());
@@ -260,6 +285,7 @@ void TestEnvironment::saveStoresAllSix()
 {
     store("MSDKSel", QStringLiteral("True"));
     auto d = openDialog();
+    QVERIFY2(missingControls(d.get()).isEmpty(), qPrintable(missingControls(d.get())));
     edit(d.get(), "Text1(0)")->setText(QStringLiteral("/sdk/bin/"));
     edit(d.get(), "Text1(1)")->setText(QStringLiteral("/my jdk/bin/"));
     edit(d.get(), "Text1(2)")->setText(QStringLiteral("/usr/bin/firefox"));
@@ -296,6 +322,7 @@ void TestEnvironment::noSaveKeepsStore()
     store("JSDKPath", QStringLiteral("/jdk/bin/"));
     store("JSDKSel", QStringLiteral("True"));
     auto d = openDialog();
+    QVERIFY2(missingControls(d.get()).isEmpty(), qPrintable(missingControls(d.get())));
     edit(d.get(), "Text1(1)")->setText(QStringLiteral("/elsewhere/bin/"));
     option(d.get(), 0)->click();
     if (closeBox)
@@ -319,21 +346,12 @@ void TestEnvironment::browseKitDirectory()
     if (!corvane::desktop::displayAvailable())
         QSKIP("the server's picker needs an X display");
     auto d = openDialog();
+    QVERIFY2(missingControls(d.get()).isEmpty(), qPrintable(missingControls(d.get())));
     for (int i = 0; i < 2; ++i) {
         const QString caption = QStringLiteral("Sun Java-sdk/bin  Path");
-        std::atomic<bool> closed{false};
-        std::thread closer([&] {
-            for (int n = 0; n < 3000 && !closed; ++n) {
-                if (const auto w = desktop::findWindowByTitle(caption)) {
-                    closed = desktop::closeWindow(w);
-                    return;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        });
+        testing::PickerCloser closer(caption);
         button(d.get(), qPrintable(QStringLiteral("Command1(%1)").arg(i)))->click();
-        closer.join();
-        QVERIFY(closed);
+        QVERIFY(closer.closed());
         QCOMPARE(edit(d.get(), qPrintable(QStringLiteral("Text1(%1)").arg(i)))->text(),
                  QDir::currentPath() + QLatin1Char('/'));
         QCOMPARE(edit(d.get(), "Text2")->text(), QDir::currentPath());
@@ -345,6 +363,7 @@ void TestEnvironment::browseBrowser()
     const QString program = m_root->filePath(QStringLiteral("browser"));
     QVERIFY(writeScript(program, "exit 0\n"));
     auto d = openDialog();
+    QVERIFY2(missingControls(d.get()).isEmpty(), qPrintable(missingControls(d.get())));
     edit(d.get(), "Text1(2)")->setText(QStringLiteral("/old/browser"));
 
     const auto answer = [&](const QString &path, QString *filters) {
@@ -401,6 +420,7 @@ void TestEnvironment::controlsNamedByTheirLabels()
     QFETCH(QString, control);
     QFETCH(QString, name);
     const auto d = openDialog();
+    QVERIFY2(missingControls(d.get()).isEmpty(), qPrintable(missingControls(d.get())));
     QCOMPARE(accessibleNameOf(d.get(), control), name);
     QCOMPARE(namelessControls(d.get()), QStringList());
 }

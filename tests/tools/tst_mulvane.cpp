@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The companion programs as separate processes: mulvane's batch file, byte
 // for byte and run by sh, its refusals, and tarnwell.
+#include "testfiles.h"
 #include "tools/core/batch.h"
 #include "tools/core/shellquote.h"
 
@@ -38,23 +40,7 @@ Run runProgram(const QString &name, const QStringList &args)
     return r;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-// Writes an executable sh script.
-void writeScript(const QString &path, const QByteArray &body)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n" + body);
-    f.close();
-    QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
-}
+using testing::writeScript;
 
 // Runs a batch with sh in a process group of its own, until its title
 // sequence has been printed; then ends the group (the batch waits for ever).
@@ -120,11 +106,12 @@ void TestMulvane::batchByteForByte()
                                 "fi\n"
                                 "printf '\\033]0;%s\\007' 'Finished - temp1'\n"
                                 "while :; do sleep 3600; done\n";
-    QCOMPARE(readAll(work + QStringLiteral("/temp1.bat")), expected);
+    QCOMPARE(testing::readBytes(work + QStringLiteral("/temp1.bat")), expected);
 
     // A second request replaces the batch as a whole.
     QCOMPARE(runProgram(QStringLiteral("mulvane"), {work + QStringLiteral(";x;")}).status, 0);
-    QVERIFY(readAll(work + QStringLiteral("/temp1.bat")).contains("/bin/sh -c 'x 2>&1'\n"));
+    QVERIFY(
+        testing::readBytes(work + QStringLiteral("/temp1.bat")).contains("/bin/sh -c 'x 2>&1'\n"));
 }
 
 void TestMulvane::refusesBadRequests_data()
@@ -172,7 +159,7 @@ void TestMulvane::unwritableDirectory()
                              {dir.filePath(relative) + QStringLiteral(";javac x;")});
     QCOMPARE(r.status, 1);
     QVERIFY2(r.error.contains(QStringLiteral("temp1.bat")), qPrintable(r.error));
-    QCOMPARE(readAll(dir.filePath(QStringLiteral("file"))), QByteArray());
+    QCOMPARE(testing::readBytes(dir.filePath(QStringLiteral("file"))), QByteArray());
 }
 
 void TestMulvane::replacesWhatIsAtTheName_data()
@@ -225,10 +212,10 @@ void TestMulvane::replacesWhatIsAtTheName()
     const QFileInfo written(batch);
     QVERIFY(!written.isSymLink());
     QVERIFY(written.isFile());
-    QVERIFY(readAll(batch).contains("/bin/sh -c 'javac x 2>&1'\n"));
+    QVERIFY(testing::readBytes(batch).contains("/bin/sh -c 'javac x 2>&1'\n"));
     QVERIFY(written.permissions() & QFileDevice::ReadOwner);
     QVERIFY(written.permissions() & QFileDevice::WriteOwner);
-    QCOMPARE(readAll(victim), victimBytes);
+    QCOMPARE(testing::readBytes(victim), victimBytes);
     QVERIFY(!QFileInfo::exists(missing));
     QCOMPARE(QDir(other).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{QStringLiteral("victim")});
@@ -282,10 +269,10 @@ void TestMulvane::batchRunsCommandInItsDirectory()
     const QString work = dir.filePath(subdir);
     QVERIFY(QDir().mkpath(work));
     const QString tool = dir.filePath(QStringLiteral("tool"));
-    writeScript(tool, "pwd > \"$0.pwd\"\n"
-                      "printf '%s\\n' \"$#\" \"$@\" > \"$0.args\"\n"
-                      "echo to-stdout\n"
-                      "echo to-stderr >&2\n");
+    QVERIFY(writeScript(tool, "pwd > \"$0.pwd\"\n"
+                              "printf '%s\\n' \"$#\" \"$@\" > \"$0.args\"\n"
+                              "echo to-stdout\n"
+                              "echo to-stderr >&2\n"));
     const QString output = dir.filePath(QStringLiteral("Temp"));
     const QString command = shellQuote(tool) + QLatin1Char(' ') + shellQuote(source) +
                             QStringLiteral(" >") + shellQuote(output);
@@ -296,9 +283,9 @@ void TestMulvane::batchRunsCommandInItsDirectory()
 
     const QByteArray printed = runBatchUntilFinished(batch);
     QVERIFY(printed.contains("\033]0;Finished - temp1\007"));
-    QCOMPARE(readAll(tool + QStringLiteral(".args")), "1\n" + source.toUtf8() + "\n");
-    QCOMPARE(readAll(tool + QStringLiteral(".pwd")), work.toUtf8() + "\n");
-    QCOMPARE(readAll(output), QByteArray("to-stdout\nto-stderr\n"));
+    QCOMPARE(testing::readBytes(tool + QStringLiteral(".args")), "1\n" + source.toUtf8() + "\n");
+    QCOMPARE(testing::readBytes(tool + QStringLiteral(".pwd")), work.toUtf8() + "\n");
+    QCOMPARE(testing::readBytes(output), QByteArray("to-stdout\nto-stderr\n"));
     QVERIFY(!QFile::exists(work + QStringLiteral("/pwned")));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("pwned"))));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every tool dialog gets from its base, shown on a small dialog of its
 // own: controls from a table, parked controls, the help label, the command
 // rebuilt once per change, option groups, the names taken from a document
@@ -136,15 +137,19 @@ void TestToolDialog::windowAndParkedControls()
     QVERIFY(!(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QCOMPARE(d.minimumSize(), QSize(300, 200));
     QCOMPARE(d.maximumSize(), QSize(300, 200));
-    QCOMPARE(d.findChild<QWidget *>(QStringLiteral("Text1"))->geometry(), QRect(56, 10, 200, 24));
-    QVERIFY(d.findChild<QCheckBox *>(QStringLiteral("Check1"))->isChecked());
-    QVERIFY(!d.findChild<QPushButton *>(QStringLiteral("Command1"))->autoDefault());
-    const QRect parked[] = {d.findChild<QWidget *>(QStringLiteral("Text2"))->geometry(),
-                            d.findChild<QWidget *>(QStringLiteral("Text3"))->geometry()};
+    CHILD_OR_FAIL(text1, QWidget, &d, QStringLiteral("Text1"));
+    CHILD_OR_FAIL(text2, QWidget, &d, QStringLiteral("Text2"));
+    CHILD_OR_FAIL(text3, QWidget, &d, QStringLiteral("Text3"));
+    CHILD_OR_FAIL(check1, QCheckBox, &d, QStringLiteral("Check1"));
+    CHILD_OR_FAIL(command1, QPushButton, &d, QStringLiteral("Command1"));
+    QCOMPARE(text1->geometry(), QRect(56, 10, 200, 24));
+    QVERIFY(check1->isChecked());
+    QVERIFY(!command1->autoDefault());
+    const QRect parked[] = {text2->geometry(), text3->geometry()};
     for (const QRect &r : parked)
         QVERIFY(!d.rect().intersects(r));
     QVERIFY(!parked[0].intersects(parked[1]));
-    QCOMPARE(d.findChild<QWidget *>(QStringLiteral("Text2"))->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(text2->focusPolicy(), Qt::NoFocus);
     // Accessible names come from the captions.
     QCOMPARE(accessibleNameOf(&d, QStringLiteral("Text1")), QStringLiteral("Name:"));
     QCOMPARE(namelessControls(&d), QStringList());
@@ -155,6 +160,7 @@ void TestToolDialog::windowAndParkedControls()
 void TestToolDialog::buildsOncePerChange()
 {
     SampleDialog d(sampleKit());
+    CHILD_OR_FAIL(check1, QCheckBox, &d, QStringLiteral("Check1"));
     QCOMPARE(d.builds, 1);
     QCOMPARE(d.field->text(), QStringLiteral("START"));
     QCOMPARE(d.command->text(), QStringLiteral("/jdk/bin/tool START"));
@@ -162,7 +168,7 @@ void TestToolDialog::buildsOncePerChange()
     QCOMPARE(d.builds, 2);
     QCOMPARE(d.field->text(), QStringLiteral("STARTX"));
     QCOMPARE(d.command->text(), QStringLiteral("/jdk/bin/tool STARTX"));
-    d.findChild<QCheckBox *>(QStringLiteral("Check1"))->click();
+    check1->click();
     QCOMPARE(d.builds, 3);
 }
 
@@ -189,17 +195,18 @@ void TestToolDialog::helpTexts()
     SampleDialog d(sampleKit());
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
-    auto *label = d.findChild<QLabel *>(QStringLiteral("Label3"));
+    CHILD_OR_FAIL(label, QLabel, &d, QStringLiteral("Label3"));
+    CHILD_OR_FAIL(target, QWidget, &d, control);
     label->setText(QStringLiteral("before"));
-    hover(d.findChild<QWidget *>(control));
+    hover(target);
     QCOMPARE(label->text(), help == QLatin1String("=") ? QStringLiteral("before") : help);
 }
 
 void TestToolDialog::optionsExcludeEachOther()
 {
     SampleDialog d(sampleKit());
-    auto *one = d.findChild<QRadioButton *>(QStringLiteral("Option1(0)"));
-    auto *two = d.findChild<QRadioButton *>(QStringLiteral("Option1(1)"));
+    CHILD_OR_FAIL(one, QRadioButton, &d, QStringLiteral("Option1(0)"));
+    CHILD_OR_FAIL(two, QRadioButton, &d, QStringLiteral("Option1(1)"));
     QVERIFY(!one->isChecked() && !two->isChecked());
     two->click();
     QVERIFY(two->isChecked() && !one->isChecked());
@@ -235,7 +242,7 @@ void TestToolDialog::deriveFromDocument()
     QVERIFY(dir.isValid());
     path.replace(QStringLiteral("DIR"), dir.path());
     if (path.startsWith(dir.path()))
-        QVERIFY(writeFile(path, "class Hello {}\n"));
+        QVERIFY(writeBytes(path, "class Hello {}\n"));
     for (QString &f : fields)
         f.replace(QStringLiteral("DIR"), dir.path());
 
@@ -286,8 +293,8 @@ void TestToolDialog::failedRunLeavesButtonsOn()
         }
     });
     answer.start();
-    QTimer::singleShot(0, &d,
-                       [&] { d.findChild<QPushButton *>(QStringLiteral("Command1"))->click(); });
+    CHILD_OR_FAIL(run, QPushButton, &d, QStringLiteral("Command1"));
+    QTimer::singleShot(0, &d, [&] { run->click(); });
     QTimer::singleShot(0, &d, [&] {
         if (d.isVisible())
             d.reject();
@@ -297,7 +304,7 @@ void TestToolDialog::failedRunLeavesButtonsOn()
 
     QCOMPARE(int(d.result.outcome), int(RunOutcome::Failed));
     QVERIFY(d.result.message.contains(QStringLiteral("no directory")));
-    QVERIFY(d.findChild<QPushButton *>(QStringLiteral("Command1"))->isEnabled());
+    QVERIFY(run->isEnabled());
     const bool closesWithResults = after == AfterTool::CloseAndShowResults;
     QCOMPARE(shown, int(closesWithResults ? QDialog::Accepted : QDialog::Rejected));
     QCOMPARE(box.contains(QStringLiteral("no directory")), after == AfterTool::StayOpen);

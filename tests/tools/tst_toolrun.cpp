@@ -1,13 +1,15 @@
+// SPDX-License-Identifier: MIT
 // The run protocol end to end across real processes: the compile dialogs,
 // mulvane, a real xterm console, stand-in tools and the real javac, the
 // results window, Cancel, and the failures that must not leave the IDE
 // waiting.
 #include "toolstest.h"
+#include "windowmanager.h"
 
-#include "tools/core/kitsettings.h"
 #include "platform/desktop/process.h"
 #include "platform/desktop/wait.h"
 #include "platform/desktop/x11windows.h"
+#include "tools/core/kitsettings.h"
 #include "tools/core/shellquote.h"
 #include "tools/daview.h"
 #include "tools/jjvcomp.h"
@@ -43,13 +45,6 @@ const QByteArray RecordingTool = "d=$(dirname \"$0\")\n"
                                  "echo stand-in output\n"
                                  "echo stand-in error >&2\n";
 
-std::unique_ptr<QDialog> makeDialog(const QString &kind, const QString &title)
-{
-    if (kind == QLatin1String("JVComp"))
-        return std::make_unique<JVComp>(title, kitSettings());
-    return std::make_unique<JJVComp>(title, kitSettings());
-}
-
 QString field(QDialog *dialog, const char *name)
 {
     auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(name));
@@ -64,7 +59,12 @@ QPushButton *buttonOf(QDialog *dialog, const char *name)
 // Clicks "Compile" once the dialog runs modally; returns the dialog's result.
 int compileModally(QDialog *dialog)
 {
-    QTimer::singleShot(0, dialog, [dialog] { buttonOf(dialog, "Command8")->click(); });
+    QTimer::singleShot(0, dialog, [dialog] {
+        if (QPushButton *compile = buttonOf(dialog, "Command8"))
+            compile->click();
+        else
+            dialog->reject();
+    });
     return dialog->exec();
 }
 
@@ -73,33 +73,9 @@ QString resultsText()
     DaView *view = DaView::instance();
     if (!view)
         return QStringLiteral("<no results window>");
-    return view->findChild<QPlainTextEdit *>(QStringLiteral("RT1"))->toPlainText();
+    const auto *text = view->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
+    return text ? text->toPlainText() : QStringLiteral("<no RT1>");
 }
-
-// A window manager on the test's display while it lives.
-class WindowManager
-{
-public:
-    bool start()
-    {
-        m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        if (!m_process.waitForStarted(10000))
-            return false;
-        return desktop::waitFor([] { return desktop::windowManagerRunning(); }, 20000);
-    }
-    ~WindowManager()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            if (!m_process.waitForFinished(5000))
-                m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-private:
-    QProcess m_process;
-};
 
 } // namespace
 
@@ -225,11 +201,11 @@ void TestToolRun::standInCompile()
     QFETCH(QStringList, switches);
     QFETCH(QString, argument);
 
-    WindowManager wm;
+    testing::WindowManager wm;
     if (windowManager)
         QVERIFY(wm.start());
     const QString dir = makeDir(subdir);
-    QVERIFY(writeFile(dir + QLatin1Char('/') + source, "class Hello {}\n"));
+    QVERIFY(writeBytes(dir + QLatin1Char('/') + source, "class Hello {}\n"));
 
     auto dlg = makeDialog(dialog, dir + QLatin1Char('/') + source);
     QCOMPARE(field(dlg.get(), "Text1(0)"), source);
@@ -246,10 +222,10 @@ void TestToolRun::standInCompile()
 
     const QStringList args =
         QStringList{QString::number(switches.size() + 1)} + switches + QStringList{argument};
-    QCOMPARE(QString::fromUtf8(readFile(m_kit + QStringLiteral("/args"))),
+    QCOMPARE(QString::fromUtf8(readBytes(m_kit + QStringLiteral("/args"))),
              args.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    QCOMPARE(QString::fromUtf8(readFile(m_kit + QStringLiteral("/pwd"))), dir + QLatin1Char('\n'));
-    QCOMPARE(readFile(m_app->outputFile()), QByteArray("stand-in output\nstand-in error\n"));
+    QCOMPARE(QString::fromUtf8(readBytes(m_kit + QStringLiteral("/pwd"))), dir + QLatin1Char('\n'));
+    QCOMPARE(readBytes(m_app->outputFile()), QByteArray("stand-in output\nstand-in error\n"));
     QVERIFY(DaView::instance() && DaView::instance()->isVisible());
     QCOMPARE(resultsText(), QStringLiteral("stand-in output\nstand-in error\n"));
     QVERIFY(ToolTaskId > 0);
@@ -292,8 +268,10 @@ void TestToolRun::cancelLeavesEndlessTool()
     const QString dir = makeDir(QStringLiteral("src"));
     auto dlg = makeDialog(QStringLiteral("JJVComp"), dir + QStringLiteral("/Hello.java"));
     QDialog *d = dlg.get();
-    auto *bar = d->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"));
-    QVERIFY(bar);
+    CHILD_OR_FAIL(bar, QProgressBar, d, QStringLiteral("ProgressBar1"));
+    CHILD_OR_FAIL(compile, QPushButton, d, QStringLiteral("Command8"));
+    CHILD_OR_FAIL(paste, QPushButton, d, QStringLiteral("Command6"));
+    CHILD_OR_FAIL(cancel, QPushButton, d, QStringLiteral("Command1"));
 
     const QString pidFile = m_kit + QStringLiteral("/pid");
     bool compileEnabled = true, pasteEnabled = true;
@@ -304,10 +282,10 @@ void TestToolRun::cancelLeavesEndlessTool()
         if (!QFile::exists(pidFile) || bar->value() <= 0)
             return;
         watcher.stop();
-        compileEnabled = buttonOf(d, "Command8")->isEnabled();
-        pasteEnabled = buttonOf(d, "Command6")->isEnabled();
+        compileEnabled = compile->isEnabled();
+        pasteEnabled = paste->isEnabled();
         maximum = bar->maximum();
-        buttonOf(d, "Command1")->click();
+        cancel->click();
     });
     watcher.start();
     QCOMPARE(compileModally(d), int(QDialog::Rejected));
@@ -316,7 +294,7 @@ void TestToolRun::cancelLeavesEndlessTool()
     QVERIFY(!pasteEnabled);
     QCOMPARE(maximum, 500);
     QVERIFY(!DaView::instance());
-    const qint64 toolPid = readFile(pidFile).trimmed().toLongLong();
+    const qint64 toolPid = readBytes(pidFile).trimmed().toLongLong();
     QVERIFY(toolPid > 0);
     QTRY_VERIFY_WITH_TIMEOUT(!desktop::processAlive(toolPid), Long);
     QTRY_VERIFY_WITH_TIMEOUT(!desktop::processAlive(ToolTaskId), Long);
@@ -353,7 +331,7 @@ void TestToolRun::consoleClosedEarly()
     closer.start();
     const int result = compileModally(d);
     closer.stop();
-    const qint64 toolPid = readFile(pidFile).trimmed().toLongLong();
+    const qint64 toolPid = readBytes(pidFile).trimmed().toLongLong();
     if (toolPid > 0 && desktop::processAlive(toolPid))
         ::kill(static_cast<pid_t>(toolPid), SIGKILL);
 
@@ -388,7 +366,7 @@ void TestToolRun::runThatCannotStart()
     QFETCH(QString, title);
     QFETCH(QString, message);
     const QString file = m_root->filePath(QStringLiteral("plain-file"));
-    QVERIFY(writeFile(file, "x"));
+    QVERIFY(writeBytes(file, "x"));
     title.replace(QStringLiteral("FILE"), file);
 
     auto dlg = makeDialog(QStringLiteral("JJVComp"), title);
@@ -397,17 +375,19 @@ void TestToolRun::runThatCannotStart()
     QVERIFY2(resultsText().contains(message), qPrintable(resultsText()));
     QCOMPARE(windowsTitled(QStringLiteral("temp1")), 0);
     QVERIFY(!QFile::exists(m_kit + QStringLiteral("/args")));
-    QCOMPARE(readFile(file), QByteArray("x"));
+    QCOMPARE(readBytes(file), QByteArray("x"));
 }
 
 void TestToolRun::missingXterm()
 {
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", m_root->filePath(QStringLiteral("empty")).toUtf8());
     const QString dir = makeDir(QStringLiteral("src"));
     auto dlg = makeDialog(QStringLiteral("JJVComp"), dir + QStringLiteral("/Hello.java"));
-    const int result = compileModally(dlg.get());
-    qputenv("PATH", path);
+    int result = -1;
+    {
+        const testing::ScopedPath noXterm(m_root->filePath(QStringLiteral("empty")),
+                                          testing::ScopedPath::Replace);
+        result = compileModally(dlg.get());
+    }
     QCOMPARE(result, int(QDialog::Accepted));
     QVERIFY2(resultsText().contains(QStringLiteral("xterm was not found")),
              qPrintable(resultsText()));
@@ -453,7 +433,7 @@ void TestToolRun::realJavac()
     kitSettings().JSDKPath = QFileInfo(javac).absolutePath() + QLatin1Char('/');
 
     const QString dir = makeDir(QStringLiteral("java src"));
-    QVERIFY(writeFile(dir + QStringLiteral("/Hello.java"), source));
+    QVERIFY(writeBytes(dir + QStringLiteral("/Hello.java"), source));
     auto dlg = makeDialog(QStringLiteral("JJVComp"), dir + QStringLiteral("/Hello.java"));
     QCOMPARE(compileModally(dlg.get()), int(QDialog::Accepted));
     QCOMPARE(QFile::exists(dir + QStringLiteral("/Hello.class")), compiles);
@@ -474,10 +454,10 @@ void TestToolRun::killClosesOnlyTheJvcBatchWindow()
     QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(title), 2, Long);
 
     auto dlg = makeDialog(QStringLiteral("JVComp"), QStringLiteral("Untitled"));
+    CHILD_OR_FAIL(kill, QPushButton, dlg.get(), QStringLiteral("Command7"));
     // An xterm names its window a moment before it takes close requests: click
     // until the request lands.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (buttonOf(dlg.get(), "Command7")->click(), !desktop::processAlive(target)), Long);
+    QTRY_VERIFY_WITH_TIMEOUT((kill->click(), !desktop::processAlive(target)), Long);
     QVERIFY(desktop::processAlive(other));
     QCOMPARE(windowsTitled(title), 1);
 }
@@ -501,11 +481,13 @@ void TestToolRun::consolePaste()
 {
     QFETCH(QString, dialog);
     QFETCH(QStringList, switches);
-    qputenv("SHELL", "/bin/sh");
+    const testing::ScopedEnv shell("SHELL", "/bin/sh");
     const QString dir = makeDir(QStringLiteral("src"));
-    QVERIFY(writeFile(dir + QStringLiteral("/Hello.java"), "class Hello {}\n"));
+    QVERIFY(writeBytes(dir + QStringLiteral("/Hello.java"), "class Hello {}\n"));
     auto dlg = makeDialog(dialog, dir + QStringLiteral("/Hello.java"));
     QDialog *d = dlg.get();
+    CHILD_OR_FAIL(paste, QPushButton, d, QStringLiteral("Command6"));
+    CHILD_OR_FAIL(progress, QProgressBar, d, QStringLiteral("ProgressBar1"));
 
     bool stillOpen = false;
     QString box;
@@ -519,7 +501,7 @@ void TestToolRun::consolePaste()
     });
     answer.start();
     QTimer::singleShot(0, d, [&] {
-        buttonOf(d, "Command6")->click();
+        paste->click();
         stillOpen = d->isVisible();
         d->reject();
     });
@@ -531,11 +513,11 @@ void TestToolRun::consolePaste()
     QCOMPARE(box, dialog == QLatin1String("JJVComp") ? QStringLiteral("15") : QString());
     const QStringList args = QStringList{QString::number(switches.size() + 1)} + switches +
                              QStringList{QStringLiteral("Hello.java")};
-    QCOMPARE(QString::fromUtf8(readFile(m_kit + QStringLiteral("/args"))),
+    QCOMPARE(QString::fromUtf8(readBytes(m_kit + QStringLiteral("/args"))),
              args.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    QCOMPARE(QString::fromUtf8(readFile(m_kit + QStringLiteral("/pwd"))), dir + QLatin1Char('\n'));
-    QCOMPARE(readFile(m_app->outputFile()), QByteArray("stand-in output\n"));
-    QCOMPARE(d->findChild<QProgressBar *>(QStringLiteral("ProgressBar1"))->value(), 0);
+    QCOMPARE(QString::fromUtf8(readBytes(m_kit + QStringLiteral("/pwd"))), dir + QLatin1Char('\n'));
+    QCOMPARE(readBytes(m_app->outputFile()), QByteArray("stand-in output\n"));
+    QCOMPARE(progress->value(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(QStringLiteral("MS-DOS Prompt")), 0, Long);
     QVERIFY(!DaView::instance());
 }

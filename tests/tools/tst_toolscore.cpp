@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The tool runner's logic without windows: quoting, command builders, the
 // progress animation, the batch request and the environment rules.
 #include "platform/settingsstore.h"
+#include "platform/textdecode.h"
 #include "tools/core/batch.h"
 #include "tools/core/compilecommands.h"
 #include "tools/core/environmentrules.h"
@@ -693,10 +695,10 @@ void TestToolsCore::truthValues()
 
 void TestToolsCore::fileTextDecoding()
 {
-    QCOMPARE(decodeFileText(QByteArray("caf\xc3\xa9\n")), QStringLiteral("café\n"));
+    QCOMPARE(decodeUtf8OrLatin1(QByteArray("caf\xc3\xa9\n")), QStringLiteral("café\n"));
     // Not UTF-8: every byte kept as the Latin-1 character of the same value.
     const QByteArray latin("caf\xe9 \x80\xff", 7);
-    const QString text = decodeFileText(latin);
+    const QString text = decodeUtf8OrLatin1(latin);
     QCOMPARE(text.size(), 7);
     QCOMPARE(text.toLatin1(), latin);
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/core/batch.h"
 
 #include "tools/core/commandparts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/core/commandparts.h"
 
 #include "tools/core/shellquote.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/core/compilecommands.h"
 
 #include "tools/core/commandparts.h"

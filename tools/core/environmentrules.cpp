@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/core/environmentrules.h"
 
 namespace corvane {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/core/shellquote.h"
 
 namespace corvane {

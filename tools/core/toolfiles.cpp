@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tools/core/toolfiles.h"
 
 #include "platform/paths.h"

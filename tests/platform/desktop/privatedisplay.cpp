@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "privatedisplay.h"
 
 #include <QByteArray>
@@ -69,7 +70,7 @@ PrivateDisplay::PrivateDisplay()
         m_pid = -1;
         return;
     }
-    ::setenv("DISPLAY", (":" + number).constData(), 1);
+    m_display.emplace("DISPLAY", ":" + number);
 }
 
 PrivateDisplay::~PrivateDisplay()

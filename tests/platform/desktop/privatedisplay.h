@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 
+#include "scopedenv.h"
+
 #include <QString>
+#include <optional>
 
 #include <sys/types.h>
 
@@ -21,4 +25,5 @@ public:
 private:
     pid_t m_pid = -1;
     QString m_error;
+    std::optional<testing::ScopedEnv> m_display; // DISPLAY while the server runs
 };

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: MIT
 // Without a reachable X display every window function fails quietly.
 
 #include "platform/desktop/x11windows.h"
+#include "scopedenv.h"
 
 #include <QDir>
 #include <QTest>
+#include <memory>
 
 using namespace corvane::desktop;
 
@@ -35,10 +38,8 @@ void TestNoDisplay::everyFunctionFails()
 {
     QFETCH(bool, set);
     QFETCH(QByteArray, display);
-    if (set)
-        qputenv("DISPLAY", display);
-    else
-        qunsetenv("DISPLAY");
+    const auto env = set ? std::make_unique<testing::ScopedEnv>("DISPLAY", display)
+                         : std::make_unique<testing::ScopedEnv>("DISPLAY");
 
     QVERIFY(!displayAvailable());
     QVERIFY(!windowManagerRunning());

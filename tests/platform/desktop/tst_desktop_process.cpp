@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting programs: arguments reach them as given, without a shell; the
 // process id comes back; failures give 0; ended processes count as ended.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Waiting on a condition: the answer, the deadline, and events handled while
 // waiting.
 

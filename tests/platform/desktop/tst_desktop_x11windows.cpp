@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Other programs' windows on a real X display: real xterm processes and plain
 // X windows, every case once without and once with a window manager.
 

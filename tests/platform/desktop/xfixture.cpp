@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "xfixture.h"
 
 #include <X11/Xatom.h>
