@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The companion programs as separate processes: mulvane's batch file, byte
 // for byte and run by sh, its refusals, and tarnwell.
+#include "batchrun.h"
 #include "testfiles.h"
 #include "tools/core/batch.h"
 #include "tools/core/shellquote.h"
@@ -41,27 +42,6 @@ Run runProgram(const QString &name, const QStringList &args)
 }
 
 using testing::writeScript;
-
-// Runs a batch with sh in a process group of its own, until its title
-// sequence has been printed; then ends the group (the batch waits for ever).
-QByteArray runBatchUntilFinished(const QString &batch)
-{
-    QProcess sh;
-    sh.setChildProcessModifier([] { ::setpgid(0, 0); });
-    sh.start(QStringLiteral("/bin/sh"), {batch});
-    if (!sh.waitForStarted(10000))
-        return {};
-    QByteArray out;
-    const QByteArray title = "\033]0;Finished - temp1\007";
-    QDeadlineTimer deadline(20000);
-    while (!out.contains(title) && !deadline.hasExpired()) {
-        sh.waitForReadyRead(100);
-        out += sh.readAllStandardOutput();
-    }
-    ::kill(-static_cast<pid_t>(sh.processId()), SIGKILL);
-    sh.waitForFinished(10000);
-    return out;
-}
 
 } // namespace
 
@@ -281,7 +261,7 @@ void TestMulvane::batchRunsCommandInItsDirectory()
     const QString batch = work + QStringLiteral("/temp1.bat");
     QVERIFY(QFile::exists(batch));
 
-    const QByteArray printed = runBatchUntilFinished(batch);
+    const QByteArray printed = testing::runBatchUntilFinished(batch);
     QVERIFY(printed.contains("\033]0;Finished - temp1\007"));
     QCOMPARE(testing::readBytes(tool + QStringLiteral(".args")), "1\n" + source.toUtf8() + "\n");
     QCOMPARE(testing::readBytes(tool + QStringLiteral(".pwd")), work.toUtf8() + "\n");

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The tool runner's logic without windows: quoting, command builders, the
 // progress animation, the batch request and the environment rules.
+#include "batchrun.h"
 #include "platform/settingsstore.h"
 #include "platform/textdecode.h"
 #include "tools/core/batch.h"
@@ -22,33 +23,6 @@
 #include <unistd.h>
 
 using namespace corvane;
-
-namespace {
-
-// Runs a batch with sh from directory, in a process group of its own, until
-// its title sequence has been printed; then ends the group (the batch waits
-// for ever). False when the title never came.
-bool runBatchUntilFinished(const QString &batch, const QString &directory)
-{
-    QProcess sh;
-    sh.setWorkingDirectory(directory);
-    sh.setChildProcessModifier([] { ::setpgid(0, 0); });
-    sh.start(QStringLiteral("/bin/sh"), {batch});
-    if (!sh.waitForStarted(10000))
-        return false;
-    QByteArray out;
-    const QByteArray title = "\033]0;Finished - temp1\007";
-    QDeadlineTimer deadline(20000);
-    while (!out.contains(title) && !deadline.hasExpired()) {
-        sh.waitForReadyRead(100);
-        out += sh.readAllStandardOutput();
-    }
-    ::kill(-static_cast<pid_t>(sh.processId()), SIGKILL);
-    sh.waitForFinished(10000);
-    return out.contains(title);
-}
-
-} // namespace
 
 Q_DECLARE_METATYPE(corvane::JVCompOptions)
 Q_DECLARE_METATYPE(corvane::JJVCompOptions)
@@ -477,7 +451,8 @@ void TestToolsCore::builtCommandsInShell()
             QVERIFY(script.open(QIODevice::WriteOnly));
             script.write(batchFileContent({workDir, run.command}));
             script.close();
-            QVERIFY(runBatchUntilFinished(batch, root.path()));
+            QVERIFY(testing::runBatchUntilFinished(batch, root.path())
+                        .contains(testing::batchFinishedTitle()));
         } else {
             QProcess sh;
             sh.setWorkingDirectory(workDir);
