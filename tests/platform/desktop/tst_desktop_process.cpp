@@ -300,7 +300,8 @@ void TestProcess::childProcessesOfAShell()
     QFile f(pidFile);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const qint64 sleeper = f.readAll().trimmed().toLongLong();
-    QCOMPARE(childProcesses(shell), QList<qint64>{sleeper});
+    // The pid file appears while mv may still be ending as the shell's child.
+    QTRY_COMPARE_WITH_TIMEOUT(childProcesses(shell), QList<qint64>{sleeper}, timeoutMs);
     QCOMPARE(childProcesses(sleeper), QList<qint64>());
     QVERIFY(::corvane::desktop::terminateProcess(sleeper));
     QTRY_VERIFY_WITH_TIMEOUT(!::corvane::desktop::processAlive(shell), timeoutMs);
