@@ -2,10 +2,15 @@
 #include "tools/dialogregistry.h"
 
 #include "platform/desktop/process.h"
+#include "tools/appletize.h"
+#include "tools/classconvert.h"
+#include "tools/classviewers.h"
 #include "tools/core/kitsettings.h"
+#include "tools/createheader.h"
 #include "tools/environment.h"
 #include "tools/jjvcomp.h"
 #include "tools/jvcomp.h"
+#include "tools/rundialogs.h"
 #include "uicommon/ui.h"
 
 #include <QDialog>
@@ -16,7 +21,7 @@ namespace corvane {
 namespace {
 
 template <typename Dialog>
-void openCompileDialog(const QString &documentTitle, KitSettings &kit, QWidget *parent)
+void openDialog(const QString &documentTitle, KitSettings &kit, QWidget *parent)
 {
     Dialog dialog(documentTitle, kit, parent);
     dialog.exec();
@@ -50,37 +55,38 @@ QList<ToolEntry> makeEntries()
     };
     return {
         {M::Msdk, s("mnuCompileClass"), s("&Compile Class"), s("JVComp"), s("JVC -   Compile"),
-         openCompileDialog<JVComp>},
+         openDialog<JVComp>},
         separator(M::Msdk),
-        {M::Msdk, s("mnuRun"), s("&Run"), s("MSJDKRun"), s("DOS Run (MSDK)"), nullptr},
+        {M::Msdk, s("mnuRun"), s("&Run"), s("MSJDKRun"), s("DOS Run (MSDK)"), openDialog<MSJDKRun>},
         {M::Msdk, s("mnuWinRun"), s("&WinRun"), s("MSJDKRunWJView"), s("Windows Run (MSDK)"),
-         nullptr},
+         openDialog<MSJDKRunWJView>},
         separator(M::Msdk),
         {M::Msdk, s("mnuAppletViewer"), s("&AppletViewer"), s("Appletize"), s("Appletize"),
-         nullptr},
+         openDialog<Appletize>},
         {M::Msdk, s("mnuClassViewer"), s("C&lassViewer"), s("Clasvueer"), s("ClassVue-er"),
-         nullptr},
+         openDialog<Clasvueer>},
         separator(M::Msdk),
         {M::Msdk, s("mnuOCXtoJava"), s("OCX to &Java Class"), s("ClassConvert"),
-         s("Class Converter"), nullptr},
+         s("Class Converter"), openDialog<ClassConvert>},
         {M::Msdk, s("mnuGuidGen"), s("&GuidGen"), s("GuidGen"), s("GuidGen"), startGuidGen},
         separator(M::Msdk),
-        {M::Msdk, s("mnuMakeExe"), s("Make &EXE"), s("frmmkexe"), s("Make Exe"), nullptr},
+        {M::Msdk, s("mnuMakeExe"), s("Make &EXE"), s("frmmkexe"), s("Make Exe"),
+         openDialog<frmmkexe>},
         {M::Msdk, s("mnuMakeHeader"), s("Make &Header"), s("CreateHeader"), s("Create Headers"),
-         nullptr},
+         openDialog<CreateHeader>},
 
         {M::Jsdk, s("mnuJDKCompileClass"), s("&Compile Class"), s("JJVComp"),
-         s("JavaJVC -   Compile"), openCompileDialog<JJVComp>},
+         s("JavaJVC -   Compile"), openDialog<JJVComp>},
         separator(M::Jsdk),
-        {M::Jsdk, s("mnuJDKRun"), s("&Run "), s("JDKrun"), s("DOS Run (JDSK)"), nullptr},
+        {M::Jsdk, s("mnuJDKRun"), s("&Run "), s("JDKrun"), s("DOS Run (JDSK)"), openDialog<JDKrun>},
         {M::Jsdk, s("mnuJDKMakeHeader"), s("&Make Header"), s("CreateHeaderJVC"),
-         s("Create Headers-JVC"), nullptr},
+         s("Create Headers-JVC"), openDialog<CreateHeaderJVC>},
         separator(M::Jsdk),
         {M::Jsdk, s("mnuJDKAppletViewer"), s("&AppletViewer"), s("AppletizeJSDK"), s("Appletize"),
-         nullptr},
+         openDialog<AppletizeJSDK>},
         separator(M::Jsdk),
         {M::Jsdk, s("mnuJDKDisassembler"), s("&Disassembler"), s("JavDisassemblerJDK"),
-         s("Java Disassembler"), nullptr},
+         s("Java Disassembler"), openDialog<JavDisassemblerJDK>},
         // Profiling is an item that does nothing.
         {M::Jsdk, s("mnuJDKProfiling"), s("&Profiling"), {}, {}, nullptr},
 

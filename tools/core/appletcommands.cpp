@@ -1,0 +1,6 @@
+// SPDX-License-Identifier: MIT
+#include "tools/core/appletcommands.h"
+
+namespace corvane {
+
+} // namespace corvane

@@ -1,0 +1,6 @@
+// SPDX-License-Identifier: MIT
+#include "tools/core/classviewcommands.h"
+
+namespace corvane {
+
+} // namespace corvane

@@ -1,0 +1,6 @@
+// SPDX-License-Identifier: MIT
+#include "tools/core/convertcommands.h"
+
+namespace corvane {
+
+} // namespace corvane

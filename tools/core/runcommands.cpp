@@ -1,0 +1,6 @@
+// SPDX-License-Identifier: MIT
+#include "tools/core/runcommands.h"
+
+namespace corvane {
+
+} // namespace corvane
