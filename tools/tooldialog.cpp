@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -226,9 +227,10 @@ void ToolDialog::setField(QLineEdit *field, const QString &text)
         field->setText(text);
 }
 
-std::optional<QString> ToolDialog::pickFile(const QString &filter)
+std::optional<QString> ToolDialog::pickFile(const QString &filter, const QString &title)
 {
     CommonDialog dialog(QStringLiteral("CD1"), this);
+    dialog.title = title;
     dialog.filter = filter;
     // Starts in the current directory, with no name chosen.
     dialog.fileName = QDir::currentPath() + QLatin1Char('/');
@@ -328,6 +330,34 @@ RunResult ToolDialog::runTool(const ToolRunRequest &r)
     if (r.after == AfterTool::StayOpen && result.outcome == RunOutcome::Failed)
         QMessageBox::warning(this, messageTitle(), result.message);
     return result;
+}
+
+bool ToolDialog::checkRunDirectory(const QString &path, const QString &directory)
+{
+    const QString shortPath = ShortPath(path);
+    const QString derived = shortPath.left(shortPath.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!shortPath.isEmpty() && QFileInfo(shortPath).isAbsolute() && !derived.isEmpty() &&
+        derived == directory && QFileInfo(directory).isDir())
+        return true;
+    QMessageBox::warning(this, messageTitle(),
+                         QStringLiteral("Nothing was run: \"%1\" is not an existing file, so "
+                                        "there is no directory to run it in.\n\nSave the "
+                                        "document, or choose an existing file with Browse.")
+                             .arg(path));
+    return false;
+}
+
+qint64 ToolDialog::startCommand(const QString &commandLine, desktop::WindowStyle style)
+{
+    const qint64 pid = desktop::startCommandLine(commandLine, style);
+    if (pid == 0) {
+        QMessageBox::warning(
+            this, messageTitle(),
+            QStringLiteral("The command could not be started:\n\n%1").arg(commandLine));
+        return 0;
+    }
+    ToolTaskId = pid;
+    return pid;
 }
 
 } // namespace corvane

@@ -6,6 +6,7 @@
 // help label, the command rebuilt on every change, the file and directory
 // pickers, the names taken from a document path, and the tool run.
 
+#include "platform/desktop/process.h"
 #include "tools/core/kitsettings.h"
 #include "tools/toolrunner.h"
 
@@ -141,8 +142,9 @@ protected:
     static void setField(QLineEdit *field, const QString &text);
 
     // The open-file dialog CD1 in the current directory, filter written
-    // "Desc|pattern|..."; the chosen path, nothing on Cancel.
-    std::optional<QString> pickFile(const QString &filter);
+    // "Desc|pattern|...", titled title when one is given; the chosen path,
+    // nothing on Cancel.
+    std::optional<QString> pickFile(const QString &filter, const QString &title = {});
     // The server's directory picker started at start (empty: the current
     // directory); field := the picked directory in long form. False when the
     // server gave nothing.
@@ -164,6 +166,18 @@ protected:
     // (CloseAndShowResults closes it; the user may close it during the wait):
     // check with a QPointer before using it.
     RunResult runTool(const ToolRunRequest &request);
+    // Whether a console run for the file path may start in directory, the
+    // directory (with its trailing '/') derived from path. When path names
+    // no existing file (an untitled document, a deleted file) or directory
+    // is not the directory of path, says so in a message box and gives
+    // false: nothing may start in a directory an earlier path left behind.
+    bool checkRunDirectory(const QString &path, const QString &directory);
+    // Starts a command line the dialog built through sh, without the run
+    // protocol and without waiting, in the IDE's current directory; its
+    // process id becomes ToolTaskId. A start that fails is shown in a
+    // message box and gives 0.
+    qint64 startCommand(const QString &commandLine,
+                        desktop::WindowStyle style = desktop::WindowStyle::NormalFocus);
 
     // The title of the dialog's message boxes.
     static QString messageTitle();
