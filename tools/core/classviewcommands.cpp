@@ -1,6 +1,109 @@
 // SPDX-License-Identifier: MIT
 #include "tools/core/classviewcommands.h"
 
+#include "platform/paths.h"
+#include "tools/core/commandparts.h"
+
 namespace corvane {
+
+QString buildClassVueCommand(const ClassVueOptions &o)
+{
+    CommandParts c = CommandParts::tool(o.kitPath, QStringLiteral("classvue"));
+    if (o.overviewOnly)
+        c.flag(QStringLiteral("/min"));
+    if (o.limitedLevels)
+        c.flag(QStringLiteral("/ltd"));
+    c.flag(QStringLiteral("/v"));
+    if (o.noConstantPool)
+        c.flag(QStringLiteral("/cpno"));
+    if (o.tables)
+        c.flag(QStringLiteral("/tables"));
+    if (o.assembly)
+        c.flag(QStringLiteral("/ivmal"));
+    if (o.reportFile)
+        c.flag(QStringLiteral("/CVue"));
+    if (o.quiet)
+        c.flag(QStringLiteral("/q"));
+    return c.name(o.directory + o.fileName).text();
+}
+
+QString classVueReportName(const QString &classFile)
+{
+    constexpr qsizetype ClassExtension = 6; // ".class"
+    if (classFile.size() <= ClassExtension)
+        return classFile;
+    return classFile.left(classFile.size() - ClassExtension) + QStringLiteral(".CVue");
+}
+
+void deriveClassFileFields(const QString &chosen, const PathNames &names, ClassFileFields &fields)
+{
+    if (const auto name = names.fileName(chosen))
+        fields.fileName = *name;
+    const QString shortPath = ShortPath(chosen);
+    if (shortPath.isEmpty())
+        return;
+    if (const auto dir = names.filePath(shortPath))
+        fields.shortDirectory = *dir;
+}
+
+QString buildJavapCommand(const JavapOptions &o)
+{
+    // The bare name: the console finds javap on its search path.
+    CommandParts c(QStringLiteral("javap"));
+    if (o.privateToo)
+        c.flag(QStringLiteral("-p"));
+    if (o.byteCodes)
+        c.flag(QStringLiteral("-c"));
+    // The class path is one argument, so directories with blanks or shell
+    // characters in their names reach javap as they are and run nothing.
+    if (o.setClassPath)
+        c.option(QStringLiteral("-classpath"), o.classPath);
+    if (o.headerInfo)
+        c.flag(QStringLiteral("-h"));
+    if (o.verbose)
+        c.flag(QStringLiteral("-v"));
+    if (o.verify)
+        c.flag(QStringLiteral("-verify"));
+    if (o.version)
+        c.flag(QStringLiteral("-version"));
+    c.name(o.className);
+    return c.redirectTo(o.outputFile).text();
+}
+
+void deriveDisassemblerFields(const QString &path, const PathNames &names,
+                              DisassemblerFields &fields)
+{
+    if (const auto name = names.fileName(path)) {
+        // "Hello.java" gives "Hello." and then "Hello"; a name without an
+        // extension comes back longer than it went in and is no class name.
+        const auto bare = names.withoutExtension(*name);
+        if (bare && !bare->isEmpty() && bare->size() <= name->size())
+            fields.className = bare->chopped(1);
+    }
+    const QString shortPath = ShortPath(path);
+    if (shortPath.isEmpty())
+        return;
+    fields.shortPath = shortPath;
+    if (const auto dir = names.filePath(shortPath)) {
+        fields.classPath = *dir;
+        fields.directory = *dir;
+    }
+}
+
+QString joinClassPath(const QString &classLibrary, const QString &directory)
+{
+    return classLibrary + QLatin1Char(':') + directory;
+}
+
+std::optional<QString> classPathDirectory(const QString &path, const PathNames &names)
+{
+    const QString shortPath = ShortPath(path);
+    if (shortPath.isEmpty())
+        return std::nullopt;
+    auto dir = names.filePath(shortPath);
+    if (dir && !dir->isEmpty())
+        dir->chop(1);
+    return dir;
+}
 
 } // namespace corvane
