@@ -1,10 +1,855 @@
 // SPDX-License-Identifier: MIT
-#include <QTest>
+// The two header dialogs as windows: their controls and starting state, the
+// fields filled from the document, the command rebuilt on every change, the
+// help label, the Browse buttons, and "OK" across real processes (mulvane, a
+// real xterm console, stand-in tools) up to the results window.
+#include "pickercloser.h"
+#include "toolstest.h"
 
-class TestCreateheader : public QObject
+#include "platform/desktop/x11windows.h"
+#include "tools/core/kitsettings.h"
+#include "tools/createheader.h"
+#include "tools/daview.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+using namespace corvane;
+using namespace toolstest;
+
+namespace {
+
+using testing::child;
+using testing::textOf;
+
+constexpr int Long = 30000;
+
+// A stand-in for msjavah and javah: records its working directory and
+// arguments beside itself, writes a line of output, waits while a "hold"
+// file stands beside it until a "release" file appears, and, unless a
+// "noheader" file stands beside it, writes a header named after its last
+// argument into its working directory.
+const QByteArray HeaderTool =
+    "d=$(dirname \"$0\")\n"
+    "pwd > \"$d/pwd\"\n"
+    "printf '%s\\n' \"$#\" \"$@\" > \"$d/args\"\n"
+    "echo stand-in output\n"
+    "if [ -e \"$d/hold\" ]; then\n"
+    "  while [ ! -e \"$d/release\" ]; do sleep 0.05; done\n"
+    "fi\n"
+    "for a; do last=$a; done\n"
+    "[ -e \"$d/noheader\" ] ||\n"
+    "  printf '/* Header for class %s */\\n#include <jni.h>\\n' \"$last\" > \"$last.h\"\n";
+
+QByteArray headerFor(const QString &className)
+{
+    return "/* Header for class " + className.toUtf8() + " */\n#include <jni.h>\n";
+}
+
+std::unique_ptr<QDialog> makeHeaderDialog(const QString &kind, const QString &title)
+{
+    if (kind == QLatin1String("CreateHeader"))
+        return std::make_unique<CreateHeader>(title, kitSettings());
+    return std::make_unique<CreateHeaderJVC>(title, kitSettings());
+}
+
+QString text(QWidget *dialog, const QString &name)
+{
+    auto *edit = dialog->findChild<QLineEdit *>(name);
+    return edit ? edit->text() : QStringLiteral("<no %1>").arg(name);
+}
+
+QString command(QWidget *dialog)
+{
+    return text(dialog, QStringLiteral("Text4"));
+}
+
+// Moves the mouse over widget, as the window system reports it.
+void hover(QWidget *widget, QPoint at = {2, 2})
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+// Clicks "OK" once the dialog runs modally; returns the dialog's result.
+int okModally(QDialog *dialog)
+{
+    QTimer::singleShot(0, dialog, [dialog] {
+        if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("Command3")))
+            ok->click();
+        else
+            dialog->reject();
+    });
+    return dialog->exec();
+}
+
+QString resultsText()
+{
+    DaView *view = DaView::instance();
+    if (!view)
+        return QStringLiteral("<no results window>");
+    const auto *rt = view->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
+    return rt ? rt->toPlainText() : QStringLiteral("<no RT1>");
+}
+
+QString expand(QString text, const QMap<QString, QString> &values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        text.replace(it.key(), it.value());
+    return text;
+}
+
+} // namespace
+
+class TestCreateHeader : public QObject
 {
     Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void controlsAndCaptions_data();
+    void controlsAndCaptions();
+    void fieldsFromDocument_data();
+    void fieldsFromDocument();
+    void everyControlRebuilds_data();
+    void everyControlRebuilds();
+    void helpLabel_data();
+    void helpLabel();
+    void browseOutputFile_data();
+    void browseOutputFile();
+    void browseDirectories_data();
+    void browseDirectories();
+    void javahShowsTheHeader_data();
+    void javahShowsTheHeader();
+    void msjavahShowsThisRunsOutput_data();
+    void msjavahShowsThisRunsOutput();
+    void progressWhileWaiting_data();
+    void progressWhileWaiting();
+    void cancelRunsNothing_data();
+    void cancelRunsNothing();
+    void untitledRunsNothing();
+
+private:
+    std::unique_ptr<AppDir> m_app;
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_kit;
+    QString m_lib;
+
+    QString makeDir(const QString &relative);
+    QString makeDocument(const QString &subdir, const QString &name);
+    QMap<QString, QString> placeholders() const;
+    void checkNothingRan();
 };
 
-QTEST_MAIN(TestCreateheader)
+void TestCreateHeader::initTestCase()
+{
+    QVERIFY(registerServer());
+}
+
+void TestCreateHeader::init()
+{
+    resetKit();
+    m_app = std::make_unique<AppDir>();
+    QVERIFY(m_app->isValid());
+    m_root = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_root->isValid());
+    QDir::setCurrent(m_root->path());
+    m_kit = makeDir(QStringLiteral("kit"));
+    QVERIFY(writeScript(m_kit + QStringLiteral("/javah"), HeaderTool));
+    QVERIFY(writeScript(m_kit + QStringLiteral("/msjavah"), HeaderTool));
+    // A class library with a blank, so the joined class path must be quoted.
+    m_lib = m_root->filePath(QStringLiteral("jdk lib/classes.zip"));
+    kitSettings().JSDKPath = m_kit + QLatin1Char('/');
+    kitSettings().MSDKPath = m_kit + QLatin1Char('/');
+    kitSettings().JSDKClsPath = m_lib;
+}
+
+void TestCreateHeader::cleanup()
+{
+    closeConsoles();
+    delete DaView::instance();
+    QDir::setCurrent(QDir::rootPath());
+    m_root.reset();
+    m_app.reset();
+    resetKit();
+}
+
+QString TestCreateHeader::makeDir(const QString &relative)
+{
+    const QString path = m_root->filePath(relative);
+    QDir().mkpath(path);
+    return path;
+}
+
+QString TestCreateHeader::makeDocument(const QString &subdir, const QString &name)
+{
+    const QString path = makeDir(subdir) + QLatin1Char('/') + name;
+    writeBytes(path, "class Native1 { native void f(); }\n");
+    return path;
+}
+
+QMap<QString, QString> TestCreateHeader::placeholders() const
+{
+    return {{QStringLiteral("ROOT"), m_root->path()},
+            {QStringLiteral("LIB"), m_lib},
+            {QStringLiteral("KIT"), m_kit},
+            {QStringLiteral("OUT"), m_app->outputFile()}};
+}
+
+// No stand-in tool was started and no hostile name ran anything.
+void TestCreateHeader::checkNothingRan()
+{
+    QVERIFY(!QFile::exists(m_kit + QStringLiteral("/args")));
+}
+
+void TestCreateHeader::controlsAndCaptions_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("boxes");   // name|caption|ticked
+    QTest::addColumn<QStringList>("buttons"); // name|caption
+    QTest::addColumn<QStringList>("parked");
+    QTest::addColumn<bool>("progressOnTop");
+
+    QTest::newRow("msjavah") << "CreateHeader"
+                             << "Create Headers"
+                             << QStringList{"Check1(0)|Verbose Output|0", "Check1(1)|Classpath|0",
+                                            "Check1(2)|Output File Name|0", "Check1(3)|No Logo|0"}
+                             << QStringList{"Command1|Browse",
+                                            "Command2|Browse",
+                                            "Command3|OK",
+                                            "Command4|Cancel",
+                                            "Command5|Create Command String",
+                                            "Command6|Create dir info"}
+                             << QStringList{"Text6", "Text8",    "Text7",
+                                            "Text4", "Command5", "Command6"}
+                             << true;
+    QTest::newRow("javah") << "CreateHeaderJVC"
+                           << "Create Headers-JVC"
+                           << QStringList{"Check1(0)|Verbose Output|1",
+                                          "Check1(1)|Classpath|1",
+                                          "Check1(2)|Output FileName|0",
+                                          "Check1(4)|Output File Directory|0",
+                                          "Check1(5)|Produce Stubs instead of header files|0",
+                                          "Check1(6)|Use This Directory for Temp Files|0"}
+                           << QStringList{"Command1|Browse",
+                                          "Command2|Browse",
+                                          "Command8|Browse",
+                                          "Command9|Browse",
+                                          "Command3|OK",
+                                          "Command4|Cancel/Exit",
+                                          "Command5|Create Command String",
+                                          "Command6|Create dir info"}
+                           << QStringList{"Text6",     "Text13(0)", "Text13(1)", "Text14(0)",
+                                          "Text14(1)", "Text14(2)", "Text10(0)", "Text10(1)",
+                                          "Text10(2)", "Text11(0)", "Text11(1)", "Text11(2)",
+                                          "Text12(0)", "Text12(1)", "Text12(2)", "Text4",
+                                          "Command5",  "Command6"}
+                           << false;
+}
+
+void TestCreateHeader::controlsAndCaptions()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, boxes);
+    QFETCH(QStringList, buttons);
+    QFETCH(QStringList, parked);
+    QFETCH(bool, progressOnTop);
+    auto dlg = makeHeaderDialog(
+        dialog, makeDocument(QStringLiteral("work"), QStringLiteral("Native1.java")));
+    QDialog *d = dlg.get();
+    QCOMPARE(d->objectName(), dialog);
+    QCOMPARE(d->windowTitle(), caption);
+    QVERIFY(d->windowFlags() & Qt::Tool);
+    QVERIFY(!(d->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(d->minimumSize(), d->maximumSize());
+    QCOMPARE(textOf(d, QStringLiteral("Label1")), QStringLiteral("ClassName"));
+
+    for (const QString &row : std::as_const(boxes)) {
+        const QStringList p = row.split(QLatin1Char('|'));
+        CHILD_OR_FAIL(box, QCheckBox, d, p[0]);
+        QCOMPARE(box->text(), p[1]);
+        QVERIFY2(box->isChecked() == (p[2] == QLatin1String("1")), qPrintable(p[0]));
+    }
+    for (const QString &row : std::as_const(buttons)) {
+        const QStringList p = row.split(QLatin1Char('|'));
+        QCOMPARE(textOf(d, p[0]), p[1]);
+    }
+    // Exactly the switches of the table: CreateHeader has no Check1(4), the
+    // javah dialog no Check1(3).
+    QCOMPARE(d->findChildren<QCheckBox *>().size(), boxes.size());
+    for (const QString &name : std::as_const(parked)) {
+        CHILD_OR_FAIL(w, QWidget, d, name);
+        QVERIFY2(!d->rect().intersects(w->geometry()), qPrintable(name));
+        QCOMPARE(w->focusPolicy(), Qt::NoFocus);
+    }
+    for (const char *visible : {"Text1", "Text2", "Text3", "Label2", "Command3", "Command4"}) {
+        CHILD_OR_FAIL(w, QWidget, d, QLatin1String(visible));
+        QVERIFY2(d->rect().contains(w->geometry()), visible);
+    }
+    CHILD_OR_FAIL(bar, QProgressBar, d, QStringLiteral("ProgressBar1"));
+    CHILD_OR_FAIL(label, QWidget, d, QStringLiteral("Label1"));
+    CHILD_OR_FAIL(help, QWidget, d, QStringLiteral("Label2"));
+    QVERIFY(d->rect().contains(bar->geometry()));
+    if (progressOnTop)
+        QVERIFY(bar->geometry().bottom() < label->geometry().top());
+    else
+        QVERIFY(bar->geometry().top() > help->geometry().bottom());
+    QVERIFY(help->height() >= 2 * help->fontMetrics().height());
+    QCOMPARE(namelessControls(d), QStringList());
+}
+
+void TestCreateHeader::fieldsFromDocument_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("subdir"); // "": the document is untitled; "-": not on disk
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("fields"); // name=value, with ROOT, LIB, OUT
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("msjavah, normal")
+        << "CreateHeader"
+        << "work"
+        << "Native1.java"
+        << QStringList{"Text1=Native1", "Text2=ROOT/work/", "Text3=", "Text7=ROOT/work/",
+                       "Text8=ROOT/work/Native1.java"}
+        << "KIT/msjavah Native1 >OUT";
+    QTest::newRow("msjavah, untitled")
+        << "CreateHeader"
+        << ""
+        << "Untitled:2" << QStringList{"Text1=Untitled:2", "Text2=", "Text7=", "Text8="}
+        << "KIT/msjavah Untitled:2 >OUT";
+    QTest::newRow("msjavah, blanks")
+        << "CreateHeader"
+        << "my work"
+        << "My Native.java" << QStringList{"Text1=My Native", "Text2=ROOT/my work/"}
+        << "KIT/msjavah 'My Native' >OUT";
+    QTest::newRow("javah, normal") << "CreateHeaderJVC"
+                                   << "work"
+                                   << "Native1.java"
+                                   << QStringList{"Text1=Native1",
+                                                  "Text2=LIB:ROOT/work",
+                                                  "Text3=Native1.h",
+                                                  "Text7=ROOT/work",
+                                                  "Text8=",
+                                                  "Text13(0)=ROOT/work/Native1.java",
+                                                  "Text13(1)=ROOT/work/",
+                                                  "Text14(0)=ROOT/work/Native1.java",
+                                                  "Text14(1)=ROOT/work/",
+                                                  "Text14(2)=ROOT/work"}
+                                   << "KIT/javah -v -classpath 'LIB:ROOT/work' Native1 >OUT";
+    QTest::newRow("javah, untitled")
+        << "CreateHeaderJVC"
+        << ""
+        << "Untitled:2" << QStringList{"Text1=Untitled:2", "Text2=LIB:", "Text3=Untitled:2.h",
+                                       "Text7=",           "Text13(1)=", "Text14(2)="}
+        << "KIT/javah -v -classpath 'LIB:' Untitled:2 >OUT";
+    QTest::newRow("javah, another directory")
+        << "CreateHeaderJVC"
+        << "src/jni"
+        << "Native2.java"
+        << QStringList{"Text1=Native2", "Text2=LIB:ROOT/src/jni", "Text3=Native2.h",
+                       "Text7=ROOT/src/jni", "Text13(1)=ROOT/src/jni/"}
+        << "KIT/javah -v -classpath 'LIB:ROOT/src/jni' Native2 >OUT";
+    QTest::newRow("javah, blanks") << "CreateHeaderJVC"
+                                   << "my work"
+                                   << "My Native.java"
+                                   << QStringList{"Text1=My Native", "Text2=LIB:ROOT/my work",
+                                                  "Text3=My Native.h", "Text7=ROOT/my work"}
+                                   << "KIT/javah -v -classpath 'LIB:ROOT/my work' 'My Native' >OUT";
+    QTest::newRow("javah, dotted name") << "CreateHeaderJVC"
+                                        << "work"
+                                        << "a.b.java" << QStringList{"Text1=a.b", "Text3=a.b.h"}
+                                        << "KIT/javah -v -classpath 'LIB:ROOT/work' a.b >OUT";
+    QTest::newRow("javah, document not on disk")
+        << "CreateHeaderJVC"
+        << "-"
+        << "Gone.java" << QStringList{"Text1=Gone", "Text2=LIB:", "Text3=Gone.h", "Text7="}
+        << "KIT/javah -v -classpath 'LIB:' Gone >OUT";
+}
+
+void TestCreateHeader::fieldsFromDocument()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, subdir);
+    QFETCH(QString, file);
+    QFETCH(QStringList, fields);
+    QFETCH(QString, command);
+    QString title = file;
+    if (subdir == QLatin1String("-"))
+        title = m_root->filePath(QStringLiteral("gone/") + file);
+    else if (!subdir.isEmpty())
+        title = makeDocument(subdir, file);
+    auto dlg = makeHeaderDialog(dialog, title);
+    QCOMPARE(text(dlg.get(), QStringLiteral("Text6")), title);
+    for (const QString &f : std::as_const(fields)) {
+        const qsizetype eq = f.indexOf(QLatin1Char('='));
+        QCOMPARE(text(dlg.get(), f.left(eq)), expand(f.mid(eq + 1), placeholders()));
+    }
+    QCOMPARE(::command(dlg.get()), expand(command, placeholders()));
+}
+
+void TestCreateHeader::everyControlRebuilds_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("actions"); // a name clicks it, name=value types into it
+    QTest::addColumn<QString>("command");
+
+    const QString ms = QStringLiteral("KIT/msjavah%1 Native1 >OUT");
+    QTest::newRow("msjavah verbose") << "CreateHeader" << QStringList{"Check1(0)"} << ms.arg(" /v");
+    QTest::newRow("msjavah class path")
+        << "CreateHeader" << QStringList{"Check1(1)"} << ms.arg(" /classpath ROOT/work/");
+    QTest::newRow("msjavah class path of one character")
+        << "CreateHeader" << QStringList{"Check1(1)", "Text2=x"} << ms.arg("");
+    QTest::newRow("msjavah output file")
+        << "CreateHeader" << QStringList{"Check1(2)", "Text3=ROOT/out/n.h"}
+        << ms.arg(" /o ROOT/out/n.h");
+    QTest::newRow("msjavah output file box alone")
+        << "CreateHeader" << QStringList{"Check1(2)"} << ms.arg("");
+    QTest::newRow("msjavah no logo")
+        << "CreateHeader" << QStringList{"Check1(3)"} << ms.arg(" /nologo");
+    QTest::newRow("msjavah class name typed")
+        << "CreateHeader" << QStringList{"Text1=Other"} << "KIT/msjavah Other >OUT";
+
+    const QString jv = QStringLiteral("KIT/javah%1 Native1 >OUT");
+    const QString cp = QStringLiteral(" -v -classpath 'LIB:ROOT/work'");
+    QTest::newRow("javah not verbose")
+        << "CreateHeaderJVC" << QStringList{"Check1(0)"} << jv.arg(" -classpath 'LIB:ROOT/work'");
+    QTest::newRow("javah no class path")
+        << "CreateHeaderJVC" << QStringList{"Check1(1)"} << jv.arg(" -v");
+    QTest::newRow("javah output file")
+        << "CreateHeaderJVC" << QStringList{"Check1(2)"} << jv.arg(cp + " -o Native1.h");
+    QTest::newRow("javah output directory")
+        << "CreateHeaderJVC" << QStringList{"Check1(4)"} << jv.arg(cp + " -d ROOT/work");
+    QTest::newRow("javah stubs") << "CreateHeaderJVC" << QStringList{"Check1(5)"}
+                                 << jv.arg(cp + " -stubs");
+    QTest::newRow("javah temp directory of one character")
+        << "CreateHeaderJVC" << QStringList{"Check1(6)", "Text8=t"} << jv.arg(cp);
+    QTest::newRow("javah temp directory")
+        << "CreateHeaderJVC" << QStringList{"Check1(6)", "Text8=ROOT/tmp/"}
+        << jv.arg(cp + " -td ROOT/tmp/");
+    QTest::newRow("javah typed class path with a semicolon")
+        << "CreateHeaderJVC" << QStringList{"Text2=a; touch b"}
+        << jv.arg(" -v -classpath 'a; touch b'");
+}
+
+// Each switch and field rebuilds the command as soon as it changes.
+void TestCreateHeader::everyControlRebuilds()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, actions);
+    QFETCH(QString, command);
+    auto dlg = makeHeaderDialog(
+        dialog, makeDocument(QStringLiteral("work"), QStringLiteral("Native1.java")));
+    for (const QString &action : std::as_const(actions)) {
+        const qsizetype eq = action.indexOf(QLatin1Char('='));
+        if (eq < 0) {
+            CHILD_OR_FAIL(box, QCheckBox, dlg.get(), action);
+            box->click();
+        } else {
+            CHILD_OR_FAIL(edit, QLineEdit, dlg.get(), action.left(eq));
+            edit->setText(expand(action.mid(eq + 1), placeholders()));
+        }
+    }
+    QCOMPARE(::command(dlg.get()), expand(command, placeholders()));
+}
+
+void TestCreateHeader::helpLabel_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("help"); // "=" for "unchanged"
+
+    const QString output =
+        QStringLiteral("Use the box below to place all resulting headers or stubs into specified "
+                       "file.");
+    for (const QString &d : {QStringLiteral("CreateHeader"), QStringLiteral("CreateHeaderJVC")}) {
+        const auto row = [&](const char *control, const QString &help) {
+            QTest::addRow("%s %s", qPrintable(d), control) << d << control << help;
+        };
+        row("Text1", QStringLiteral("Class name without the .class extension."));
+        row("Check1(0)", QStringLiteral("Print the status of generated files to standard output."));
+        row("Check1(1)", QStringLiteral("Use box below to specify path directory to look for javah "
+                                        "class files."));
+        row("Text2", QStringLiteral("Use directory to look for  Class files. Multiple directories "
+                                    "should be separated by colons"));
+        row("Command1", QStringLiteral("Browse for classpath"));
+        row("Check1(2)", output);
+        row("Text3", QStringLiteral("Where to place resulting class header or stubs files"));
+        row("Command2", QStringLiteral("Browse for Output filename and path"));
+        row("Command3", QStringLiteral("Create Header File"));
+        row("Command4", QStringLiteral("Return to Editor"));
+        row("Label2", QString());
+        row("background", QString());
+        row("Label1", QStringLiteral("="));
+        row("ProgressBar1", QStringLiteral("="));
+    }
+    QTest::newRow("CreateHeader Check1(3)") << "CreateHeader"
+                                            << "Check1(3)"
+                                            << "(Microsoft)  Suppresses the copyright message.";
+    for (const char *control : {"Check1(4)", "Check1(5)", "Check1(6)"})
+        QTest::addRow("CreateHeaderJVC %s", control) << "CreateHeaderJVC" << control << output;
+    for (const char *control : {"Text7", "Command8", "Text8", "Command9"})
+        QTest::addRow("CreateHeaderJVC %s", control) << "CreateHeaderJVC" << control << "=";
+}
+
+void TestCreateHeader::helpLabel()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, control);
+    QFETCH(QString, help);
+    auto dlg = makeHeaderDialog(
+        dialog, makeDocument(QStringLiteral("work"), QStringLiteral("Native1.java")));
+    QDialog *d = dlg.get();
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    CHILD_OR_FAIL(label, QLabel, d, QStringLiteral("Label2"));
+    label->setText(QStringLiteral("before"));
+    if (control == QLatin1String("background")) {
+        // Right of the OK and Cancel buttons, where no control stands.
+        CHILD_OR_FAIL(ok, QWidget, d, QStringLiteral("Command3"));
+        const QPoint spot(300, ok->geometry().center().y());
+        QVERIFY(!d->childAt(spot));
+        hover(d, spot);
+    } else {
+        CHILD_OR_FAIL(w, QWidget, d, control);
+        hover(w);
+    }
+    QCOMPARE(label->text(), help == QLatin1String("=") ? QStringLiteral("before") : help);
+}
+
+void TestCreateHeader::browseOutputFile_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("choose");
+    QTest::addColumn<QString>("outputFile");
+    QTest::addColumn<QString>("outputDirectory"); // javah's Text7; "" for CreateHeader
+
+    QTest::newRow("msjavah, chosen") << "CreateHeader" << true << "ROOT/out dir/Other.h"
+                                     << "";
+    QTest::newRow("msjavah, cancelled") << "CreateHeader" << false << ""
+                                        << "";
+    QTest::newRow("javah, chosen") << "CreateHeaderJVC" << true << "Other.h"
+                                   << "ROOT/out dir/";
+    QTest::newRow("javah, cancelled") << "CreateHeaderJVC" << false << "Native1.h"
+                                      << "ROOT/work";
+}
+
+// The open dialog offers every file; a chosen file fills the output fields,
+// Cancel changes nothing.
+void TestCreateHeader::browseOutputFile()
+{
+    QFETCH(QString, dialog);
+    QFETCH(bool, choose);
+    QFETCH(QString, outputFile);
+    QFETCH(QString, outputDirectory);
+    const QString chosen = makeDocument(QStringLiteral("out dir"), QStringLiteral("Other.h"));
+    auto dlg = makeHeaderDialog(
+        dialog, makeDocument(QStringLiteral("work"), QStringLiteral("Native1.java")));
+    CHILD_OR_FAIL(browse, QPushButton, dlg.get(), QStringLiteral("Command2"));
+    const QString before = command(dlg.get());
+    QString filters;
+    testing::answerModals({[&](QWidget *w) {
+        if (auto *fd = qobject_cast<QFileDialog *>(w))
+            filters = fd->nameFilters().join(QStringLiteral(";;"));
+        testing::fileDialog(choose ? chosen : QString())(w);
+    }});
+    browse->click();
+    QCOMPARE(filters, QStringLiteral("All (*.*)"));
+    QCOMPARE(text(dlg.get(), QStringLiteral("Text3")), expand(outputFile, placeholders()));
+    if (!outputDirectory.isEmpty()) {
+        QCOMPARE(text(dlg.get(), QStringLiteral("Text7")), expand(outputDirectory, placeholders()));
+    }
+    if (!choose)
+        QCOMPARE(command(dlg.get()), before);
+}
+
+void TestCreateHeader::browseDirectories_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("fields"); // name=value; CWD the current directory, LIB
+
+    QTest::newRow("msjavah class path") << "CreateHeader"
+                                        << "Command1" << QStringList{"Text2=CWD"};
+    QTest::newRow("javah class path")
+        << "CreateHeaderJVC"
+        << "Command1"
+        << QStringList{"Text10(0)=CWD", "Text10(1)=CWD", "Text10(2)=CWD",       "Text14(1)=CWD/",
+                       "Text14(2)=CWD", "Text2=LIB:CWD", "Text13(1)=ROOT/work/"};
+    QTest::newRow("javah output directory")
+        << "CreateHeaderJVC"
+        << "Command8"
+        << QStringList{"Text11(0)=CWD", "Text11(1)=CWD", "Text11(2)=CWD", "Text7=CWD",
+                       "Text2=LIB:ROOT/work"};
+    QTest::newRow("javah temporary directory")
+        << "CreateHeaderJVC"
+        << "Command9"
+        << QStringList{"Text12(0)=CWD", "Text12(1)=CWD", "Text12(2)=CWD/", "Text8=CWD/"};
+}
+
+// The picker starts in the current directory and, closed by its close box,
+// gives that directory back, which goes into the fields in each button's
+// form.
+void TestCreateHeader::browseDirectories()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, button);
+    QFETCH(QStringList, fields);
+    if (!desktop::displayAvailable())
+        QSKIP("the server's picker needs an X display");
+    const QString cwd = makeDir(QStringLiteral("current dir"));
+    auto dlg = makeHeaderDialog(
+        dialog, makeDocument(QStringLiteral("work"), QStringLiteral("Native1.java")));
+    QDir::setCurrent(cwd);
+    CHILD_OR_FAIL(browse, QPushButton, dlg.get(), button);
+    {
+        testing::PickerCloser closer(QStringLiteral("Set Classpath Directory"));
+        browse->click();
+        QVERIFY(closer.closed());
+    }
+    QMap<QString, QString> values = placeholders();
+    values.insert(QStringLiteral("CWD"), cwd);
+    for (const QString &f : std::as_const(fields)) {
+        const qsizetype eq = f.indexOf(QLatin1Char('='));
+        QCOMPARE(text(dlg.get(), f.left(eq)), expand(f.mid(eq + 1), values));
+    }
+}
+
+void TestCreateHeader::javahShowsTheHeader_data()
+{
+    QTest::addColumn<QString>("subdir");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("argument"); // what javah gets for the class
+    QTest::addColumn<QString>("headerFile");
+    QTest::addColumn<bool>("writesHeader");
+    QTest::addColumn<bool>("staleHeader");
+    QTest::addColumn<bool>("shown"); // Results shows the header, else the output
+
+    QTest::newRow("Native1") << "work"
+                             << "Native1.java"
+                             << "Native1"
+                             << "Native1.h" << true << false << true;
+    QTest::newRow("header rewritten") << "work"
+                                      << "Native1.java"
+                                      << "Native1"
+                                      << "Native1.h" << true << true << true;
+    QTest::newRow("no header written") << "work"
+                                       << "Native1.java"
+                                       << "Native1"
+                                       << "Native1.h" << false << false << false;
+    QTest::newRow("only an earlier run's header") << "work"
+                                                  << "Native1.java"
+                                                  << "Native1"
+                                                  << "Native1.h" << false << true << false;
+    QTest::newRow("blanks") << "my work"
+                            << "My Native.java"
+                            << "My Native"
+                            << "My Native.h" << true << false << true;
+    QTest::newRow("quote and semicolon") << "it's; touch pwned"
+                                         << "Native1.java"
+                                         << "Native1"
+                                         << "Native1.h" << true << false << true;
+    QTest::newRow("command substitution") << "$(touch pwned)"
+                                          << "$(touch pwned).java"
+                                          << "$(touch pwned)"
+                                          << "$(touch pwned).h" << true << false << true;
+    QTest::newRow("backticks") << "`touch pwned`"
+                               << "`touch pwned`.java"
+                               << "`touch pwned`"
+                               << "`touch pwned`.h" << true << false << true;
+    QTest::newRow("leading dash") << "-work"
+                                  << "-x.java"
+                                  << "./-x"
+                                  << "-x.h" << true << false << true;
+}
+
+// OK runs javah in the document's directory with the joined class path;
+// the dialog closes and Results shows the header written by this run, or
+// javah's own output when it wrote none.
+void TestCreateHeader::javahShowsTheHeader()
+{
+    QFETCH(QString, subdir);
+    QFETCH(QString, file);
+    QFETCH(QString, argument);
+    QFETCH(QString, headerFile);
+    QFETCH(bool, writesHeader);
+    QFETCH(bool, staleHeader);
+    QFETCH(bool, shown);
+    if (!desktop::displayAvailable())
+        QSKIP("the console needs an X display");
+    const QString document = makeDocument(subdir, file);
+    const QString dir = m_root->filePath(subdir);
+    const QString header = dir + QLatin1Char('/') + headerFile;
+    if (staleHeader) {
+        QVERIFY(writeBytes(header, "/* an earlier run's header */\n"));
+        QFile f(header);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                              QFileDevice::FileModificationTime));
+    }
+    if (!writesHeader)
+        QVERIFY(writeBytes(m_kit + QStringLiteral("/noheader"), ""));
+    QVERIFY(writeBytes(m_app->outputFile(), "an earlier run's output\n"));
+
+    auto dlg = makeHeaderDialog(QStringLiteral("CreateHeaderJVC"), document);
+    QCOMPARE(text(dlg.get(), QStringLiteral("Text3")), headerFile);
+    QCOMPARE(okModally(dlg.get()), int(QDialog::Accepted));
+    QVERIFY(!dlg->isVisible());
+
+    const QString classPath = m_lib + QLatin1Char(':') + dir;
+    const QStringList args = {QStringLiteral("4"), QStringLiteral("-v"),
+                              QStringLiteral("-classpath"), classPath, argument};
+    QCOMPARE(QString::fromUtf8(readBytes(m_kit + QStringLiteral("/args"))),
+             args.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QCOMPARE(QString::fromUtf8(readBytes(m_kit + QStringLiteral("/pwd"))), dir + QLatin1Char('\n'));
+    QVERIFY(DaView::instance() && DaView::instance()->isVisible());
+    const QByteArray expected =
+        shown ? headerFor(argument) : QByteArrayLiteral("stand-in output\n");
+    QCOMPARE(readBytes(m_app->outputFile()), expected);
+    QCOMPARE(resultsText(), QString::fromUtf8(expected));
+    QDirIterator it(m_root->path(), QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QVERIFY2(!it.next().endsWith(QLatin1String("/pwned")), qPrintable(it.filePath()));
+}
+
+void TestCreateHeader::msjavahShowsThisRunsOutput_data()
+{
+    QTest::addColumn<QString>("subdir");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("argument");
+    QTest::newRow("Native1") << "work"
+                             << "Native1.java"
+                             << "Native1";
+    QTest::newRow("hostile names") << "it's; $(touch pwned)"
+                                   << "`touch pwned`.java"
+                                   << "`touch pwned`";
+    QTest::newRow("leading dash") << "-work"
+                                  << "-x.java"
+                                  << "./-x";
+}
+
+// msjavah's output goes into the output file like javah's: Results shows
+// this run's messages, not what an earlier run left there.
+void TestCreateHeader::msjavahShowsThisRunsOutput()
+{
+    QFETCH(QString, subdir);
+    QFETCH(QString, file);
+    QFETCH(QString, argument);
+    if (!desktop::displayAvailable())
+        QSKIP("the console needs an X display");
+    const QString document = makeDocument(subdir, file);
+    const QString dir = m_root->filePath(subdir);
+    QVERIFY(writeBytes(m_app->outputFile(), "an earlier run's output\n"));
+
+    auto dlg = makeHeaderDialog(QStringLiteral("CreateHeader"), document);
+    QCOMPARE(okModally(dlg.get()), int(QDialog::Accepted));
+    QCOMPARE(QString::fromUtf8(readBytes(m_kit + QStringLiteral("/args"))),
+             QStringLiteral("1\n") + argument + QLatin1Char('\n'));
+    QCOMPARE(QString::fromUtf8(readBytes(m_kit + QStringLiteral("/pwd"))), dir + QLatin1Char('\n'));
+    QVERIFY(DaView::instance() && DaView::instance()->isVisible());
+    QCOMPARE(resultsText(), QStringLiteral("stand-in output\n"));
+    QDirIterator it(m_root->path(), QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QVERIFY2(!it.next().endsWith(QLatin1String("/pwned")), qPrintable(it.filePath()));
+}
+
+void TestCreateHeader::progressWhileWaiting_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QList<int>>("start"); // the values the bar shows first, in order
+    QTest::addColumn<int>("step");         // every value is a multiple of it
+    QTest::newRow("msjavah") << "CreateHeader" << QList<int>{2, 4, 6, 8, 10} << 2;
+    QTest::newRow("javah") << "CreateHeaderJVC" << QList<int>{200, 400, 0, 200, 400, 0} << 200;
+}
+
+// While the tool runs, the bar moves by the dialog's own step and margin.
+void TestCreateHeader::progressWhileWaiting()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QList<int>, start);
+    QFETCH(int, step);
+    if (!desktop::displayAvailable())
+        QSKIP("the console needs an X display");
+    QVERIFY(writeBytes(m_kit + QStringLiteral("/hold"), ""));
+    auto dlg = makeHeaderDialog(
+        dialog, makeDocument(QStringLiteral("work"), QStringLiteral("Native1.java")));
+    CHILD_OR_FAIL(bar, QProgressBar, dlg.get(), QStringLiteral("ProgressBar1"));
+    QList<int> seen;
+    connect(bar, &QProgressBar::valueChanged, this, [&seen](int v) { seen << v; });
+    // The tool is let go once the bar has shown its first values (or after
+    // the deadline, which then fails the comparison below).
+    QElapsedTimer clock;
+    clock.start();
+    QTimer release;
+    connect(&release, &QTimer::timeout, this, [&] {
+        if (seen.size() >= start.size() || clock.hasExpired(Long))
+            writeBytes(m_kit + QStringLiteral("/release"), "");
+    });
+    release.start(20);
+    QCOMPARE(okModally(dlg.get()), int(QDialog::Accepted));
+    release.stop();
+    QVERIFY2(seen.size() >= start.size(), qPrintable(QString::number(seen.size())));
+    QCOMPARE(seen.mid(0, start.size()), start);
+    for (const int v : std::as_const(seen)) {
+        QVERIFY2(v % step == 0 && v >= 0 && v <= 490, qPrintable(QString::number(v)));
+    }
+    QCOMPARE(bar->value(), 0);
+}
+
+void TestCreateHeader::cancelRunsNothing_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("msjavah") << "CreateHeader"
+                             << "Cancel";
+    QTest::newRow("javah") << "CreateHeaderJVC"
+                           << "Cancel/Exit";
+}
+
+void TestCreateHeader::cancelRunsNothing()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, caption);
+    auto dlg = makeHeaderDialog(
+        dialog, makeDocument(QStringLiteral("work"), QStringLiteral("Native1.java")));
+    CHILD_OR_FAIL(cancel, QPushButton, dlg.get(), QStringLiteral("Command4"));
+    QCOMPARE(cancel->text(), caption);
+    QTimer::singleShot(0, cancel, &QPushButton::click);
+    QCOMPARE(dlg->exec(), int(QDialog::Rejected));
+    checkNothingRan();
+    QVERIFY(!DaView::instance());
+}
+
+// A document never saved has no directory to run in: nothing is started
+// and Results says why.
+void TestCreateHeader::untitledRunsNothing()
+{
+    auto dlg = makeHeaderDialog(QStringLiteral("CreateHeaderJVC"), QStringLiteral("Untitled:2"));
+    QCOMPARE(okModally(dlg.get()), int(QDialog::Accepted));
+    checkNothingRan();
+    QVERIFY(DaView::instance() && DaView::instance()->isVisible());
+    QVERIFY2(resultsText().contains(QStringLiteral("no directory")), qPrintable(resultsText()));
+}
+
+QTEST_MAIN(TestCreateHeader)
 #include "tst_createheader.moc"

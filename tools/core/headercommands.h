@@ -1,8 +1,76 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/filestamp.h"
+
 #include <QString>
 
 namespace corvane {
+
+// The fields of the msjavah dialog, in their state when it opens.
+struct MsjavahOptions
+{
+    QString kitPath;   // MSDKPath, with its trailing '/' (or empty)
+    QString className; // the class, without ".class"
+    bool verbose = false;
+    bool setClassPath = false;
+    QString classPath;
+    bool setOutputFile = false;
+    QString outputFile; // where the headers or stubs go
+    bool noLogo = false;
+    QString resultsFile; // the output file the tool's messages go to
+};
+
+// "msjavah" with the chosen switches, the class name and the redirection into
+// the results file, e.g. "/sdk/bin/msjavah /v Native1 >/app/Temp".
+QString buildMsjavahCommand(const MsjavahOptions &options);
+
+// The fields of the javah dialog, in their state when it opens.
+struct JavahOptions
+{
+    QString kitPath;   // JSDKPath, with its trailing '/' (or empty)
+    QString className; // the class, without ".class"
+    bool verbose = true;
+    bool setClassPath = true;
+    QString classPath;
+    bool setOutputFile = false;
+    QString outputFile;
+    bool setOutputDirectory = false;
+    QString outputDirectory;
+    bool stubs = false;
+    bool setTempDirectory = false;
+    QString tempDirectory;
+    QString resultsFile;
+};
+
+// "javah -v -classpath /jdk/lib/classes.zip:/work Native1 >/app/Temp" and its
+// variants.
+QString buildJavahCommand(const JavahOptions &options);
+
+// The class path the javah dialog puts together: the class library, then the
+// directory, joined by ':' (a ';' would end the command under sh).
+QString javahClassPath(const QString &classLibrary, const QString &directory);
+
+// What the javah dialog derives from the class name and the document's short
+// directory (with its trailing '/'; empty when there is none).
+struct JavahDerived
+{
+    QString directory;  // the short directory without its trailing '/'
+    QString classPath;  // the class library and that directory
+    QString outputFile; // the class name and ".h"
+};
+JavahDerived deriveJavahFields(const QString &className, const QString &shortDirectory,
+                               const QString &classLibrary);
+
+// The header javah wrote: the output directory and the output file.
+QString generatedHeaderPath(const QString &outputDirectory, const QString &outputFile);
+
+// Copies the header over the results file, so that the results window shows
+// it, when javah wrote it during the run: before is its stamp from before the
+// run. False, leaving the results file as it was, when the header is missing
+// or unchanged (a header left by an earlier run would hide this run's
+// messages) or cannot be copied.
+bool copyHeaderToResults(const QString &headerPath, const FileStamp &before,
+                         const QString &resultsFile);
 
 } // namespace corvane
