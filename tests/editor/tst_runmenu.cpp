@@ -175,13 +175,17 @@ private slots:
         if (dialog.isEmpty() || dialog == QLatin1String("GuidGen"))
             return; // nothing to open, or a program rather than a dialog (below)
         QVERIFY(findTool(dialog));
+        // A dialog may first say what it lacks in a message box (an untitled
+        // document has no class to make an executable of); that is answered.
         QString seenName, seenCaption;
-        answerModals({[&](QWidget *w) {
-            seenName = w->objectName();
-            seenCaption = w->windowTitle();
-            w->close();
-        }});
-        action->trigger();
+        {
+            ModalRecorder modals(QMessageBox::Ok, [&](QWidget *w) {
+                seenName = w->objectName();
+                seenCaption = w->windowTitle();
+                w->close();
+            });
+            action->trigger();
+        }
         QCOMPARE(seenName, dialog);
         QCOMPARE(seenCaption, dialogCaption);
     }
