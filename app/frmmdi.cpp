@@ -3,6 +3,8 @@
 
 #include "app/core/openrequest.h"
 #include "app/picturebutton.h"
+#include "codeblocks/frmprolcn.h"
+#include "codeblocks/obrowse.h"
 #include "editor/frmnotepad.h"
 #include "editor/recentmenu.h"
 #include "platform/associations.h"
@@ -10,6 +12,7 @@
 #include "platform/settingsstore.h"
 #include "project/projectlist.h"
 #include "project/projmanfrm.h"
+#include "tools/dialogregistry.h"
 #include "uicommon/commondialog.h"
 #include "uicommon/toolbaricons.h"
 #include "uicommon/ui.h"
@@ -93,6 +96,7 @@ frmMDI::frmMDI(SettingsStore &store) : m_store(store)
     m_dialog->defaultExt = QStringLiteral("TXT");
 
     m_editor = std::make_unique<Editor>(*this, m_store);
+    connectCodeBlocks();
     buildToolbar();
     buildMenus();
 
@@ -100,6 +104,31 @@ frmMDI::frmMDI(SettingsStore &store) : m_store(store)
     connect(clopener, &QShortcut::activated, this, &frmMDI::clipboardOpenRequest);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMDI::updateMenuBar);
     connect(m_editor.get(), &Editor::documentsChanged, this, &frmMDI::updateMenuBar);
+}
+
+void frmMDI::connectCodeBlocks()
+{
+    // The document window whose menu was used; it stays the current one
+    // while another window of the program has the focus.
+    const auto currentDocument = [main = QPointer<frmMDI>(this)]() -> frmNotePad * {
+        return main ? qobject_cast<frmNotePad *>(main->m_mdi->currentSubWindow()) : nullptr;
+    };
+    setToolOpener(QStringLiteral("frmProlcn"), [currentDocument](const QString &, QWidget *parent) {
+        frmNotePad *doc = currentDocument();
+        showInsertBlockDialog(doc ? doc->textBox() : nullptr, parent);
+    });
+    m_editor->setObjectEditHandler([this, currentDocument] {
+        // Shown again while it is open, it keeps its copy.
+        if (!m_objectBrowser) {
+            frmNotePad *doc = currentDocument();
+            if (!doc)
+                return;
+            m_objectBrowser = new OBROWSE(doc->textBox(), this);
+        }
+        m_objectBrowser->show();
+        m_objectBrowser->raise();
+        m_objectBrowser->activateWindow();
+    });
 }
 
 frmMDI::~frmMDI()

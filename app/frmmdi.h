@@ -5,6 +5,7 @@
 #include "editor/editor.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <memory>
 
 class QAction;
@@ -64,6 +65,8 @@ private:
     Placement currentPlacement() const;
     void updateMenuBar();
     void placeBeside(QWidget *projectWindow);
+    // The insert dialog and the object browser work on the active document.
+    void connectCodeBlocks();
 
     SettingsStore &m_store;
     std::unique_ptr<Editor> m_editor;
@@ -78,6 +81,7 @@ private:
     bool m_exiting = false;
     Placement m_loadedPlacement;
     QRect m_appliedFrame;
+    QPointer<QWidget> m_objectBrowser; // OBROWSE while it is open
 };
 
 } // namespace corvane

@@ -14,6 +14,7 @@
 #include "uicommon/ui.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QMessageBox>
 
 namespace corvane {
@@ -40,6 +41,12 @@ void startGuidGen(const QString &, KitSettings &kit, QWidget *parent)
     if (desktop::startProgram(program, {}, desktop::WindowStyle::NormalFocus) == 0)
         QMessageBox::warning(parent, applicationTitle(),
                              QStringLiteral("The program %1 could not be started.").arg(program));
+}
+
+QHash<QString, ToolOpener> &suppliedOpeners()
+{
+    static QHash<QString, ToolOpener> openers;
+    return openers;
 }
 
 ToolEntry separator(ToolMenu menu)
@@ -123,6 +130,12 @@ void openTool(const QString &dialogName, const QString &documentTitle, KitSettin
     const ToolEntry *entry = findTool(dialogName);
     if (!entry)
         return;
+    // A copy: the opener may replace itself while its dialog is open.
+    const ToolOpener supplied = suppliedOpeners().value(dialogName);
+    if (supplied) {
+        supplied(documentTitle, parent);
+        return;
+    }
     if (entry->open) {
         entry->open(documentTitle, kit, parent);
         return;
@@ -135,6 +148,14 @@ void openTool(const QString &dialogName, const QString &documentTitle, KitSettin
     dialog.resize(400, 300);
     centreOnMainWindow(&dialog);
     dialog.exec();
+}
+
+void setToolOpener(const QString &dialogName, ToolOpener opener)
+{
+    if (opener)
+        suppliedOpeners().insert(dialogName, std::move(opener));
+    else
+        suppliedOpeners().remove(dialogName);
 }
 
 } // namespace corvane

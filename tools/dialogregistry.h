@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -48,5 +49,13 @@ const ToolEntry *findTool(const QString &dialogName);
 // empty or unknown name opens nothing.
 void openTool(const QString &dialogName, const QString &documentTitle, KitSettings &kit,
               QWidget *parent);
+
+// Opens a dialog that lives outside the tools, for the document with the
+// given title.
+using ToolOpener = std::function<void(const QString &documentTitle, QWidget *parent)>;
+
+// Lets the application supply the opener of the entry with this dialog name;
+// openTool uses it before the table's own. A null opener removes it.
+void setToolOpener(const QString &dialogName, ToolOpener opener);
 
 } // namespace corvane
