@@ -6,7 +6,6 @@
 #include "tools/core/convertcommands.h"
 #include "tools/core/toolfiles.h"
 #include "tools/serverpaths.h"
-#include "uicommon/commondialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -177,13 +176,10 @@ void ClassConvert::buildCommand()
 
 void ClassConvert::browseTypeLibrary()
 {
-    CommonDialog dialog(QStringLiteral("CD1"), this);
-    dialog.title = QStringLiteral("Library Files");
-    dialog.filter = QStringLiteral("Exe|*.exe|TLB|*.tlb|OCX|*.ocx|OLB|*.olb|DLL|*.dll");
-    dialog.fileName = QDir::currentPath() + QLatin1Char('/');
-    const QString chosen = dialog.showOpen(true);
-    if (!chosen.isEmpty())
-        m_typeLibrary->setText(chosen);
+    if (const auto chosen =
+            pickFile(QStringLiteral("Exe|*.exe|TLB|*.tlb|OCX|*.ocx|OLB|*.olb|DLL|*.dll"),
+                     QStringLiteral("Library Files")))
+        m_typeLibrary->setText(*chosen);
 }
 
 void ClassConvert::convert()

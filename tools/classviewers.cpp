@@ -6,13 +6,12 @@
 #include "platform/savefile.h"
 #include "platform/textdecode.h"
 #include "tools/core/classviewcommands.h"
+#include "tools/core/commandparts.h"
 #include "tools/core/toolfiles.h"
 #include "tools/helplabel.h"
 #include "tools/serverpaths.h"
-#include "uicommon/commondialog.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,20 +39,6 @@ const PathNames &serverNames()
             return bare.value;
         }};
     return names;
-}
-
-// The open-file dialog CD1 with its own title, in the current directory; the
-// chosen path, nothing on Cancel.
-std::optional<QString> pickClassFile(QWidget *parent, const QString &title, const QString &filter)
-{
-    CommonDialog dialog(QStringLiteral("CD1"), parent);
-    dialog.title = title;
-    dialog.filter = filter;
-    dialog.fileName = QDir::currentPath() + QLatin1Char('/');
-    const QString chosen = dialog.showOpen(true);
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return chosen;
 }
 
 QString switchName(int index)
@@ -211,7 +196,7 @@ void Clasvueer::buildCommand()
 
 void Clasvueer::browse()
 {
-    const auto chosen = pickClassFile(this, QStringLiteral("Class Files"), QString());
+    const auto chosen = pickFile(QString(), QStringLiteral("Class Files"));
     if (!chosen)
         return;
     ClassFileFields f{m_fileName->text(), m_shortDirectory->text()};
@@ -410,8 +395,8 @@ void JavDisassemblerJDK::browseClass()
 {
     // The change of the path fills the class name, the class path (the
     // class file's directory alone) and the working directory.
-    if (const auto chosen = pickClassFile(this, QStringLiteral("Classes"),
-                                          QStringLiteral("Classes(*.class)|*.class|ALL (*.*)|*.*")))
+    if (const auto chosen = pickFile(QStringLiteral("Classes(*.class)|*.class|ALL (*.*)|*.*"),
+                                     QStringLiteral("Classes")))
         m_path->setText(*chosen);
 }
 

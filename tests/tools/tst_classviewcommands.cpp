@@ -3,6 +3,7 @@
 // take from a path, without windows.
 #include "testfiles.h"
 #include "tools/core/classviewcommands.h"
+#include "tools/core/commandparts.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

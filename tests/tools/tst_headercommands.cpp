@@ -5,6 +5,7 @@
 #include "testfiles.h"
 
 #include "platform/filestamp.h"
+#include "tools/core/commandparts.h"
 #include "tools/core/headercommands.h"
 
 #include <QDateTime>
@@ -246,7 +247,7 @@ void TestHeaderCommands::builtCommandsRunNothingElse()
     QVERIFY(writeTool(kitDir + QStringLiteral("/javah")));
     QVERIFY(writeTool(kitDir + QStringLiteral("/msjavah")));
     const QString results = root.filePath(QStringLiteral("Temp"));
-    const QString classPath = javahClassPath(QStringLiteral("/jdk/lib/classes.zip"), work);
+    const QString classPath = joinClassPath(QStringLiteral("/jdk/lib/classes.zip"), work);
 
     JavahOptions javah;
     javah.kitPath = kitDir + QLatin1Char('/');

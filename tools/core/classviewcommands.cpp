@@ -90,11 +90,6 @@ void deriveDisassemblerFields(const QString &path, const PathNames &names,
     }
 }
 
-QString joinClassPath(const QString &classLibrary, const QString &directory)
-{
-    return classLibrary + QLatin1Char(':') + directory;
-}
-
 std::optional<QString> classPathDirectory(const QString &path, const PathNames &names)
 {
     const QString shortPath = ShortPath(path);

@@ -91,10 +91,6 @@ struct DisassemblerFields
 void deriveDisassemblerFields(const QString &path, const PathNames &names,
                               DisassemblerFields &fields);
 
-// A class path of the class library and a directory, as a Linux class path
-// list: joined with ':' and no blank.
-QString joinClassPath(const QString &classLibrary, const QString &directory);
-
 // The directory of path without its trailing '/' (the part a class path
 // takes); no value when path does not exist or cannot be split.
 std::optional<QString> classPathDirectory(const QString &path, const PathNames &names);

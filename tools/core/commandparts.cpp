@@ -54,4 +54,9 @@ CommandParts &CommandParts::redirectTo(const QString &file)
     return *this;
 }
 
+QString joinClassPath(const QString &classLibrary, const QString &directory)
+{
+    return classLibrary + QLatin1Char(':') + directory;
+}
+
 } // namespace corvane

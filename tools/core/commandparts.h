@@ -42,4 +42,9 @@ private:
     QString m_text;
 };
 
+// A class path list the dialogs put together from the class library and a
+// directory: joined with ':' and no blank (a ';' would end the command
+// under sh).
+QString joinClassPath(const QString &classLibrary, const QString &directory);
+
 } // namespace corvane

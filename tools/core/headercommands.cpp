@@ -52,11 +52,6 @@ QString buildJavahCommand(const JavahOptions &o)
     return c.redirectTo(o.resultsFile).text();
 }
 
-QString javahClassPath(const QString &classLibrary, const QString &directory)
-{
-    return classLibrary + QLatin1Char(':') + directory;
-}
-
 JavahDerived deriveJavahFields(const QString &className, const QString &shortDirectory,
                                const QString &classLibrary)
 {
@@ -64,7 +59,7 @@ JavahDerived deriveJavahFields(const QString &className, const QString &shortDir
     d.directory = shortDirectory;
     if (!d.directory.isEmpty())
         d.directory.chop(1);
-    d.classPath = javahClassPath(classLibrary, d.directory);
+    d.classPath = joinClassPath(classLibrary, d.directory);
     d.outputFile = className + QStringLiteral(".h");
     return d;
 }

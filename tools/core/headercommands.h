@@ -47,10 +47,6 @@ struct JavahOptions
 // variants.
 QString buildJavahCommand(const JavahOptions &options);
 
-// The class path the javah dialog puts together: the class library, then the
-// directory, joined by ':' (a ';' would end the command under sh).
-QString javahClassPath(const QString &classLibrary, const QString &directory);
-
 // What the javah dialog derives from the class name and the document's short
 // directory (with its trailing '/'; empty when there is none).
 struct JavahDerived
