@@ -6,15 +6,18 @@
 #include "platform/desktop/x11windows.h"
 #include "tools/core/kitsettings.h"
 #include "tools/core/toolfiles.h"
+#include "tools/daview.h"
 #include "tools/jjvcomp.h"
 #include "tools/jvcomp.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -143,6 +146,22 @@ QString accessibleNameOf(QWidget *dialog, const QString &name)
 {
     QWidget *w = dialog->findChild<QWidget *>(name);
     return w ? nameOf(w) : QStringLiteral("<no %1>").arg(name);
+}
+
+void hover(QWidget *widget, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+QString resultsText()
+{
+    corvane::DaView *view = corvane::DaView::instance();
+    if (!view)
+        return QStringLiteral("<no results window>");
+    const auto *text = view->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
+    return text ? text->toPlainText() : QStringLiteral("<no RT1>");
 }
 
 } // namespace toolstest

@@ -7,6 +7,7 @@
 
 #include "testhelpers.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -63,5 +64,12 @@ QStringList namelessControls(QWidget *dialog);
 
 // The accessible name of the control named name in dialog.
 QString accessibleNameOf(QWidget *dialog, const QString &name);
+
+// Moves the mouse over widget at the point at, as the window system reports
+// it (what the help labels listen to).
+void hover(QWidget *widget, QPoint at = {2, 2});
+
+// The text the results window shows; a marker text when it is not open.
+QString resultsText();
 
 } // namespace toolstest

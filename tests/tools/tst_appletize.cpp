@@ -89,14 +89,6 @@ QStringList recorded(const QString &record)
     return text.split(QLatin1Char('\n'));
 }
 
-// Moves the mouse over widget, as the window system reports it.
-void hover(QWidget *widget, QPoint at = {2, 2})
-{
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
-
 // A directory nobody may write into, also root: a read-only file system
 // when we are root, else a directory without write permission.
 class ReadOnlyDir

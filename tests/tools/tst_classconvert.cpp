@@ -59,13 +59,6 @@ QString text(QWidget *dialog, const QString &name)
     return edit ? edit->text() : QStringLiteral("<no %1>").arg(name);
 }
 
-void hover(QWidget *widget, QPoint at = {2, 2})
-{
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
-
 // Clicks button once the dialog runs modally; returns the dialog's result.
 int clickModally(QDialog *dialog, const QString &button)
 {
@@ -76,15 +69,6 @@ int clickModally(QDialog *dialog, const QString &button)
             dialog->reject();
     });
     return dialog->exec();
-}
-
-QString resultsText()
-{
-    DaView *view = DaView::instance();
-    if (!view)
-        return QStringLiteral("<no results window>");
-    const auto *rt = view->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
-    return rt ? rt->toPlainText() : QStringLiteral("<no RT1>");
 }
 
 QStringList commandLineOf(qint64 pid)

@@ -45,14 +45,6 @@ QString field(QWidget *dialog, const QString &name)
     return edit ? edit->text() : QStringLiteral("<no %1>").arg(name);
 }
 
-// Moves the mouse over widget, as the window system reports it.
-void hover(QWidget *widget, QPoint at = {2, 2})
-{
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
-
 // A file dialog answer that remembers the dialog's title and filters.
 testing::Answer chooseFile(const QString &path, QString *title, QString *filters)
 {
@@ -63,15 +55,6 @@ testing::Answer chooseFile(const QString &path, QString *title, QString *filters
         }
         testing::fileDialog(path)(w);
     };
-}
-
-QString resultsText()
-{
-    DaView *view = DaView::instance();
-    if (!view)
-        return QStringLiteral("<no results window>");
-    const auto *text = view->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
-    return text ? text->toPlainText() : QStringLiteral("<no RT1>");
 }
 
 // Clicks OK once the dialog runs modally; returns the dialog's result.

@@ -45,14 +45,6 @@ QString command(QWidget *dialog)
     return text(dialog, QStringLiteral("Text2"));
 }
 
-// Moves the mouse over widget, as the window system reports it.
-void hover(QWidget *widget, QPoint at = {2, 2})
-{
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
-
 // Selects path in a file dialog and accepts it. selectFile() leaves the
 // name box alone while it has the focus, so the name is put there too.
 void chooseIn(QFileDialog *dialog, const QString &path)

@@ -78,14 +78,6 @@ QString command(QWidget *dialog)
     return text(dialog, QStringLiteral("Text4"));
 }
 
-// Moves the mouse over widget, as the window system reports it.
-void hover(QWidget *widget, QPoint at = {2, 2})
-{
-    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
-
 // Clicks "OK" once the dialog runs modally; returns the dialog's result.
 int okModally(QDialog *dialog)
 {
@@ -96,15 +88,6 @@ int okModally(QDialog *dialog)
             dialog->reject();
     });
     return dialog->exec();
-}
-
-QString resultsText()
-{
-    DaView *view = DaView::instance();
-    if (!view)
-        return QStringLiteral("<no results window>");
-    const auto *rt = view->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
-    return rt ? rt->toPlainText() : QStringLiteral("<no RT1>");
 }
 
 QString expand(QString text, const QMap<QString, QString> &values)

@@ -91,13 +91,6 @@ public:
     RunResult result;
 };
 
-void hover(QWidget *widget)
-{
-    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(widget->mapToGlobal(QPoint(2, 2))),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(widget, &move);
-}
-
 KitSettings sampleKit()
 {
     KitSettings kit;

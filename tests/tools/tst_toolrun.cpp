@@ -68,15 +68,6 @@ int compileModally(QDialog *dialog)
     return dialog->exec();
 }
 
-QString resultsText()
-{
-    DaView *view = DaView::instance();
-    if (!view)
-        return QStringLiteral("<no results window>");
-    const auto *text = view->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
-    return text ? text->toPlainText() : QStringLiteral("<no RT1>");
-}
-
 } // namespace
 
 class TestToolRun : public QObject
