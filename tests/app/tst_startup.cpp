@@ -86,13 +86,16 @@ private slots:
         QCOMPARE(doc->windowTitle(), documentTitle.isEmpty()
                                          ? m_work.filePath(QStringLiteral("src/Hello.java"))
                                          : documentTitle);
-        QTRY_VERIFY_WITH_TIMEOUT(m_ide.main().isActiveWindow(), 10000);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(doc->textBox()));
+        // Generous deadlines: on a loaded machine the window manager may take
+        // a while to hand over activation.
+        QTRY_VERIFY_WITH_TIMEOUT(m_ide.main().isActiveWindow(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
+                                  static_cast<QWidget *>(doc->textBox()), 30000);
 
         // Real keystrokes through the X server, to whatever has the focus.
         const QString before = doc->text();
         QVERIFY(desktop::sendText(QStringLiteral("typed")));
-        QTRY_COMPARE(doc->text(), QStringLiteral("typed") + before);
+        QTRY_COMPARE_WITH_TIMEOUT(doc->text(), QStringLiteral("typed") + before, 30000);
     }
 
     void relativePathsNameFilesBelowTheStartDirectory_data()
