@@ -125,13 +125,17 @@ RunResult checkConsole(const QString &workDir)
 }
 
 // Starts the batch in a console of its own; returns its process id or 0.
-qint64 startConsole(const QString &workDir)
+// A console whose output the IDE collects starts minimised; one that runs a
+// program for the user is shown, since a desktop without a task bar would
+// give no way to bring a minimised one back.
+qint64 startConsole(const QString &workDir,
+                    desktop::WindowStyle style = desktop::WindowStyle::MinimizedFocus)
 {
     // Started directly, so that the console's _NET_WM_PID is its task id.
     return desktop::startProgram(QStringLiteral("xterm"),
                                  {QStringLiteral("-T"), batchConsoleTitle(), QStringLiteral("-e"),
                                   QStringLiteral("/bin/sh"), batchFilePath(workDir)},
-                                 desktop::WindowStyle::MinimizedFocus, workDir);
+                                 style, workDir);
 }
 
 // The completion window of the console pid: its own, or, for a window that
@@ -247,7 +251,7 @@ RunResult RunToolNoWait(const QString &command, const QString &directory)
         result = writeBatch(command, workDir, nullptr);
     if (result.outcome != RunOutcome::Finished)
         return result;
-    const qint64 pid = startConsole(workDir);
+    const qint64 pid = startConsole(workDir, desktop::WindowStyle::NormalFocus);
     if (pid == 0)
         return failed(QStringLiteral("The tool was not run: its console window (xterm) could not "
                                      "be started."));

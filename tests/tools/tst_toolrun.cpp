@@ -236,6 +236,11 @@ void TestToolRun::earlierCompletionWindowIsNotOurs()
     QCOMPARE(int(earlier.outcome), int(RunOutcome::Finished));
     const qint64 earlierConsole = ToolTaskId;
     QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(QStringLiteral("Finished - temp1")), 1, Long);
+    // A console that runs a program for the user is shown, not minimised.
+    const QByteArray consoleLine =
+        readBytes(QStringLiteral("/proc/%1/cmdline").arg(earlierConsole));
+    QVERIFY2(consoleLine.split('\0').constFirst().endsWith("xterm"), consoleLine.constData());
+    QVERIFY2(!consoleLine.split('\0').contains("-iconic"), consoleLine.constData());
 
     // This tool takes a moment: a wait that ended at once would show no output.
     QVERIFY(writeScript(m_kit + QStringLiteral("/javac"), "sleep 1\necho late output\n"));
