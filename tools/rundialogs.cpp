@@ -24,6 +24,8 @@ const QColor Teal(0, 128, 128);
 void paintTeal(QWidget *dialog)
 {
     const auto fill = [](QWidget *w) {
+        // Check boxes fill with the button colour unless told otherwise.
+        w->setBackgroundRole(QPalette::Window);
         w->setAutoFillBackground(true);
         QPalette p = w->palette();
         p.setColor(QPalette::Window, Teal);

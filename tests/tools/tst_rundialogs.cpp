@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
@@ -330,6 +331,11 @@ void TestRunDialogs::windowsAndColours()
             continue;
         QVERIFY2(w->autoFillBackground(), qPrintable(w->objectName()));
         QCOMPARE(w->palette().color(QPalette::Window), Teal);
+        // What the screen shows: the right end of a check box, past its text.
+        if (auto *box = qobject_cast<QCheckBox *>(w); box && box->isVisible()) {
+            const QImage shown = box->grab().toImage();
+            QCOMPARE(shown.pixelColor(shown.width() - 2, shown.height() / 2), Teal);
+        }
         ++painted;
     }
     QVERIFY(painted >= (sizable ? 16 : 7));
