@@ -2,6 +2,8 @@
 #include "editor/frmnotepad.h"
 
 #include "editor/editor.h"
+#include "editor/javahighlighter.h"
+#include "editor/linenumbers.h"
 #include "editor/recentmenu.h"
 #include "tools/core/kitsettings.h"
 #include "tools/dialogregistry.h"
@@ -23,11 +25,11 @@ namespace {
 
 // The text box reports its focus to the editor, which then follows the
 // document's directory.
-class TextBox : public QPlainTextEdit
+class TextBox : public NumberedTextEdit
 {
 public:
     TextBox(frmNotePad *window, Editor &editor)
-        : QPlainTextEdit(window), m_window(window), m_editor(editor)
+        : NumberedTextEdit(window), m_window(window), m_editor(editor)
     {
     }
 
@@ -75,6 +77,8 @@ frmNotePad::frmNotePad(Editor &editor, int slot) : m_editor(editor), m_slot(slot
         if (m_editor.table().inUse(m_slot))
             m_editor.table().state(m_slot).Changed = true;
     });
+    // The title is the file name: Java colours follow it through Save As.
+    connect(this, &QWidget::windowTitleChanged, this, &frmNotePad::updateHighlighting);
     buildMenus();
 }
 
@@ -287,6 +291,17 @@ bool frmNotePad::changedOnDisk(const QString &path) const
         return false;
     const FileStamp now = fileStamp(path);
     return now.exists && now != m_stamp;
+}
+
+void frmNotePad::updateHighlighting()
+{
+    const bool java = JavaHighlighter::appliesTo(windowTitle());
+    if (java && !m_highlighter) {
+        m_highlighter = new JavaHighlighter(m_text->document());
+    } else if (!java && m_highlighter) {
+        delete m_highlighter; // takes its colours off the document
+        m_highlighter = nullptr;
+    }
 }
 
 bool frmNotePad::isUntitled() const

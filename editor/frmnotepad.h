@@ -14,6 +14,7 @@ class QPlainTextEdit;
 namespace corvane {
 
 class Editor;
+class JavaHighlighter;
 class RecentMenu;
 
 // A document window: its text box Text1 and the menu bar that the main window
@@ -57,18 +58,23 @@ public:
     // Enables the "MSDK" and "JSDK" submenus from the kit choices.
     void updateKitMenus();
 
+    // Java colours for a document whose name ends in .java, none otherwise.
+    JavaHighlighter *highlighter() const { return m_highlighter; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildMenus();
     QMenu *addMenu(const QString &name, const QString &caption);
+    void updateHighlighting();
 
     Editor &m_editor;
     int m_slot;
     QPlainTextEdit *m_text;
     QList<QMenu *> m_menus;
     RecentMenu *m_recent = nullptr;
+    JavaHighlighter *m_highlighter = nullptr;
     TextForm m_form;
     HeldCharacters m_held;
     QString m_stampedPath;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Editor benchmark: opening a 65,000-byte source to the window shown, saving
 // it, Find Next through it to the not-found message, and the latency from a
-// keystroke to the repaint in a 1 MB document.
+// keystroke to the repaint in a 1 MB document; both sources are .java files,
+// so the Java colours and the line-number margin are part of every figure.
 //
 // Run on a display, e.g.:  xvfb-run -a build/bench/editor/bench_editor
 // It uses private XDG directories of its own, never the user's.
@@ -31,6 +32,13 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The value below which p percent of the samples lie.
+double percentile(std::vector<double> v, int p)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[std::min(v.size() - 1, v.size() * std::size_t(p) / 100)];
 }
 
 double ms(const QElapsedTimer &t)
@@ -91,12 +99,14 @@ int main(int argc, char *argv[])
 
     std::vector<double> openMs, saveMs, findMs;
     int findSteps = 0;
+    bool coloured = true;
     for (int run = 0; run < 10; ++run) {
         QElapsedTimer t;
         t.start();
         editor.OpenRequestPath = source;
         editor.OpenRequestedFile(false);
         frmNotePad *w = editor.openWindows().last();
+        coloured = coloured && w->highlighter();
         (void)QTest::qWaitForWindowExposed(w);
         QCoreApplication::processEvents();
         openMs.push_back(ms(t));
@@ -131,6 +141,7 @@ int main(int argc, char *argv[])
 
     // Typing into a 1 MB document (the recent-file command has no size limit).
     frmNotePad *big = editor.LoadIntoNewWindow(huge);
+    coloured = coloured && big->highlighter();
     (void)QTest::qWaitForWindowExposed(big);
     big->textBox()->setFocus();
     big->textBox()->moveCursor(QTextCursor::End);
@@ -149,12 +160,14 @@ int main(int argc, char *argv[])
     }
     editor.table().state(big->slot()).Changed = false;
 
+    std::printf("Java colours %s\n", coloured ? "on" : "OFF (figures are without them)");
     std::printf("editor, 65,000-byte source, median of 10 runs\n");
     std::printf("  open to window shown: %7.2f ms (goal < 50 ms)\n", median(openMs));
     std::printf("  save:                 %7.2f ms (goal < 50 ms)\n", median(saveMs));
     std::printf("  Find Next through it: %7.2f ms for %d steps to the not-found message\n",
                 median(findMs), findSteps);
-    std::printf("1 MB document, keystroke to repaint, median of 200: %.2f ms (goal < 16 ms)\n",
-                median(keyMs));
+    std::printf("1 MB document, keystroke to repaint, of 200: median %.2f ms, 90th percentile "
+                "%.2f ms (goal < 16 ms)\n",
+                median(keyMs), percentile(keyMs, 90));
     return 0;
 }

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Document logic without windows: the slot table, the text form of files,
-// the check before opening, the search and the stored recent-file list.
+// the check before opening, the search, the stored recent-file list and the
+// Java tokenizer.
 #include "editor/core/documenttable.h"
+#include "editor/core/javasyntax.h"
 #include "editor/core/opencheck.h"
 #include "editor/core/recentfiles.h"
 #include "editor/core/search.h"
@@ -17,6 +19,26 @@
 #include <thread>
 
 using namespace corvane;
+
+namespace {
+
+// A line's spans as "k0+6 s7+5 | comment": kind letter, start, length, and
+// the state the line ends in.
+QString describe(const JavaLine &line)
+{
+    static const char letters[] = {'k', 's', 'c', 'n', 'm', 'a'};
+    QStringList parts;
+    for (const JavaSpan &span : line.spans)
+        parts << QStringLiteral("%1%2+%3")
+                     .arg(QLatin1Char(letters[int(span.kind)]))
+                     .arg(span.start)
+                     .arg(span.length);
+    static const char *ends[] = {"code", "comment", "textblock"};
+    return parts.join(QLatin1Char(' ')) + QStringLiteral(" | ") +
+           QLatin1String(ends[int(line.end)]);
+}
+
+} // namespace
 
 class TestEditorCore : public QObject
 {
@@ -263,6 +285,86 @@ private slots:
         QCOMPARE(runSearch(s, text, caret), found);
         QCOMPARE(s.LastFindStart, found >= 0 ? found : caret);
         QVERIFY(!s.FindFresh);
+    }
+
+    void javaTokens_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("expected");
+        const int code = int(JavaLineState::Code);
+        const int comment = int(JavaLineState::BlockComment);
+        const int textBlock = int(JavaLineState::TextBlock);
+        // k keyword, s string, c char, n number, m comment, a annotation
+        QTest::newRow("keywords, not identifiers")
+            << "public class Interfaces extends X {" << code << "k0+6 k7+5 k24+7 | code";
+        QTest::newRow("keyword inside a word")
+            << "classic newer _int int$ int" << code << "k24+3 | code";
+        QTest::newRow("line comment") << "int a; // class" << code << "k0+3 m7+8 | code";
+        QTest::newRow("block comment closed") << "x /* a */ return" << code << "m2+7 k10+6 | code";
+        QTest::newRow("block comment opens") << "int /* open" << code << "k0+3 m4+7 | comment";
+        QTest::newRow("block comment continues") << "still class" << comment << "m0+11 | comment";
+        QTest::newRow("block comment ends") << "end */ int" << comment << "m0+6 k7+3 | code";
+        QTest::newRow("empty line in comment") << "" << comment << " | comment";
+        QTest::newRow("doc comment markers") << "/** @param x */" << code << "m0+15 | code";
+        QTest::newRow("comment markers in string") << "s = \"/* no */\";" << code << "s4+10 | code";
+        QTest::newRow("string with escapes") << "\"a\\\"b\" + 1" << code << "s0+6 n9+1 | code";
+        QTest::newRow("unterminated string stops at line end")
+            << "\"open class" << code << "s0+11 | code";
+        QTest::newRow("char literals") << "'a' '\\'' '\\n'" << code << "c0+3 c4+4 c9+4 | code";
+        QTest::newRow("numbers") << "0x1F 1_000L 3.5e-3 .5f 2E+10" << code
+                                 << "n0+4 n5+6 n12+6 n19+3 n23+5 | code";
+        QTest::newRow("digits inside a name") << "x2 = a1;" << code << " | code";
+        QTest::newRow("annotations")
+            << "@Override @java.lang.Deprecated(\"x\")" << code << "a0+9 a10+21 s32+3 | code";
+        QTest::newRow("@interface is a keyword")
+            << "public @interface Tag" << code << "k0+6 k7+10 | code";
+        QTest::newRow("lone at sign") << "a @ b" << code << " | code";
+        QTest::newRow("text block opens") << "s = \"\"\"" << code << "s4+3 | textblock";
+        QTest::newRow("text block continues")
+            << "  class \"quoted\"" << textBlock << "s0+16 | textblock";
+        QTest::newRow("text block ends") << "end\"\"\"; int" << textBlock << "s0+6 k8+3 | code";
+        QTest::newRow("non-ASCII identifier")
+            << "int \u00e9t\u00e9 = 'x';" << code << "k0+3 c10+3 | code";
+    }
+
+    void javaTokens()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, start);
+        QFETCH(QString, expected);
+        QCOMPARE(describe(tokenizeJavaLine(line, JavaLineState(start))), expected);
+    }
+
+    // A megabyte-long unterminated comment or string is one span, found in
+    // one pass (a quadratic scan would not finish within the test's time).
+    void javaTokensLongUnterminated_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("end");
+        const QString body(1 << 20, QLatin1Char('*'));
+        const QString escapes = QString(1 << 19, QLatin1Char('\\')) + QStringLiteral("\\");
+        QTest::newRow("comment") << (QStringLiteral("/*") + body) << int(JavaTokenKind::Comment)
+                                 << int(JavaLineState::BlockComment);
+        QTest::newRow("string") << (QStringLiteral("\"") + body) << int(JavaTokenKind::String)
+                                << int(JavaLineState::Code);
+        QTest::newRow("string of escapes")
+            << (QStringLiteral("\"") + escapes) << int(JavaTokenKind::String)
+            << int(JavaLineState::Code);
+        QTest::newRow("text block") << (QStringLiteral("\"\"\"") + body)
+                                    << int(JavaTokenKind::String) << int(JavaLineState::TextBlock);
+    }
+
+    void javaTokensLongUnterminated()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, kind);
+        QFETCH(int, end);
+        const JavaLine result = tokenizeJavaLine(line, JavaLineState::Code);
+        QCOMPARE(result.spans.size(), 1);
+        QCOMPARE(result.spans.first(), (JavaSpan{0, int(line.size()), JavaTokenKind(kind)}));
+        QCOMPARE(int(result.end), end);
     }
 
     void recentListKeepsTenNewestFirst()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The document windows driven through their menus: the slot table, the file
 // commands and the save prompt, the recent-file list, the edit commands and
-// the search.
+// the search, the Java colours and the line-number margin.
 #include "app/frmmdi.h"
 #include "app/startup.h"
 #include "editor/core/textform.h"
@@ -29,8 +29,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <sys/stat.h>
+
+#include <optional>
 
 using namespace corvane;
 using namespace testing;
@@ -61,6 +65,23 @@ class TestEditorWindows : public QObject
     static void trigger(frmNotePad *w, const char *item)
     {
         w->action(QString::fromLatin1(item))->trigger();
+    }
+    // The highlight format covering [start, start + length) of a line, or
+    // none when no format covers exactly that range.
+    static std::optional<QTextCharFormat> formatAt(frmNotePad *w, int line, int start, int length)
+    {
+        const QTextBlock block = w->textBox()->document()->findBlockByNumber(line);
+        for (const QTextLayout::FormatRange &r : block.layout()->formats())
+            if (r.start == start && r.length == length)
+                return r.format;
+        return std::nullopt;
+    }
+    static int formatCount(frmNotePad *w)
+    {
+        int n = 0;
+        for (QTextBlock b = w->textBox()->document()->begin(); b.isValid(); b = b.next())
+            n += int(b.layout()->formats().size());
+        return n;
     }
     QString makeFifo(const QString &name)
     {
@@ -715,6 +736,140 @@ private slots:
         last->trigger();
         QCOMPARE(first->textBox()->font().family(), last->text());
         QCOMPARE(second->textBox()->font().family(), before);
+    }
+
+    void javaColoursFollowTheFileName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("coloured");
+        QTest::newRow("java") << "Hello.java" << true;
+        QTest::newRow("upper-case extension") << "LOUD.JAVA" << true;
+        QTest::newRow("text") << "notes.txt" << false;
+        QTest::newRow("java, then txt") << "Hello.java.txt" << false;
+        QTest::newRow("longer extension") << "Hello.javax" << false;
+    }
+
+    void javaColoursFollowTheFileName()
+    {
+        const QByteArray bytes = "public class A {\r\n  /* note */ int x;\r\n}\r\n";
+        QFETCH(QString, name);
+        QFETCH(bool, coloured);
+        frmNotePad *w = open(makeFile(name, bytes));
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), file(name));
+        QCOMPARE(w->highlighter() != nullptr, coloured);
+        if (coloured) {
+            QTRY_VERIFY(formatAt(w, 0, 0, 6)); // public
+            const QTextCharFormat keyword = *formatAt(w, 0, 0, 6);
+            QVERIFY(keyword.foreground().color() != w->textBox()->palette().color(QPalette::Text));
+            QVERIFY(formatAt(w, 0, 7, 5)); // class
+            const std::optional<QTextCharFormat> comment = formatAt(w, 1, 2, 10);
+            QVERIFY(comment);
+            QVERIFY(comment->fontItalic());
+            QVERIFY(formatAt(w, 1, 13, 3)); // int
+            // Colours only: the Font menu's family and size stay in charge.
+            for (const QTextCharFormat &f : {keyword, *comment}) {
+                QVERIFY(!f.hasProperty(QTextFormat::FontFamilies));
+                QVERIFY(!f.hasProperty(QTextFormat::FontPointSize));
+                QVERIFY(!f.hasProperty(QTextFormat::FontWeight));
+            }
+        } else {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+            QCOMPARE(formatCount(w), 0);
+        }
+        // The colours neither change the text nor mark it as changed.
+        QCOMPARE(w->text(),
+                 QString::fromLatin1(bytes).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        QVERIFY(!editor().table().state(w->slot()).Changed);
+        trigger(w, "mnuFSave");
+        QCOMPARE(readBytes(file(name)), bytes);
+    }
+
+    void saveAsSwitchesTheColours()
+    {
+        const QByteArray bytes = "// note\nclass B {}\n";
+        frmNotePad *w = open(makeFile(QStringLiteral("Colours.txt"), bytes));
+        QVERIFY(w);
+        QVERIFY(!w->highlighter());
+        QVERIFY(!QFile::exists(file(QStringLiteral("Colours.java"))));
+        answerModals({fileDialog(file(QStringLiteral("Colours.java")))});
+        trigger(w, "mnuFSaveAs");
+        QCOMPARE(w->windowTitle(), file(QStringLiteral("Colours.java")));
+        QTRY_VERIFY(formatAt(w, 0, 0, 7));
+        QVERIFY(formatAt(w, 1, 0, 5));
+        QCOMPARE(readBytes(file(QStringLiteral("Colours.java"))), bytes);
+        answerModals({fileDialog(file(QStringLiteral("Colours2.txt")))});
+        trigger(w, "mnuFSaveAs");
+        QCOMPARE(w->windowTitle(), file(QStringLiteral("Colours2.txt")));
+        QVERIFY(!w->highlighter());
+        QTRY_COMPARE(formatCount(w), 0);
+        QCOMPARE(readBytes(file(QStringLiteral("Colours2.txt"))), bytes);
+    }
+
+    // A megabyte that never closes its comment or string is coloured to the
+    // end, and the text stays exactly as read.
+    void unterminatedLongJava_data()
+    {
+        QTest::addColumn<QByteArray>("opening");
+        QTest::addColumn<bool>("italic");
+        QTest::newRow("comment") << QByteArray("/*") << true;
+        QTest::newRow("text block") << QByteArray("s = \"\"\"") << false;
+    }
+
+    void unterminatedLongJava()
+    {
+        QFETCH(QByteArray, opening);
+        QFETCH(bool, italic);
+        QByteArray bytes = opening + "\n";
+        const QByteArray line = QByteArray(99, 'x') + "\n";
+        while (bytes.size() < 1024 * 1024)
+            bytes += line;
+        const QString path = makeFile(QStringLiteral("Open%1.java").arg(int(italic)), bytes);
+        frmNotePad *w = editor().LoadIntoNewWindow(path);
+        QVERIFY(w);
+        QVERIFY(w->highlighter());
+        const int last = w->textBox()->document()->blockCount() - 2; // before the empty last line
+        QTRY_VERIFY_WITH_TIMEOUT(formatAt(w, last, 0, 99), 30000);
+        QCOMPARE(formatAt(w, last, 0, 99)->fontItalic(), italic);
+        QCOMPARE(w->text(), QString::fromLatin1(bytes));
+        QVERIFY(!editor().table().state(w->slot()).Changed);
+    }
+
+    void fontMenuWorksOnColouredDocuments()
+    {
+        frmNotePad *w = open(makeFile(QStringLiteral("F.java"), "class F {}\n"));
+        QVERIFY(w);
+        QTRY_VERIFY(formatAt(w, 0, 0, 5));
+        QMenu *fonts = w->menu(QStringLiteral("mnuFont"));
+        emit fonts->aboutToShow();
+        QVERIFY(!fonts->actions().isEmpty());
+        QAction *last = fonts->actions().last();
+        last->trigger();
+        QCOMPARE(w->textBox()->font().family(), last->text());
+        QVERIFY(formatAt(w, 0, 0, 5));
+    }
+
+    void everyDocumentHasALineNumberMargin()
+    {
+        frmNotePad *plain = docs().first();
+        frmNotePad *java = open(makeFile(QStringLiteral("M.java"), "class M {}\n"));
+        QVERIFY(java);
+        for (frmNotePad *w : {plain, java}) {
+            main().mdiArea()->setActiveSubWindow(w);
+            QPlainTextEdit *box = w->textBox();
+            auto *margin = box->findChild<QWidget *>(QStringLiteral("LineNumbers"));
+            QVERIFY(margin);
+            QTRY_VERIFY(margin->isVisible());
+            QVERIFY(margin->width() > 0);
+            // The text starts right of the margin: it reserves its width.
+            QVERIFY(box->viewport()->geometry().left() >= margin->geometry().right());
+            // A thousand lines need more digits, so a wider margin.
+            const int narrow = margin->width();
+            box->setPlainText(QString(999, QLatin1Char('\n')));
+            QVERIFY(margin->width() > narrow);
+            QVERIFY(box->viewport()->geometry().left() >= margin->geometry().right());
+        }
     }
 
     void convertTextToAsciiThroughTheServer()
