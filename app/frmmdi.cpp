@@ -2,6 +2,7 @@
 #include "app/frmmdi.h"
 
 #include "app/core/openrequest.h"
+#include "app/core/statusline.h"
 #include "app/picturebutton.h"
 #include "codeblocks/frmprolcn.h"
 #include "codeblocks/obrowse.h"
@@ -25,9 +26,12 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -90,6 +94,13 @@ frmMDI::frmMDI(SettingsStore &store) : m_store(store)
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     m_status->setFixedHeight(twipsToPixels(StatusBarHeightTwips));
     setStatusBar(m_status);
+    // A permanent widget, so that status messages do not hide it for good.
+    m_position = new QLabel(m_status);
+    m_position->setObjectName(QStringLiteral("StatusPosition"));
+    m_status->addPermanentWidget(m_position);
+    m_positionTimer.setSingleShot(true);
+    m_positionTimer.setInterval(0);
+    connect(&m_positionTimer, &QTimer::timeout, this, &frmMDI::updateStatusPosition);
 
     m_dialog = new CommonDialog(QStringLiteral("CMDialog1"), this);
     m_dialog->filter = QStringLiteral("Text Files (*.txt)|*.txt|All Files (*.*)|*.*");
@@ -104,6 +115,44 @@ frmMDI::frmMDI(SettingsStore &store) : m_store(store)
     connect(clopener, &QShortcut::activated, this, &frmMDI::clipboardOpenRequest);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMDI::updateMenuBar);
     connect(m_editor.get(), &Editor::documentsChanged, this, &frmMDI::updateMenuBar);
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, &frmMDI::scheduleStatusPosition);
+    connect(m_editor.get(), &Editor::documentsChanged, this, &frmMDI::scheduleStatusPosition);
+}
+
+void frmMDI::scheduleStatusPosition()
+{
+    // Commands set the form after the text, so read both once they are done.
+    m_positionTimer.start();
+}
+
+void frmMDI::updateStatusPosition()
+{
+    if (!m_mdi)
+        return;
+    // The current window stays the one shown while another window of the
+    // program has the focus.
+    auto *doc = qobject_cast<frmNotePad *>(m_mdi->currentSubWindow());
+    QPlainTextEdit *box = doc ? doc->textBox() : nullptr;
+    if (box != m_watchedBox) {
+        for (const QMetaObject::Connection &c : std::as_const(m_watchedConnections))
+            disconnect(c);
+        m_watchedConnections.clear();
+        m_watchedBox = box;
+        if (box) {
+            m_watchedConnections << connect(box, &QPlainTextEdit::cursorPositionChanged, this,
+                                            &frmMDI::scheduleStatusPosition)
+                                 << connect(box, &QPlainTextEdit::textChanged, this,
+                                            &frmMDI::scheduleStatusPosition);
+        }
+    }
+    if (!box) {
+        m_position->clear();
+        return;
+    }
+    const QTextCursor caret = box->textCursor();
+    const QTextBlock line = caret.block();
+    m_position->setText(statusLineText(
+        line.blockNumber() + 1, caretColumn(line.text(), caret.positionInBlock()), doc->form()));
 }
 
 void frmMDI::connectCodeBlocks()
@@ -136,6 +185,7 @@ frmMDI::~frmMDI()
     // The document windows refer to the editor: they go first.
     delete m_mdi;
     m_mdi = nullptr;
+    m_positionTimer.stop();
 }
 
 void frmMDI::buildToolbar()

@@ -5,12 +5,15 @@
 #include "editor/editor.h"
 
 #include <QMainWindow>
+#include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
 #include <memory>
 
 class QAction;
 class QLabel;
 class QMdiArea;
+class QPlainTextEdit;
 class QStatusBar;
 
 namespace corvane {
@@ -67,12 +70,20 @@ private:
     void placeBeside(QWidget *projectWindow);
     // The insert dialog and the object browser work on the active document.
     void connectCodeBlocks();
+    // The caret's place and the text form of the current document window,
+    // worked out once the event that moved it is done.
+    void scheduleStatusPosition();
+    void updateStatusPosition();
 
     SettingsStore &m_store;
     std::unique_ptr<Editor> m_editor;
     QMdiArea *m_mdi;
     QWidget *m_toolbar;
     QStatusBar *m_status;
+    QLabel *m_position; // StatusPosition, beside the status messages
+    QTimer m_positionTimer;
+    QPointer<QPlainTextEdit> m_watchedBox;
+    QList<QMetaObject::Connection> m_watchedConnections;
     CommonDialog *m_dialog;
     RecentMenu *m_recent = nullptr;
     QList<QMenu *> m_ownMenus;

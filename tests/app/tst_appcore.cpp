@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The shell's logic without windows: the command-line grammar, the stored
-// placement and the kit values.
+// placement, the kit values and the status bar's text.
 #include "app/core/commandline.h"
 #include "app/core/placement.h"
+#include "app/core/statusline.h"
 #include "platform/settingsstore.h"
 
 #include <QTemporaryDir>
@@ -185,6 +186,61 @@ private slots:
         const Placement p = corvane::clampPlacement(ReadPlacement(s), QRect(0, 0, 19200, 15360));
         QCOMPARE(p.width, expected);
         QVERIFY(p.left >= 0 && p.left + p.width <= 19200);
+    }
+
+    void statusLineNamesPlaceAndForm_data()
+    {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<bool>("crlf");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("start of a new document")
+            << 1 << 1 << true << true << "Ln 1, Col 1  CR LF  UTF-8";
+        QTest::newRow("LF and Latin-1") << 12 << 5 << false << false << "Ln 12, Col 5  LF  Latin-1";
+        QTest::newRow("CR LF and Latin-1")
+            << 3 << 40 << false << true << "Ln 3, Col 40  CR LF  Latin-1";
+        QTest::newRow("LF and UTF-8") << 1000 << 1 << true << false << "Ln 1000, Col 1  LF  UTF-8";
+        QTest::newRow("large numbers in full")
+            << 1234567 << 65000 << true << true << "Ln 1234567, Col 65000  CR LF  UTF-8";
+    }
+    void statusLineNamesPlaceAndForm()
+    {
+        QFETCH(int, line);
+        QFETCH(int, column);
+        QFETCH(bool, utf8);
+        QFETCH(bool, crlf);
+        QFETCH(QString, expected);
+        TextForm form;
+        form.utf8 = utf8;
+        form.lineEnd = crlf ? LineEnd::CrLf : LineEnd::Lf;
+        QCOMPARE(statusLineText(line, column, form), expected);
+    }
+
+    void caretColumnCountsCharacters_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("expected");
+        const QString clef = QString::fromUtf8("\xf0\x9d\x84\x9e"); // two UTF-16 units
+        QTest::newRow("empty line") << QString() << 0 << 1;
+        QTest::newRow("line start") << "int x;" << 0 << 1;
+        QTest::newRow("inside") << "int x;" << 4 << 5;
+        QTest::newRow("line end") << "int x;" << 6 << 7;
+        QTest::newRow("a tab is one character") << "\tx" << 1 << 2;
+        QTest::newRow("after a pair") << (clef + "ab") << 2 << 2;
+        QTest::newRow("after a pair and one more") << (clef + "ab") << 3 << 3;
+        QTest::newRow("two pairs") << (clef + clef) << 4 << 3;
+        QTest::newRow("lone low half counts") << QString(QChar(0xdc00)) + "a" << 1 << 2;
+        QTest::newRow("past the end is the end") << "ab" << 9 << 3;
+        QTest::newRow("negative is the start") << "ab" << -1 << 1;
+    }
+    void caretColumnCountsCharacters()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, position);
+        QFETCH(int, expected);
+        QCOMPARE(caretColumn(line, position), expected);
     }
 };
 

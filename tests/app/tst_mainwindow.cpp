@@ -19,6 +19,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QDir>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -63,6 +64,10 @@ class TestMainWindow : public QObject
         return nullptr;
     }
     QString file(const char *name) { return m_dir.filePath(QString::fromLatin1(name)); }
+    QLabel *positionLabel()
+    {
+        return m_ide.main().findChild<QLabel *>(QStringLiteral("StatusPosition"));
+    }
 
 private slots:
     void initTestCase() { m_startDir = QDir::currentPath(); }
@@ -382,6 +387,87 @@ private slots:
         QCOMPARE(bar->currentMessage(), QString());
         static_cast<EditorHost &>(main).showStatusMessage(QStringLiteral("Saved /a/B.java"));
         QCOMPARE(bar->currentMessage(), QStringLiteral("Saved /a/B.java"));
+    }
+
+    void statusPositionFollowsTheCaret()
+    {
+        frmMDI &main = start();
+        QLabel *label = positionLabel();
+        QVERIFY(label);
+        QTRY_COMPARE(label->text(), QStringLiteral("Ln 1, Col 1  CR LF  UTF-8"));
+        QPlainTextEdit *box = documents().first()->textBox();
+        QTest::keyClicks(box, QStringLiteral("class A"));
+        QTRY_COMPARE(label->text(), QStringLiteral("Ln 1, Col 8  CR LF  UTF-8"));
+        QTest::keyClick(box, Qt::Key_Return);
+        QTest::keyClicks(box, QStringLiteral("{}"));
+        QTRY_COMPARE(label->text(), QStringLiteral("Ln 2, Col 3  CR LF  UTF-8"));
+        QTest::keyClick(box, Qt::Key_Up);
+        QTest::keyClick(box, Qt::Key_Home);
+        QTRY_COMPARE(label->text(), QStringLiteral("Ln 1, Col 1  CR LF  UTF-8"));
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QTRY_COMPARE(label->text(), QStringLiteral("Ln 2, Col 3  CR LF  UTF-8"));
+        // A status message leaves the place shown beside it.
+        static_cast<EditorHost &>(main).showStatusMessage(QStringLiteral("Saved /a/B.java"));
+        QCOMPARE(main.statusBar()->currentMessage(), QStringLiteral("Saved /a/B.java"));
+        QVERIFY(label->isVisible());
+        QCOMPARE(label->text(), QStringLiteral("Ln 2, Col 3  CR LF  UTF-8"));
+    }
+
+    void statusPositionShowsTheFileForm_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("atStart");
+        QTest::addColumn<QString>("atEnd");
+        QTest::newRow("CR LF, UTF-8")
+            << QByteArray("a\r\ncaf\xc3\xa9\r\n") << "Ln 1, Col 1  CR LF  UTF-8"
+            << "Ln 3, Col 1  CR LF  UTF-8";
+        QTest::newRow("LF, UTF-8") << QByteArray("a\ncaf\xc3\xa9") << "Ln 1, Col 1  LF  UTF-8"
+                                   << "Ln 2, Col 5  LF  UTF-8";
+        QTest::newRow("CR LF, Latin-1")
+            << QByteArray("a\r\ncaf\xe9") << "Ln 1, Col 1  CR LF  Latin-1"
+            << "Ln 2, Col 5  CR LF  Latin-1";
+        QTest::newRow("LF, Latin-1") << QByteArray("a\ncaf\xe9\n") << "Ln 1, Col 1  LF  Latin-1"
+                                     << "Ln 3, Col 1  LF  Latin-1";
+    }
+    void statusPositionShowsTheFileForm()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, atStart);
+        QFETCH(QString, atEnd);
+        QVERIFY(writeBytes(file("Form.java"), bytes));
+        frmMDI &main = start();
+        QLabel *label = positionLabel();
+        QVERIFY(label);
+        frmNotePad *untitled = documents().first();
+        frmNotePad *doc = main.editor().LoadIntoNewWindow(file("Form.java"));
+        QVERIFY(doc);
+        main.mdiArea()->setActiveSubWindow(doc);
+        QTRY_COMPARE(label->text(), atStart);
+        QTest::keyClick(doc->textBox(), Qt::Key_End, Qt::ControlModifier);
+        QTRY_COMPARE(label->text(), atEnd);
+        // Another window shows its own place and form; coming back shows
+        // this one's again.
+        main.mdiArea()->setActiveSubWindow(untitled);
+        QTRY_COMPARE(label->text(), QStringLiteral("Ln 1, Col 1  CR LF  UTF-8"));
+        // The window left behind no longer moves the label.
+        QTest::keyClick(doc->textBox(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClicks(untitled->textBox(), QStringLiteral("xy"));
+        QTRY_COMPARE(label->text(), QStringLiteral("Ln 1, Col 3  CR LF  UTF-8"));
+        main.mdiArea()->setActiveSubWindow(doc);
+        QTRY_COMPARE(label->text(), atStart);
+    }
+
+    void statusPositionIsEmptyWithoutDocuments()
+    {
+        frmMDI &main = start();
+        QLabel *label = positionLabel();
+        QVERIFY(label);
+        QTRY_VERIFY(!label->text().isEmpty());
+        documents().first()->close();
+        QTRY_VERIFY(!main.editor().AnyDocumentOpen());
+        QTRY_COMPARE(label->text(), QString());
+        mainItem("mnuFNew")->trigger();
+        QTRY_COMPARE(label->text(), QStringLiteral("Ln 1, Col 1  CR LF  UTF-8"));
     }
 
     void toolbarButtonsSayWhatTheyDo_data()
