@@ -13,6 +13,7 @@
 #include "platform/settingsstore.h"
 #include "project/projectlist.h"
 #include "project/projmanfrm.h"
+#include "tools/daview.h"
 #include "tools/dialogregistry.h"
 #include "uicommon/commondialog.h"
 #include "uicommon/toolbaricons.h"
@@ -166,6 +167,12 @@ void frmMDI::connectCodeBlocks()
         frmNotePad *doc = currentDocument();
         showInsertBlockDialog(doc ? doc->textBox() : nullptr, parent);
     });
+    // A diagnostic in the results window opens its file at its place.
+    DaView::setDiagnosticOpener(
+        [editor = QPointer<Editor>(m_editor.get())](const QString &file, int line, int column) {
+            if (editor)
+                editor->showFileAt(file, line, column);
+        });
     m_editor->setObjectEditHandler([this, currentDocument] {
         // Shown again while it is open, it keeps its copy.
         if (!m_objectBrowser) {

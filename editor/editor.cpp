@@ -21,12 +21,16 @@
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -309,6 +313,59 @@ void Editor::RefreshRecentMenus()
     m_host.mainRecentMenu()->fill(entries);
     for (frmNotePad *w : openWindows())
         w->recentMenu()->fill(entries);
+}
+
+frmNotePad *Editor::windowOfFile(const QString &path) const
+{
+    const QString wanted = QFileInfo(path).canonicalFilePath();
+    if (wanted.isEmpty())
+        return nullptr;
+    for (frmNotePad *w : openWindows()) {
+        if (!w->isUntitled() && QFileInfo(w->windowTitle()).canonicalFilePath() == wanted)
+            return w;
+    }
+    return nullptr;
+}
+
+frmNotePad *Editor::showFileAt(const QString &path, int line, int column)
+{
+    frmNotePad *w = windowOfFile(path);
+    if (!w) {
+        const OpenCheck check = checkFileToOpen(path);
+        if (check.refusal != OpenRefusal::None) {
+            showStatus(openRefusalText(path, check));
+            return nullptr;
+        }
+        QString why;
+        w = LoadIntoNewWindow(path, &why);
+        if (!w) {
+            showStatus(why);
+            return nullptr;
+        }
+        afterOpen(path);
+    }
+    m_host.showMainWindow();
+    m_host.mdiArea()->setActiveSubWindow(w);
+    QPlainTextEdit *box = w->textBox();
+    QTextDocument *doc = box->document();
+    QTextCursor caret(doc);
+    const QTextBlock block = doc->findBlockByNumber(line - 1);
+    if (line >= 1 && block.isValid()) {
+        caret.setPosition(block.position() +
+                          std::clamp(column - 1, 0, std::max(0, block.length() - 1)));
+    } else {
+        caret.movePosition(QTextCursor::End);
+        showStatus(QStringLiteral("%1 has no line %2; it has %3.")
+                       .arg(path)
+                       .arg(line)
+                       .arg(doc->blockCount()));
+    }
+    box->setTextCursor(caret);
+    box->centerCursor();
+    if (QWidget *main = mainWindow())
+        main->activateWindow();
+    box->setFocus();
+    return w;
 }
 
 void Editor::openRecent(const QString &path)

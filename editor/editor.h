@@ -92,6 +92,13 @@ public:
     // unless one of them cancelled, closes them all. False when cancelled.
     bool closeAll();
 
+    // Brings up the document window of path, opening the file when no window
+    // shows it, and puts the caret on line (1-based) at column (1-based; 0
+    // for the line's start), scrolled into view. A line past the end puts the
+    // caret at the end and says so in the status bar. Returns the window, or
+    // nullptr when the file cannot be opened (the status bar says why).
+    frmNotePad *showFileAt(const QString &path, int line, int column);
+
     void EnterRecentFile(const QString &path);
     void RefreshRecentMenus();
     void openRecent(const QString &path);
@@ -136,6 +143,8 @@ signals:
 
 private:
     frmNotePad *createWindow(int slot, const QString &title);
+    // The open window whose file is path (the same file, by any name).
+    frmNotePad *windowOfFile(const QString &path) const;
     void afterOpen(const QString &path);
     // The open commands' check; a file too large is refused with a message.
     bool acceptFileToOpen(const QString &path);

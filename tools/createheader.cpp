@@ -214,18 +214,25 @@ void CreateHeader::fillFields()
     setField(m_classPath, m_shortDirectory->text());
 }
 
-void CreateHeader::buildCommand()
+template <typename Options>
+Options HeaderDialog::sharedOptions(const QString &kitPath) const
 {
-    MsjavahOptions o;
-    o.kitPath = kit().MSDKPath;
+    Options o;
+    o.kitPath = kitPath;
     o.className = m_className->text();
     o.verbose = m_verbose->isChecked();
     o.setClassPath = m_setClassPath->isChecked();
     o.classPath = m_classPath->text();
     o.setOutputFile = m_setOutputFile->isChecked();
     o.outputFile = m_outputFile->text();
-    o.noLogo = m_noLogo->isChecked();
     o.resultsFile = toolOutputFile();
+    return o;
+}
+
+void CreateHeader::buildCommand()
+{
+    MsjavahOptions o = sharedOptions<MsjavahOptions>(kit().MSDKPath);
+    o.noLogo = m_noLogo->isChecked();
     setField(m_command, buildMsjavahCommand(o));
 }
 
@@ -310,20 +317,12 @@ void CreateHeaderJVC::fillFields()
 
 void CreateHeaderJVC::buildCommand()
 {
-    JavahOptions o;
-    o.kitPath = kit().JSDKPath;
-    o.className = m_className->text();
-    o.verbose = m_verbose->isChecked();
-    o.setClassPath = m_setClassPath->isChecked();
-    o.classPath = m_classPath->text();
-    o.setOutputFile = m_setOutputFile->isChecked();
-    o.outputFile = m_outputFile->text();
+    JavahOptions o = sharedOptions<JavahOptions>(kit().JSDKPath);
     o.setOutputDirectory = m_setOutputDirectory->isChecked();
     o.outputDirectory = m_outputDirectory->text();
     o.stubs = m_stubs->isChecked();
     o.setTempDirectory = m_setTempDirectory->isChecked();
     o.tempDirectory = m_tempDirectory->text();
-    o.resultsFile = toolOutputFile();
     setField(m_command, buildJavahCommand(o));
 }
 
@@ -391,7 +390,7 @@ void CreateHeaderJVC::createHeader()
     const QString results = toolOutputFile();
     const RunResult result = runHeaderTool();
     if (result.outcome == RunOutcome::Finished && copyHeaderToResults(header, before, results))
-        DaView::showResults();
+        DaView::showRunResults(result.workDir, result.tool.value_or(ToolOutcome{}));
 }
 
 } // namespace corvane

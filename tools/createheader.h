@@ -57,6 +57,10 @@ protected:
     virtual void createHeader();
     RunResult runHeaderTool();
 
+    // Fills the options both header tools share from the shared controls.
+    template <typename Options>
+    Options sharedOptions(const QString &kitPath) const;
+
     QLineEdit *m_className = nullptr;     // Text1
     QLineEdit *m_classPath = nullptr;     // Text2
     QLineEdit *m_outputFile = nullptr;    // Text3

@@ -4,12 +4,15 @@
 #include "platform/desktop/consoles.h"
 #include "platform/desktop/process.h"
 #include "platform/desktop/wait.h"
+#include "platform/savefile.h"
 #include "tools/core/batch.h"
 #include "tools/core/progress.h"
 #include "tools/core/toolfiles.h"
 #include "tools/daview.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProgressBar>
@@ -62,7 +65,7 @@ private:
 
 RunResult failed(const QString &message)
 {
-    return {RunOutcome::Failed, message};
+    return {RunOutcome::Failed, message, {}, {}};
 }
 
 // Has mulvane write the batch for command into workDir and waits until it
@@ -82,7 +85,7 @@ RunResult writeBatch(const QString &command, const QString &workDir, const Cance
         return failed(QStringLiteral("The companion program %1 could not be started: %2.")
                           .arg(program, mulvane.error));
     case End::Stopped:
-        return {RunOutcome::Cancelled, {}};
+        return {RunOutcome::Cancelled, {}, {}, {}};
     case End::TimedOut:
         return failed(QStringLiteral("The batch file %1 was not written: %2 did not end within "
                                      "%3 seconds.")
@@ -102,8 +105,8 @@ RunResult writeBatch(const QString &command, const QString &workDir, const Cance
         return failed(QStringLiteral("The batch file %1 was not written, so the tool was not run.")
                           .arg(batch));
     if (cancel && cancel->cancelled())
-        return {RunOutcome::Cancelled, {}};
-    return {RunOutcome::Finished, {}};
+        return {RunOutcome::Cancelled, {}, {}, {}};
+    return {RunOutcome::Finished, {}, {}, {}};
 }
 
 // Checks what a console needs before anything is started.
@@ -121,21 +124,32 @@ RunResult checkConsole(const QString &workDir)
         return failed(QStringLiteral("The tool was not run: no X display is available for its "
                                      "console window."));
     }
-    return {RunOutcome::Finished, {}};
+    return {RunOutcome::Finished, {}, {}, {}};
 }
 
 // Starts the batch in a console of its own; returns its process id or 0.
-// A console whose output the IDE collects starts minimised; one that runs a
-// program for the user is shown, since a desktop without a task bar would
-// give no way to bring a minimised one back.
-qint64 startConsole(const QString &workDir,
+// A console whose output the IDE collects starts minimised and is given the
+// file for the tool's exit status; one that runs a program for the user is
+// shown, since a desktop without a task bar would give no way to bring a
+// minimised one back.
+qint64 startConsole(const QString &workDir, const QString &statusFile = {},
                     desktop::WindowStyle style = desktop::WindowStyle::MinimizedFocus)
 {
+    QStringList args = {QStringLiteral("-T"), batchConsoleTitle(), QStringLiteral("-e"),
+                        QStringLiteral("/bin/sh"), batchFilePath(workDir)};
+    if (!statusFile.isEmpty())
+        args << statusFile;
     // Started directly, so that the console's _NET_WM_PID is its task id.
-    return desktop::startProgram(QStringLiteral("xterm"),
-                                 {QStringLiteral("-T"), batchConsoleTitle(), QStringLiteral("-e"),
-                                  QStringLiteral("/bin/sh"), batchFilePath(workDir)},
-                                 style, workDir);
+    return desktop::startProgram(QStringLiteral("xterm"), args, style, workDir);
+}
+
+// The exit status the batch wrote into statusFile, if it wrote one.
+std::optional<int> readExitStatus(const QString &statusFile)
+{
+    QByteArray bytes;
+    if (readWholeFile(statusFile, &bytes) != ReadResult::Ok)
+        return std::nullopt;
+    return parseExitStatus(bytes);
 }
 
 // The completion window of the console pid: its own, or, for a window that
@@ -171,7 +185,12 @@ RunResult waitForCompletion(const QString &workDir, QProgressBar *progressBar, i
 
     const QList<desktop::WindowId> earlier = desktop::findWindowsByTitle(completionTitle());
     const QSet<desktop::WindowId> before(earlier.begin(), earlier.end());
-    const qint64 pid = startConsole(workDir);
+    // A status left by an earlier run must not pass for this one's.
+    const QString statusFile = statusFileOf(toolOutputFile());
+    QFile::remove(statusFile);
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 pid = startConsole(workDir, statusFile);
     if (pid == 0)
         return failed(QStringLiteral("The tool was not run: its console window (xterm) could not "
                                      "be started."));
@@ -197,20 +216,29 @@ RunResult waitForCompletion(const QString &workDir, QProgressBar *progressBar, i
         },
         -1, CompletionPollMs);
 
+    ToolOutcome tool;
+    tool.elapsedMs = clock.elapsed();
     if (cancel.cancelled()) {
         closeConsole(pid);
-        return {RunOutcome::Cancelled, {}};
+        tool.kind = ToolOutcome::Kind::Cancelled;
+        return {RunOutcome::Cancelled, {}, tool, workDir};
     }
     if (bar)
         bar->setValue(0);
     if (consoleGone) {
+        tool.kind = ToolOutcome::Kind::ConsoleClosed;
         return {RunOutcome::ConsoleClosed,
                 QStringLiteral("The console window of the tool closed before the tool had "
-                               "finished; its output may be incomplete.")};
+                               "finished; its output may be incomplete."),
+                tool, workDir};
     }
     if (!desktop::closeWindow(done))
         desktop::terminateProcess(pid);
-    return {RunOutcome::Finished, {}};
+    if (const auto status = readExitStatus(statusFile)) {
+        tool.kind = ToolOutcome::Kind::Exited;
+        tool.status = *status;
+    }
+    return {RunOutcome::Finished, {}, tool, workDir};
 }
 
 } // namespace
@@ -230,16 +258,21 @@ RunResult RunToolAndWait(const QString &command, const QString &directory,
         result = waitForCompletion(workDir, progressBar, step, margin, cancel);
     cancel.stop();
 
-    if (after == AfterRun::ShowResults && result.outcome != RunOutcome::Cancelled) {
-        if (dialog)
-            dialog->accept();
-        if (result.outcome == RunOutcome::Finished)
-            DaView::showResults();
-        else if (result.outcome == RunOutcome::ConsoleClosed)
-            DaView::showResultsWithNote(result.message);
-        else
-            DaView::showMessage(result.message);
+    if (after != AfterRun::ShowResults)
+        return result;
+    if (result.outcome == RunOutcome::Cancelled) {
+        // The caller is already closing; a run that got as far as its
+        // console says how far it got.
+        if (result.tool)
+            DaView::showRunResults(result.workDir, *result.tool);
+        return result;
     }
+    if (dialog)
+        dialog->accept();
+    if (result.outcome == RunOutcome::Failed)
+        DaView::showMessage(result.message);
+    else
+        DaView::showRunResults(result.workDir, result.tool.value_or(ToolOutcome{}), result.message);
     return result;
 }
 
@@ -251,7 +284,7 @@ RunResult RunToolNoWait(const QString &command, const QString &directory)
         result = writeBatch(command, workDir, nullptr);
     if (result.outcome != RunOutcome::Finished)
         return result;
-    const qint64 pid = startConsole(workDir, desktop::WindowStyle::NormalFocus);
+    const qint64 pid = startConsole(workDir, {}, desktop::WindowStyle::NormalFocus);
     if (pid == 0)
         return failed(QStringLiteral("The tool was not run: its console window (xterm) could not "
                                      "be started."));

@@ -8,8 +8,11 @@
 // in the results window.
 
 #include "platform/desktop/x11windows.h"
+#include "tools/core/runstatus.h"
 
 #include <QString>
+
+#include <optional>
 
 class QDialog;
 class QProgressBar;
@@ -38,6 +41,10 @@ struct RunResult
 {
     RunOutcome outcome = RunOutcome::Failed;
     QString message; // for Failed and ConsoleClosed: a sentence for the user
+    // How the tool itself ended, once its console had started: the exit
+    // status the batch recorded and how long the run took.
+    std::optional<ToolOutcome> tool;
+    QString workDir; // where the tool ran; relative paths in its output start here
 };
 
 // What RunToolAndWait does once the run has ended.
@@ -54,7 +61,10 @@ enum class AfterRun
 // milliseconds, sleeping in between, for the completion title on that very
 // console, animating progressBar with step and margin. Closing caller (its
 // Cancel button, Esc, its close box) ends the wait and closes the console.
-// While it waits the user interface stays responsive.
+// While it waits the user interface stays responsive. The batch records the
+// tool command's exit status beside the output file; the result carries it
+// with the run's duration, and the results window shows them after the
+// output.
 RunResult RunToolAndWait(const QString &command, const QString &directory,
                          QProgressBar *progressBar, int step, int margin, QDialog *caller,
                          AfterRun after = AfterRun::ShowResults);

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <csignal>
 #include <unistd.h>
@@ -23,14 +24,15 @@ inline QByteArray batchFinishedTitle()
 // Runs the batch with sh (from directory, when given) in a process group of
 // its own until its title sequence has been printed, then ends the group (the
 // batch waits for ever). Returns what it printed; without the title sequence
-// when it never came.
-inline QByteArray runBatchUntilFinished(const QString &batch, const QString &directory = {})
+// when it never came. arguments follow the batch, as the console gives them.
+inline QByteArray runBatchUntilFinished(const QString &batch, const QString &directory = {},
+                                        const QStringList &arguments = {})
 {
     QProcess sh;
     if (!directory.isEmpty())
         sh.setWorkingDirectory(directory);
     sh.setChildProcessModifier([] { ::setpgid(0, 0); });
-    sh.start(QStringLiteral("/bin/sh"), {batch});
+    sh.start(QStringLiteral("/bin/sh"), QStringList{batch} + arguments);
     if (!sh.waitForStarted(10000))
         return {};
     QByteArray out;

@@ -15,7 +15,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -155,6 +158,35 @@ void hover(QWidget *widget, QPoint at)
     QApplication::sendEvent(widget, &move);
 }
 
+bool ToolFixture::setUp()
+{
+    resetKit();
+    app = std::make_unique<AppDir>();
+    root = std::make_unique<QTemporaryDir>();
+    if (!app->isValid() || !root->isValid())
+        return false;
+    QDir::setCurrent(root->path());
+    kit = makeDir(QStringLiteral("kit"));
+    return QFileInfo(kit).isDir();
+}
+
+void ToolFixture::tearDown()
+{
+    closeConsoles();
+    delete corvane::DaView::instance();
+    QDir::setCurrent(QDir::rootPath());
+    root.reset();
+    app.reset();
+    resetKit();
+}
+
+QString ToolFixture::makeDir(const QString &relative) const
+{
+    const QString path = root->filePath(relative);
+    QDir().mkpath(path);
+    return path;
+}
+
 QString resultsText()
 {
     corvane::DaView *view = corvane::DaView::instance();
@@ -162,6 +194,36 @@ QString resultsText()
         return QStringLiteral("<no results window>");
     const auto *text = view->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
     return text ? text->toPlainText() : QStringLiteral("<no RT1>");
+}
+
+namespace {
+// Where the outcome line begins in text, or -1.
+qsizetype outcomeStart(const QString &text)
+{
+    const qsizetype start = text.lastIndexOf(QLatin1Char('\n')) + 1;
+    return text.mid(start).startsWith(QStringLiteral("— ")) ? start : -1;
+}
+} // namespace
+
+QString resultsOutput()
+{
+    const QString text = resultsText();
+    const qsizetype start = outcomeStart(text);
+    return start < 0 ? text : text.left(start);
+}
+
+QString resultsOutcome()
+{
+    const QString text = resultsText();
+    const qsizetype start = outcomeStart(text);
+    return start < 0 ? QString() : text.mid(start);
+}
+
+QString resultsVerdict()
+{
+    corvane::DaView *view = corvane::DaView::instance();
+    const auto *label = view ? view->findChild<QLabel *>(QStringLiteral("Outcome")) : nullptr;
+    return label && !label->isHidden() ? label->text() : QString();
 }
 
 } // namespace toolstest

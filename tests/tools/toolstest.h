@@ -52,6 +52,23 @@ private:
 // until they are gone.
 void closeConsoles();
 
+// The set-up every tool window test starts from: the kit values reset, a
+// fresh application directory, a temporary root made the current directory
+// and an empty "kit" directory in it. tearDown closes the consoles and the
+// results window and undoes the rest.
+struct ToolFixture
+{
+    std::unique_ptr<AppDir> app;
+    std::unique_ptr<QTemporaryDir> root;
+    QString kit;
+
+    // False when a directory could not be made.
+    [[nodiscard]] bool setUp();
+    void tearDown();
+    // Makes the directory relative (with its parents) under the root.
+    QString makeDir(const QString &relative) const;
+};
+
 // The number of xterm windows titled title whose process is alive.
 int windowsTitled(const QString &title);
 
@@ -71,5 +88,17 @@ void hover(QWidget *widget, QPoint at = {2, 2});
 
 // The text the results window shows; a marker text when it is not open.
 QString resultsText();
+
+// The tool's output in the results window: its text without the outcome
+// line that ends it.
+QString resultsOutput();
+
+// The outcome line that ends the results window's text ("— exit status 0
+// after 0.4 s"); empty when the text has none.
+QString resultsOutcome();
+
+// The verdict label of the results window ("Succeeded"); empty when it is
+// hidden or the window is not open.
+QString resultsVerdict();
 
 } // namespace toolstest

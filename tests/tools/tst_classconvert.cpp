@@ -129,12 +129,9 @@ private slots:
     void makeExeBrowse();
 
 private:
-    std::unique_ptr<AppDir> m_app;
-    std::unique_ptr<QTemporaryDir> m_root;
-    QString m_kit;
+    ToolFixture m_fx;
     QList<qint64> m_consoles;
 
-    QString makeDir(const QString &relative);
     QString recorded(const char *file) const;
     void compile(QDialog *dialog);
 };
@@ -148,16 +145,10 @@ void TestClassConvert::initTestCase()
 
 void TestClassConvert::init()
 {
-    resetKit();
-    m_app = std::make_unique<AppDir>();
-    QVERIFY(m_app->isValid());
-    m_root = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_root->isValid());
-    m_kit = makeDir(QStringLiteral("kit"));
-    QVERIFY(writeScript(m_kit + QStringLiteral("/javatlb"), RecordingTool));
-    QVERIFY(writeScript(m_kit + QStringLiteral("/jexegen"), RecordingTool));
-    kitSettings().MSDKPath = m_kit + QLatin1Char('/');
-    QDir::setCurrent(m_root->path());
+    QVERIFY(m_fx.setUp());
+    QVERIFY(writeScript(m_fx.kit + QStringLiteral("/javatlb"), RecordingTool));
+    QVERIFY(writeScript(m_fx.kit + QStringLiteral("/jexegen"), RecordingTool));
+    kitSettings().MSDKPath = m_fx.kit + QLatin1Char('/');
 }
 
 void TestClassConvert::cleanup()
@@ -174,36 +165,25 @@ void TestClassConvert::cleanup()
         QVERIFY(!desktop::processAlive(pid));
     }
     m_consoles.clear();
-    delete DaView::instance();
-    QDir::setCurrent(QDir::rootPath());
-    m_root.reset();
-    m_app.reset();
-    resetKit();
-}
-
-QString TestClassConvert::makeDir(const QString &relative)
-{
-    const QString path = m_root->filePath(relative);
-    QDir().mkpath(path);
-    return path;
+    m_fx.tearDown();
 }
 
 QString TestClassConvert::recorded(const char *file) const
 {
-    return QString::fromUtf8(readBytes(m_kit + QLatin1Char('/') + QLatin1String(file)));
+    return QString::fromUtf8(readBytes(m_fx.kit + QLatin1Char('/') + QLatin1String(file)));
 }
 
 // Clicks "Compile" and waits until the stand-in jexegen has recorded its
 // arguments; remembers the console for the clean-up.
 void TestClassConvert::compile(QDialog *dialog)
 {
-    QFile::remove(m_kit + QStringLiteral("/args"));
+    QFile::remove(m_fx.kit + QStringLiteral("/args"));
     const qint64 before = ToolTaskId;
     CHILD_OR_FAIL(button, QPushButton, dialog, QStringLiteral("Command2"));
     button->click();
     QVERIFY(ToolTaskId != before);
     m_consoles << ToolTaskId;
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_kit + QStringLiteral("/args")), Long);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_fx.kit + QStringLiteral("/args")), Long);
 }
 
 void TestClassConvert::converterControls()
@@ -245,7 +225,7 @@ void TestClassConvert::converterControls()
         QCOMPARE(w->focusPolicy(), Qt::NoFocus);
     }
     QCOMPARE(text(&d, QStringLiteral("Text2")),
-             m_kit + QStringLiteral("/javatlb /p:b /X:m   >") + m_app->outputFile());
+             m_fx.kit + QStringLiteral("/javatlb /p:b /X:m   >") + m_fx.app->outputFile());
     QCOMPARE(text(&d, QStringLiteral("Text3")), QString());
 
     d.show();
@@ -370,9 +350,9 @@ void TestClassConvert::converterRebuilds()
         box->click();
     else if (auto *edit = qobject_cast<QLineEdit *>(w))
         edit->setText(value);
-    QCOMPARE(text(&d, QStringLiteral("Text2")), m_kit + QStringLiteral("/javatlb") + switches +
+    QCOMPARE(text(&d, QStringLiteral("Text2")), m_fx.kit + QStringLiteral("/javatlb") + switches +
                                                     library + QStringLiteral(" >") +
-                                                    m_app->outputFile());
+                                                    m_fx.app->outputFile());
     QCOMPARE(text(&d, QStringLiteral("Text3")), directory);
 }
 
@@ -398,7 +378,7 @@ void TestClassConvert::converterRuns()
     QFETCH(QString, subdir);
     QFETCH(QString, library);
     QFETCH(QString, argument);
-    const QString dir = makeDir(subdir);
+    const QString dir = m_fx.makeDir(subdir);
     const QString path = dir + QLatin1Char('/') + library;
     QVERIFY(writeBytes(path, "library"));
 
@@ -412,9 +392,9 @@ void TestClassConvert::converterRuns()
     QCOMPARE(recorded("args"), QStringLiteral("3\n/p:b\n/X:m\n") + argument + QLatin1Char('\n'));
     QCOMPARE(recorded("pwd"), dir + QLatin1Char('\n'));
     QVERIFY(DaView::instance() && DaView::instance()->isVisible());
-    QCOMPARE(resultsText(), QStringLiteral("stand-in output\nstand-in error\n"));
+    QCOMPARE(resultsOutput(), QStringLiteral("stand-in output\nstand-in error\n"));
     QVERIFY(!QFile::exists(dir + QStringLiteral("/pwned")));
-    QVERIFY(!QFile::exists(m_root->filePath(QStringLiteral("pwned"))));
+    QVERIFY(!QFile::exists(m_fx.root->filePath(QStringLiteral("pwned"))));
 }
 
 void TestClassConvert::converterWithoutDirectory_data()
@@ -430,7 +410,7 @@ void TestClassConvert::converterWithoutDirectory_data()
 void TestClassConvert::converterWithoutDirectory()
 {
     QFETCH(QString, library);
-    QVERIFY(writeBytes(m_root->filePath(QStringLiteral("Ctl.ocx")), "library"));
+    QVERIFY(writeBytes(m_fx.root->filePath(QStringLiteral("Ctl.ocx")), "library"));
     ClassConvert d(QString(), kitSettings());
     d.show();
     CHILD_OR_FAIL(field, QLineEdit, &d, QStringLiteral("Text1(0)"));
@@ -445,15 +425,15 @@ void TestClassConvert::converterWithoutDirectory()
     QVERIFY(d.isVisible());
     QVERIFY(ok->isEnabled());
     QCOMPARE(ToolTaskId, before);
-    QVERIFY(!QFile::exists(m_kit + QStringLiteral("/args")));
-    QVERIFY(!QFile::exists(m_root->filePath(QStringLiteral("temp1.bat"))));
+    QVERIFY(!QFile::exists(m_fx.kit + QStringLiteral("/args")));
+    QVERIFY(!QFile::exists(m_fx.root->filePath(QStringLiteral("temp1.bat"))));
     QVERIFY(!DaView::instance());
 }
 
 // The open dialog has its own title and filter; Cancel changes nothing.
 void TestClassConvert::browseTypeLibrary()
 {
-    const QString other = makeDir(QStringLiteral("other dir"));
+    const QString other = m_fx.makeDir(QStringLiteral("other dir"));
     const QString path = other + QStringLiteral("/Ctl.ocx");
     QVERIFY(writeBytes(path, "library"));
     ClassConvert d(QString(), kitSettings());
@@ -553,9 +533,10 @@ void TestClassConvert::makeExeControls()
     QVERIFY(!all->isChecked());
     QVERIFY(!d.findChild<QProgressBar *>());
     QCOMPARE(d.command(),
-             m_kit + QStringLiteral("/jexegen /OUT:Hello.exe /MAIN:Hello  Hello.class"));
+             m_fx.kit + QStringLiteral("/jexegen /OUT:Hello.exe /MAIN:Hello  Hello.class"));
     all->click();
-    QCOMPARE(d.command(), m_kit + QStringLiteral("/jexegen /OUT:Hello.exe /MAIN:Hello  *.class"));
+    QCOMPARE(d.command(),
+             m_fx.kit + QStringLiteral("/jexegen /OUT:Hello.exe /MAIN:Hello  *.class"));
     d.show();
     QCOMPARE(namelessControls(&d), QStringList());
 }
@@ -595,7 +576,7 @@ void TestClassConvert::makeExeCompiles()
     QFETCH(bool, allClassFiles);
     QFETCH(QString, typed);
     QFETCH(QStringList, arguments);
-    const QString dir = makeDir(QStringLiteral("src dir"));
+    const QString dir = m_fx.makeDir(QStringLiteral("src dir"));
     for (const char *file : {"A.class", "B c.class", "Hello.class", "Hello.java"})
         QVERIFY(writeBytes(dir + QLatin1Char('/') + QLatin1String(file), "x"));
     QDir::setCurrent(dir);
@@ -626,14 +607,14 @@ void TestClassConvert::makeExeCompiles()
     QCOMPARE(console.mid(console.size() - 3),
              (QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"), d.command()}));
     QVERIFY(!QFile::exists(dir + QStringLiteral("/pwned")));
-    QVERIFY(!QFile::exists(m_root->filePath(QStringLiteral("pwned"))));
+    QVERIFY(!QFile::exists(m_fx.root->filePath(QStringLiteral("pwned"))));
 }
 
 // The dialog stays open after Compile, so that another executable can be
 // made with other fields.
 void TestClassConvert::makeExeStaysOpenForMore()
 {
-    const QString dir = makeDir(QStringLiteral("src"));
+    const QString dir = m_fx.makeDir(QStringLiteral("src"));
     QDir::setCurrent(dir);
     frmmkexe d(dir + QStringLiteral("/Hello.java"), kitSettings());
     d.show();
@@ -651,7 +632,7 @@ void TestClassConvert::makeExeConsoleIsMinimised()
 {
     testing::WindowManager wm;
     QVERIFY(wm.start());
-    const QString dir = makeDir(QStringLiteral("src"));
+    const QString dir = m_fx.makeDir(QStringLiteral("src"));
     QDir::setCurrent(dir);
     frmmkexe d(dir + QStringLiteral("/Hello.java"), kitSettings());
     d.show();
@@ -679,9 +660,9 @@ void TestClassConvert::makeExeWithoutTool_data()
 void TestClassConvert::makeExeWithoutTool()
 {
     QFETCH(QString, kitPath);
-    kitPath.replace(QStringLiteral("KIT"), makeDir(QStringLiteral("empty kit")));
+    kitPath.replace(QStringLiteral("KIT"), m_fx.makeDir(QStringLiteral("empty kit")));
     kitSettings().MSDKPath = kitPath;
-    const QString dir = makeDir(QStringLiteral("src"));
+    const QString dir = m_fx.makeDir(QStringLiteral("src"));
     QDir::setCurrent(dir);
     frmmkexe d(dir + QStringLiteral("/Hello.java"), kitSettings());
     d.show();
@@ -711,9 +692,9 @@ void TestClassConvert::makeExeBrowse()
 {
     QFETCH(QString, button);
     QFETCH(QString, field);
-    const QString path = makeDir(QStringLiteral("other dir")) + QStringLiteral("/Main.class");
+    const QString path = m_fx.makeDir(QStringLiteral("other dir")) + QStringLiteral("/Main.class");
     QVERIFY(writeBytes(path, "x"));
-    frmmkexe d(m_root->filePath(QStringLiteral("Hello.java")), kitSettings());
+    frmmkexe d(m_fx.root->filePath(QStringLiteral("Hello.java")), kitSettings());
     CHILD_OR_FAIL(browse, QPushButton, &d, button);
     const QString before = text(&d, field);
 

@@ -110,14 +110,11 @@ private slots:
     void disassemblerUntitled();
 
 private:
-    std::unique_ptr<AppDir> m_app;
-    std::unique_ptr<QTemporaryDir> m_root;
-    QString m_kit;
+    ToolFixture m_fx;
 
-    QString makeDir(const QString &relative);
     QString expand(QString text) const
     {
-        return text.replace(QStringLiteral("ROOT"), m_root->path());
+        return text.replace(QStringLiteral("ROOT"), m_fx.root->path());
     }
 };
 
@@ -129,32 +126,14 @@ void TestClassviewers::initTestCase()
 
 void TestClassviewers::init()
 {
-    resetKit();
-    m_app = std::make_unique<AppDir>();
-    QVERIFY(m_app->isValid());
-    m_root = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_root->isValid());
-    QDir::setCurrent(m_root->path());
-    m_kit = makeDir(QStringLiteral("kit"));
-    QVERIFY(writeScript(m_kit + QStringLiteral("/classvue"), StandInClassVue));
-    kitSettings().MSDKPath = m_kit + QLatin1Char('/');
+    QVERIFY(m_fx.setUp());
+    QVERIFY(writeScript(m_fx.kit + QStringLiteral("/classvue"), StandInClassVue));
+    kitSettings().MSDKPath = m_fx.kit + QLatin1Char('/');
 }
 
 void TestClassviewers::cleanup()
 {
-    closeConsoles();
-    delete DaView::instance();
-    QDir::setCurrent(QDir::rootPath());
-    m_root.reset();
-    m_app.reset();
-    resetKit();
-}
-
-QString TestClassviewers::makeDir(const QString &relative)
-{
-    const QString path = m_root->filePath(relative);
-    QDir().mkpath(path);
-    return path;
+    m_fx.tearDown();
 }
 
 void TestClassviewers::viewerControls()
@@ -198,7 +177,7 @@ void TestClassviewers::viewerControls()
         QVERIFY2(w->x() >= dlg.width(), name);
     }
     QCOMPARE(field(&dlg, QStringLiteral("Text2")),
-             shellQuote(m_kit + QStringLiteral("/classvue")) + QStringLiteral(" /v /CVue "));
+             shellQuote(m_fx.kit + QStringLiteral("/classvue")) + QStringLiteral(" /v /CVue "));
 }
 
 void TestClassviewers::viewerHelpLabel_data()
@@ -274,7 +253,7 @@ void TestClassviewers::viewerBrowse()
     QFETCH(QString, file);
     QString path;
     if (!file.isEmpty()) {
-        path = makeDir(directory) + QLatin1Char('/') + file;
+        path = m_fx.makeDir(directory) + QLatin1Char('/') + file;
         QVERIFY(writeBytes(path, "x"));
     }
     Clasvueer dlg(QString(), kitSettings());
@@ -284,14 +263,15 @@ void TestClassviewers::viewerBrowse()
     browse->click();
     QCOMPARE(title, QStringLiteral("Class Files"));
     QVERIFY2(!filters.contains(QStringLiteral("class")), qPrintable(filters));
-    const QString dir = file.isEmpty() ? QString() : m_root->filePath(directory) + QLatin1Char('/');
+    const QString dir =
+        file.isEmpty() ? QString() : m_fx.root->filePath(directory) + QLatin1Char('/');
     QCOMPARE(field(&dlg, QStringLiteral("Text1")), file);
     QCOMPARE(field(&dlg, QStringLiteral("Text3")), dir);
     QCOMPARE(field(&dlg, QStringLiteral("Text4")), dir);
     QCOMPARE(field(&dlg, QStringLiteral("Text5")), dir);
-    QCOMPARE(field(&dlg, QStringLiteral("Text2")), shellQuote(m_kit + QStringLiteral("/classvue")) +
-                                                       QStringLiteral(" /v /CVue ") +
-                                                       shellQuote(dir + file));
+    QCOMPARE(field(&dlg, QStringLiteral("Text2")),
+             shellQuote(m_fx.kit + QStringLiteral("/classvue")) + QStringLiteral(" /v /CVue ") +
+                 shellQuote(dir + file));
 }
 
 void TestClassviewers::viewerOkBeforeBrowse()
@@ -311,7 +291,7 @@ void TestClassviewers::viewerOkBeforeBrowse()
         QVERIFY2(text.contains(QStringLiteral("Browse")), qPrintable(text));
         QVERIFY(dlg.isVisible());
     }
-    QVERIFY(!QFile::exists(m_kit + QStringLiteral("/args")));
+    QVERIFY(!QFile::exists(m_fx.kit + QStringLiteral("/args")));
     QCOMPARE(windowsTitled(QStringLiteral("temp1")), 0);
 }
 
@@ -345,12 +325,13 @@ void TestClassviewers::viewerRun()
     QFETCH(bool, quiet);
     QFETCH(bool, kitExists);
     if (!kitExists)
-        kitSettings().MSDKPath = m_root->filePath(QStringLiteral("no such kit")) + QLatin1Char('/');
-    const QString dir = makeDir(directory);
+        kitSettings().MSDKPath =
+            m_fx.root->filePath(QStringLiteral("no such kit")) + QLatin1Char('/');
+    const QString dir = m_fx.makeDir(directory);
     const QString classFile = dir + QLatin1Char('/') + file;
     QVERIFY(writeBytes(classFile, "\xca\xfe\xba\xbe"));
     if (!writesReport)
-        QVERIFY(writeBytes(m_kit + QStringLiteral("/no-report"), ""));
+        QVERIFY(writeBytes(m_fx.kit + QStringLiteral("/no-report"), ""));
     const QString report = classFile.chopped(6) + QStringLiteral(".CVue");
 
     Clasvueer dlg(QString(), kitSettings());
@@ -378,13 +359,13 @@ void TestClassviewers::viewerRun()
         args << QStringLiteral("/q");
     args << classFile;
     if (kitExists) {
-        QCOMPARE(QString::fromUtf8(readBytes(m_kit + QStringLiteral("/args"))),
+        QCOMPARE(QString::fromUtf8(readBytes(m_fx.kit + QStringLiteral("/args"))),
                  QString::number(args.size()) + QLatin1Char('\n') + args.join(QLatin1Char('\n')) +
                      QLatin1Char('\n'));
-        QCOMPARE(QString::fromUtf8(readBytes(m_kit + QStringLiteral("/pwd"))),
+        QCOMPARE(QString::fromUtf8(readBytes(m_fx.kit + QStringLiteral("/pwd"))),
                  dir + QLatin1Char('\n'));
     } else {
-        QVERIFY(!QFile::exists(m_kit + QStringLiteral("/args")));
+        QVERIFY(!QFile::exists(m_fx.kit + QStringLiteral("/args")));
     }
     if (writesReport) {
         QCOMPARE(text, QStringLiteral("Finished \n") + report + QStringLiteral("\nCreated"));
@@ -398,7 +379,7 @@ void TestClassviewers::viewerRun()
     }
     QVERIFY(ok->isEnabled());
     QVERIFY(!QFile::exists(dir + QStringLiteral("/pwned")));
-    QVERIFY(!QFile::exists(m_root->filePath(QStringLiteral("pwned"))));
+    QVERIFY(!QFile::exists(m_fx.root->filePath(QStringLiteral("pwned"))));
     QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(QStringLiteral("Finished - temp1")), 0, Long);
 }
 
@@ -500,16 +481,16 @@ void TestClassviewers::disassemblerOpening()
     QCOMPARE(field(&dlg, QStringLiteral("Text1(0)")), className);
     QCOMPARE(field(&dlg, QStringLiteral("Text1(1)")), expand(classPath));
     QCOMPARE(field(&dlg, QStringLiteral("Text5")), expand(directory));
-    command = expand(command).replace(QStringLiteral("OUT"), shellQuote(m_app->outputFile()));
+    command = expand(command).replace(QStringLiteral("OUT"), shellQuote(m_fx.app->outputFile()));
     QCOMPARE(field(&dlg, QStringLiteral("Text3")), command);
 }
 
 void TestClassviewers::disassemblerBrowseClass()
 {
     kitSettings().JSDKClsPath = QStringLiteral("/jdk/lib/classes.zip");
-    const QString work = makeDir(QStringLiteral("work"));
+    const QString work = m_fx.makeDir(QStringLiteral("work"));
     QVERIFY(writeBytes(work + QStringLiteral("/Hello.java"), "class Hello {}\n"));
-    const QString classes = makeDir(QStringLiteral("my classes"));
+    const QString classes = m_fx.makeDir(QStringLiteral("my classes"));
     QVERIFY(writeBytes(classes + QStringLiteral("/Other.class"), "x"));
     JavDisassemblerJDK dlg(work + QStringLiteral("/Hello.java"), kitSettings());
     CHILD_OR_FAIL(browse, QPushButton, &dlg, QStringLiteral("Command3"));
@@ -532,7 +513,7 @@ void TestClassviewers::disassemblerBrowseClass()
     QCOMPARE(field(&dlg, QStringLiteral("Text5")), classes + QLatin1Char('/'));
     QCOMPARE(field(&dlg, QStringLiteral("Text3")),
              QStringLiteral("javap -classpath ") + shellQuote(classes + QLatin1Char('/')) +
-                 QStringLiteral(" -v Other >") + shellQuote(m_app->outputFile()));
+                 QStringLiteral(" -v Other >") + shellQuote(m_fx.app->outputFile()));
 }
 
 // The server's directory picker starts in the current directory; closing it
@@ -540,7 +521,7 @@ void TestClassviewers::disassemblerBrowseClass()
 void TestClassviewers::disassemblerBrowseClassPath()
 {
     kitSettings().JSDKClsPath = QStringLiteral("/jdk/lib/classes.zip");
-    const QString current = makeDir(QStringLiteral("current dir"));
+    const QString current = m_fx.makeDir(QStringLiteral("current dir"));
     QDir::setCurrent(current);
     JavDisassemblerJDK dlg(QStringLiteral("Untitled"), kitSettings());
     CHILD_OR_FAIL(browse, QPushButton, &dlg, QStringLiteral("Command4"));
@@ -571,7 +552,7 @@ void TestClassviewers::disassemblerRealJavap()
     const QString javac = desktop::findProgram(QStringLiteral("javac"));
     QVERIFY(!javac.isEmpty());
     QVERIFY(!desktop::findProgram(QStringLiteral("javap")).isEmpty());
-    const QString dir = makeDir(directory);
+    const QString dir = m_fx.makeDir(directory);
     const QString source = dir + QStringLiteral("/Hello.java");
     QVERIFY(writeBytes(source, "public class Hello {\n"
                                "    public static void main(String[] args) {\n"
@@ -585,7 +566,7 @@ void TestClassviewers::disassemblerRealJavap()
     QCOMPARE(compile.exitCode(), 0);
     QVERIFY(QFile::exists(dir + QStringLiteral("/Hello.class")));
 
-    kitSettings().JSDKClsPath = m_root->filePath(QStringLiteral("lib/classes.zip"));
+    kitSettings().JSDKClsPath = m_fx.root->filePath(QStringLiteral("lib/classes.zip"));
     JavDisassemblerJDK dlg(source, kitSettings());
     QCOMPARE(okModally(&dlg), int(QDialog::Accepted));
     QVERIFY(DaView::instance() && DaView::instance()->isVisible());
@@ -594,7 +575,7 @@ void TestClassviewers::disassemblerRealJavap()
     QVERIFY2(shown.contains(QStringLiteral("class Hello")), qPrintable(shown.left(2000)));
     QVERIFY2(shown.contains(QStringLiteral("// hi")), qPrintable(shown.left(2000)));
     QVERIFY(!QFile::exists(dir + QStringLiteral("/pwned")));
-    QVERIFY(!QFile::exists(m_root->filePath(QStringLiteral("pwned"))));
+    QVERIFY(!QFile::exists(m_fx.root->filePath(QStringLiteral("pwned"))));
     QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(QStringLiteral("Finished - temp1")), 0, Long);
 }
 

@@ -102,8 +102,7 @@ private slots:
     void controlsNamedByTheirCaptions();
 
 private:
-    std::unique_ptr<AppDir> m_app;
-    std::unique_ptr<QTemporaryDir> m_root;
+    ToolFixture m_fx;
 };
 
 void TestCompileDialogs::initTestCase()
@@ -113,20 +112,12 @@ void TestCompileDialogs::initTestCase()
 
 void TestCompileDialogs::init()
 {
-    resetKit();
-    m_app = std::make_unique<AppDir>();
-    QVERIFY(m_app->isValid());
-    m_root = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_root->isValid());
-    QDir::setCurrent(m_root->path());
+    QVERIFY(m_fx.setUp());
 }
 
 void TestCompileDialogs::cleanup()
 {
-    QDir::setCurrent(QDir::rootPath());
-    m_root.reset();
-    m_app.reset();
-    resetKit();
+    m_fx.tearDown();
 }
 
 void TestCompileDialogs::loadsFromDocumentTitle_data()
@@ -190,7 +181,7 @@ void TestCompileDialogs::loadsFromDocumentTitle()
     QCOMPARE(text(dlg.get(), QStringLiteral("Text3")), title);
     QCOMPARE(text(dlg.get(), QStringLiteral("Text1(0)")), file);
     QCOMPARE(text(dlg.get(), QStringLiteral("Text4")), directory);
-    command.replace(QStringLiteral("OUT"), m_app->outputFile());
+    command.replace(QStringLiteral("OUT"), m_fx.app->outputFile());
     QCOMPARE(::command(dlg.get()), command);
 }
 
@@ -344,7 +335,7 @@ void TestCompileDialogs::everyControlRebuilds()
         edit->setText(value);
     else if (auto *list = qobject_cast<QListWidget *>(w))
         list->setCurrentRow(value.toInt());
-    command.replace(QStringLiteral("OUT"), m_app->outputFile());
+    command.replace(QStringLiteral("OUT"), m_fx.app->outputFile());
     QCOMPARE(::command(dlg.get()), command);
 }
 
@@ -471,7 +462,7 @@ void TestCompileDialogs::browseSource()
 {
     QFETCH(QString, dialog);
     QFETCH(QString, filter);
-    const QString other = m_root->filePath(QStringLiteral("other dir"));
+    const QString other = m_fx.root->filePath(QStringLiteral("other dir"));
     QVERIFY(QDir().mkpath(other));
     QVERIFY(writeBytes(other + QStringLiteral("/Hello.java"), "class Hello {}\n"));
 
@@ -537,7 +528,7 @@ void TestCompileDialogs::browseDirectories()
     QFETCH(QString, expected);
     if (!desktop::displayAvailable())
         QSKIP("the server's picker needs an X display");
-    const QString src = m_root->filePath(QStringLiteral("src"));
+    const QString src = m_fx.root->filePath(QStringLiteral("src"));
     QVERIFY(QDir().mkpath(src));
     auto dlg = makeDialog(dialog, src + QStringLiteral("/Hello.java"));
     CHILD_OR_FAIL(browse, QPushButton, dlg.get(), button);
@@ -587,7 +578,7 @@ void TestCompileDialogs::controlsNamedByTheirCaptions()
     QFETCH(QString, dialog);
     QFETCH(QString, control);
     QFETCH(QString, name);
-    auto d = makeDialog(dialog, m_root->filePath(QStringLiteral("Hello.java")));
+    auto d = makeDialog(dialog, m_fx.root->filePath(QStringLiteral("Hello.java")));
     d->show();
     QCOMPARE(accessibleNameOf(d.get(), control), name);
     QCOMPARE(namelessControls(d.get()), QStringList());

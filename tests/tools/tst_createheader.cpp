@@ -131,12 +131,9 @@ private slots:
     void untitledRunsNothing();
 
 private:
-    std::unique_ptr<AppDir> m_app;
-    std::unique_ptr<QTemporaryDir> m_root;
-    QString m_kit;
+    ToolFixture m_fx;
     QString m_lib;
 
-    QString makeDir(const QString &relative);
     QString makeDocument(const QString &subdir, const QString &name);
     QMap<QString, QString> placeholders() const;
     void checkNothingRan();
@@ -149,58 +146,40 @@ void TestCreateHeader::initTestCase()
 
 void TestCreateHeader::init()
 {
-    resetKit();
-    m_app = std::make_unique<AppDir>();
-    QVERIFY(m_app->isValid());
-    m_root = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_root->isValid());
-    QDir::setCurrent(m_root->path());
-    m_kit = makeDir(QStringLiteral("kit"));
-    QVERIFY(writeScript(m_kit + QStringLiteral("/javah"), HeaderTool));
-    QVERIFY(writeScript(m_kit + QStringLiteral("/msjavah"), HeaderTool));
+    QVERIFY(m_fx.setUp());
+    QVERIFY(writeScript(m_fx.kit + QStringLiteral("/javah"), HeaderTool));
+    QVERIFY(writeScript(m_fx.kit + QStringLiteral("/msjavah"), HeaderTool));
     // A class library with a blank, so the joined class path must be quoted.
-    m_lib = m_root->filePath(QStringLiteral("jdk lib/classes.zip"));
-    kitSettings().JSDKPath = m_kit + QLatin1Char('/');
-    kitSettings().MSDKPath = m_kit + QLatin1Char('/');
+    m_lib = m_fx.root->filePath(QStringLiteral("jdk lib/classes.zip"));
+    kitSettings().JSDKPath = m_fx.kit + QLatin1Char('/');
+    kitSettings().MSDKPath = m_fx.kit + QLatin1Char('/');
     kitSettings().JSDKClsPath = m_lib;
 }
 
 void TestCreateHeader::cleanup()
 {
-    closeConsoles();
-    delete DaView::instance();
-    QDir::setCurrent(QDir::rootPath());
-    m_root.reset();
-    m_app.reset();
-    resetKit();
-}
-
-QString TestCreateHeader::makeDir(const QString &relative)
-{
-    const QString path = m_root->filePath(relative);
-    QDir().mkpath(path);
-    return path;
+    m_fx.tearDown();
 }
 
 QString TestCreateHeader::makeDocument(const QString &subdir, const QString &name)
 {
-    const QString path = makeDir(subdir) + QLatin1Char('/') + name;
+    const QString path = m_fx.makeDir(subdir) + QLatin1Char('/') + name;
     writeBytes(path, "class Native1 { native void f(); }\n");
     return path;
 }
 
 QMap<QString, QString> TestCreateHeader::placeholders() const
 {
-    return {{QStringLiteral("ROOT"), m_root->path()},
+    return {{QStringLiteral("ROOT"), m_fx.root->path()},
             {QStringLiteral("LIB"), m_lib},
-            {QStringLiteral("KIT"), m_kit},
-            {QStringLiteral("OUT"), m_app->outputFile()}};
+            {QStringLiteral("KIT"), m_fx.kit},
+            {QStringLiteral("OUT"), m_fx.app->outputFile()}};
 }
 
 // No stand-in tool was started and no hostile name ran anything.
 void TestCreateHeader::checkNothingRan()
 {
-    QVERIFY(!QFile::exists(m_kit + QStringLiteral("/args")));
+    QVERIFY(!QFile::exists(m_fx.kit + QStringLiteral("/args")));
 }
 
 void TestCreateHeader::controlsAndCaptions_data()
@@ -379,7 +358,7 @@ void TestCreateHeader::fieldsFromDocument()
     QFETCH(QString, command);
     QString title = file;
     if (subdir == QLatin1String("-"))
-        title = m_root->filePath(QStringLiteral("gone/") + file);
+        title = m_fx.root->filePath(QStringLiteral("gone/") + file);
     else if (!subdir.isEmpty())
         title = makeDocument(subdir, file);
     auto dlg = makeHeaderDialog(dialog, title);
@@ -600,7 +579,7 @@ void TestCreateHeader::browseDirectories()
     QFETCH(QStringList, fields);
     if (!desktop::displayAvailable())
         QSKIP("the server's picker needs an X display");
-    const QString cwd = makeDir(QStringLiteral("current dir"));
+    const QString cwd = m_fx.makeDir(QStringLiteral("current dir"));
     auto dlg = makeHeaderDialog(
         dialog, makeDocument(QStringLiteral("work"), QStringLiteral("Native1.java")));
     QDir::setCurrent(cwd);
@@ -681,7 +660,7 @@ void TestCreateHeader::javahShowsTheHeader()
     if (!desktop::displayAvailable())
         QSKIP("the console needs an X display");
     const QString document = makeDocument(subdir, file);
-    const QString dir = m_root->filePath(subdir);
+    const QString dir = m_fx.root->filePath(subdir);
     const QString header = dir + QLatin1Char('/') + headerFile;
     if (staleHeader) {
         QVERIFY(writeBytes(header, "/* an earlier run's header */\n"));
@@ -691,8 +670,8 @@ void TestCreateHeader::javahShowsTheHeader()
                               QFileDevice::FileModificationTime));
     }
     if (!writesHeader)
-        QVERIFY(writeBytes(m_kit + QStringLiteral("/noheader"), ""));
-    QVERIFY(writeBytes(m_app->outputFile(), "an earlier run's output\n"));
+        QVERIFY(writeBytes(m_fx.kit + QStringLiteral("/noheader"), ""));
+    QVERIFY(writeBytes(m_fx.app->outputFile(), "an earlier run's output\n"));
 
     auto dlg = makeHeaderDialog(QStringLiteral("CreateHeaderJVC"), document);
     QCOMPARE(text(dlg.get(), QStringLiteral("Text3")), headerFile);
@@ -702,15 +681,18 @@ void TestCreateHeader::javahShowsTheHeader()
     const QString classPath = m_lib + QLatin1Char(':') + dir;
     const QStringList args = {QStringLiteral("4"), QStringLiteral("-v"),
                               QStringLiteral("-classpath"), classPath, argument};
-    QCOMPARE(QString::fromUtf8(readBytes(m_kit + QStringLiteral("/args"))),
+    QCOMPARE(QString::fromUtf8(readBytes(m_fx.kit + QStringLiteral("/args"))),
              args.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    QCOMPARE(QString::fromUtf8(readBytes(m_kit + QStringLiteral("/pwd"))), dir + QLatin1Char('\n'));
+    QCOMPARE(QString::fromUtf8(readBytes(m_fx.kit + QStringLiteral("/pwd"))),
+             dir + QLatin1Char('\n'));
     QVERIFY(DaView::instance() && DaView::instance()->isVisible());
     const QByteArray expected =
         shown ? headerFor(argument) : QByteArrayLiteral("stand-in output\n");
-    QCOMPARE(readBytes(m_app->outputFile()), expected);
-    QCOMPARE(resultsText(), QString::fromUtf8(expected));
-    QDirIterator it(m_root->path(), QDirIterator::Subdirectories);
+    QCOMPARE(readBytes(m_fx.app->outputFile()), expected);
+    QCOMPARE(resultsOutput(), QString::fromUtf8(expected));
+    QVERIFY2(resultsOutcome().startsWith(QStringLiteral("— exit status 0 after ")),
+             qPrintable(resultsText()));
+    QDirIterator it(m_fx.root->path(), QDirIterator::Subdirectories);
     while (it.hasNext())
         QVERIFY2(!it.next().endsWith(QLatin1String("/pwned")), qPrintable(it.filePath()));
 }
@@ -741,17 +723,18 @@ void TestCreateHeader::msjavahShowsThisRunsOutput()
     if (!desktop::displayAvailable())
         QSKIP("the console needs an X display");
     const QString document = makeDocument(subdir, file);
-    const QString dir = m_root->filePath(subdir);
-    QVERIFY(writeBytes(m_app->outputFile(), "an earlier run's output\n"));
+    const QString dir = m_fx.root->filePath(subdir);
+    QVERIFY(writeBytes(m_fx.app->outputFile(), "an earlier run's output\n"));
 
     auto dlg = makeHeaderDialog(QStringLiteral("CreateHeader"), document);
     QCOMPARE(okModally(dlg.get()), int(QDialog::Accepted));
-    QCOMPARE(QString::fromUtf8(readBytes(m_kit + QStringLiteral("/args"))),
+    QCOMPARE(QString::fromUtf8(readBytes(m_fx.kit + QStringLiteral("/args"))),
              QStringLiteral("1\n") + argument + QLatin1Char('\n'));
-    QCOMPARE(QString::fromUtf8(readBytes(m_kit + QStringLiteral("/pwd"))), dir + QLatin1Char('\n'));
+    QCOMPARE(QString::fromUtf8(readBytes(m_fx.kit + QStringLiteral("/pwd"))),
+             dir + QLatin1Char('\n'));
     QVERIFY(DaView::instance() && DaView::instance()->isVisible());
-    QCOMPARE(resultsText(), QStringLiteral("stand-in output\n"));
-    QDirIterator it(m_root->path(), QDirIterator::Subdirectories);
+    QCOMPARE(resultsOutput(), QStringLiteral("stand-in output\n"));
+    QDirIterator it(m_fx.root->path(), QDirIterator::Subdirectories);
     while (it.hasNext())
         QVERIFY2(!it.next().endsWith(QLatin1String("/pwned")), qPrintable(it.filePath()));
 }
@@ -773,7 +756,7 @@ void TestCreateHeader::progressWhileWaiting()
     QFETCH(int, step);
     if (!desktop::displayAvailable())
         QSKIP("the console needs an X display");
-    QVERIFY(writeBytes(m_kit + QStringLiteral("/hold"), ""));
+    QVERIFY(writeBytes(m_fx.kit + QStringLiteral("/hold"), ""));
     auto dlg = makeHeaderDialog(
         dialog, makeDocument(QStringLiteral("work"), QStringLiteral("Native1.java")));
     CHILD_OR_FAIL(bar, QProgressBar, dlg.get(), QStringLiteral("ProgressBar1"));
@@ -786,7 +769,7 @@ void TestCreateHeader::progressWhileWaiting()
     QTimer release;
     connect(&release, &QTimer::timeout, this, [&] {
         if (seen.size() >= start.size() || clock.hasExpired(Long))
-            writeBytes(m_kit + QStringLiteral("/release"), "");
+            writeBytes(m_fx.kit + QStringLiteral("/release"), "");
     });
     release.start(20);
     QCOMPARE(okModally(dlg.get()), int(QDialog::Accepted));

@@ -4,6 +4,7 @@
 #include "batchrun.h"
 #include "testfiles.h"
 #include "tools/core/batch.h"
+#include "tools/core/runstatus.h"
 #include "tools/core/shellquote.h"
 
 #include <QDeadlineTimer>
@@ -60,6 +61,8 @@ private slots:
     void failedRenameLeavesNothing();
     void batchRunsCommandInItsDirectory_data();
     void batchRunsCommandInItsDirectory();
+    void batchRecordsTheCommandsStatus_data();
+    void batchRecordsTheCommandsStatus();
     void tarnwell();
 };
 
@@ -76,13 +79,22 @@ void TestMulvane::batchByteForByte()
     const QByteArray expected = "#!/bin/sh\n"
                                 "# Written by mulvane for Corvane: runs one tool command in its "
                                 "working\n"
-                                "# directory, then marks the console as finished and keeps it "
-                                "open.\n"
+                                "# directory, writes the command's exit status into the file "
+                                "named by the\n"
+                                "# first argument, if any, then marks the console as finished "
+                                "and keeps\n"
+                                "# it open.\n"
                                 "if cd -- " +
                                 work.toUtf8() +
                                 "; then\n"
                                 "    /bin/sh -c 'javac -g -O -verbose Hello.java >/ide/Temp "
                                 "2>&1'\n"
+                                "    status=$?\n"
+                                "else\n"
+                                "    status=$?\n"
+                                "fi\n"
+                                "if [ -n \"${1-}\" ]; then\n"
+                                "    printf '%s\\n' \"$status\" >\"$1\"\n"
                                 "fi\n"
                                 "printf '\\033]0;%s\\007' 'Finished - temp1'\n"
                                 "while :; do sleep 3600; done\n";
@@ -268,6 +280,56 @@ void TestMulvane::batchRunsCommandInItsDirectory()
     QCOMPARE(testing::readBytes(output), QByteArray("to-stdout\nto-stderr\n"));
     QVERIFY(!QFile::exists(work + QStringLiteral("/pwned")));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("pwned"))));
+}
+
+void TestMulvane::batchRecordsTheCommandsStatus_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("directoryExists");
+    QTest::addColumn<QByteArray>("recorded");
+    QTest::newRow("success") << "true >Temp" << true << QByteArray("0\n");
+    QTest::newRow("failure") << "exit 1" << true << QByteArray("1\n");
+    // The status of the tool, not of the redirection that follows it.
+    QTest::newRow("failure with redirection")
+        << "sh -c 'exit 3' >Temp" << true << QByteArray("3\n");
+    QTest::newRow("missing tool") << "no-such-tool-here >Temp" << true << QByteArray("127\n");
+    QTest::newRow("ended by a signal")
+        << "sh -c 'kill -TERM $$' >Temp" << true << QByteArray("143\n");
+    // The shell's own status for a failed cd (dash and bash differ).
+    QTest::newRow("working directory gone") << "true" << false << QByteArray();
+}
+
+// The batch writes the exit status of the tool's command into the file it is
+// given, after the tool's own output is complete; without that argument it
+// writes none.
+void TestMulvane::batchRecordsTheCommandsStatus()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, directoryExists);
+    QFETCH(QByteArray, recorded);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString work = dir.filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkpath(work));
+    QCOMPARE(runProgram(QStringLiteral("mulvane"), {makeBatchRequest({work, command})}).status, 0);
+    const QString batch = dir.filePath(QStringLiteral("temp1.bat"));
+    QVERIFY(QFile::rename(work + QStringLiteral("/temp1.bat"), batch));
+    if (!directoryExists)
+        QVERIFY(QDir(work).removeRecursively());
+
+    const QString status = dir.filePath(QStringLiteral("Temp.status"));
+    QVERIFY(testing::runBatchUntilFinished(batch, dir.path(), {status})
+                .contains(testing::batchFinishedTitle()));
+    const QByteArray written = testing::readBytes(status);
+    if (recorded.isEmpty())
+        QVERIFY2(written != "0\n" && parseExitStatus(written), written.constData());
+    else
+        QCOMPARE(written, recorded);
+
+    QVERIFY(QFile::remove(status));
+    QVERIFY(
+        testing::runBatchUntilFinished(batch, dir.path()).contains(testing::batchFinishedTitle()));
+    QVERIFY(!QFile::exists(status));
 }
 
 void TestMulvane::tarnwell()

@@ -14,10 +14,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QImage>
 #include <QDir>
 #include <QFileDialog>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -150,13 +150,10 @@ private slots:
     void realJdk();
 
 private:
-    std::unique_ptr<AppDir> m_app;
-    std::unique_ptr<QTemporaryDir> m_root;
+    ToolFixture m_fx;
     std::unique_ptr<testing::ScopedEnv> m_path;
-    QString m_kit;
     QString m_bin;
 
-    QString makeDir(const QString &relative);
     QString makeSource(const QString &dir, const QString &name);
     bool nothingEscaped() const;
 };
@@ -170,44 +167,27 @@ void TestRunDialogs::initTestCase()
 
 void TestRunDialogs::init()
 {
-    resetKit();
-    m_app = std::make_unique<AppDir>();
-    QVERIFY(m_app->isValid());
-    m_root = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_root->isValid());
-    QDir::setCurrent(m_root->path());
-    m_kit = makeDir(QStringLiteral("kit"));
+    QVERIFY(m_fx.setUp());
     for (const char *tool : {"jview", "wjview", "java"})
-        QVERIFY(writeScript(m_kit + QLatin1Char('/') + QLatin1String(tool), RecordingTool));
+        QVERIFY(writeScript(m_fx.kit + QLatin1Char('/') + QLatin1String(tool), RecordingTool));
     // A program a hostile name would start if it reached sh unquoted.
-    m_bin = makeDir(QStringLiteral("bin"));
+    m_bin = m_fx.makeDir(QStringLiteral("bin"));
     QVERIFY(writeScript(m_bin + QStringLiteral("/evil"), MarkerTool));
     m_path = std::make_unique<testing::ScopedEnv>("PATH", (m_bin + QLatin1Char(':')).toUtf8() +
                                                               qgetenv("PATH"));
-    kitSettings().MSDKPath = m_kit + QLatin1Char('/');
-    kitSettings().JSDKPath = m_kit + QLatin1Char('/');
+    kitSettings().MSDKPath = m_fx.kit + QLatin1Char('/');
+    kitSettings().JSDKPath = m_fx.kit + QLatin1Char('/');
 }
 
 void TestRunDialogs::cleanup()
 {
-    closeConsoles();
-    QDir::setCurrent(QDir::rootPath());
     m_path.reset();
-    m_root.reset();
-    m_app.reset();
-    resetKit();
-}
-
-QString TestRunDialogs::makeDir(const QString &relative)
-{
-    const QString path = m_root->filePath(relative);
-    QDir().mkpath(path);
-    return path;
+    m_fx.tearDown();
 }
 
 QString TestRunDialogs::makeSource(const QString &dir, const QString &name)
 {
-    const QString path = makeDir(dir) + QLatin1Char('/') + name;
+    const QString path = m_fx.makeDir(dir) + QLatin1Char('/') + name;
     writeBytes(path, "class Hello {}\n");
     return path;
 }
@@ -418,14 +398,15 @@ void TestRunDialogs::classFromDocument()
     auto d = makeRunDialog(dialog, path);
     QCOMPARE(text(d.get(), names.classFile), path);
     QCOMPARE(text(d.get(), names.className), className);
-    QCOMPARE(::command(d.get()), command.replace(QStringLiteral("KIT"), m_kit));
+    QCOMPARE(::command(d.get()), command.replace(QStringLiteral("KIT"), m_fx.kit));
     if (dialog == QLatin1String("MSJDKRunWJView")) {
         QVERIFY(!d->findChild<QLineEdit *>(QStringLiteral("Text5(1)")));
     } else if (directory.isEmpty()) {
         QCOMPARE(text(d.get(), QStringLiteral("Text5(0)")), QString());
     } else {
         QCOMPARE(text(d.get(), QStringLiteral("Text5(0)")), path);
-        QCOMPARE(text(d.get(), QStringLiteral("Text5(1)")), makeDir(directory) + QLatin1Char('/'));
+        QCOMPARE(text(d.get(), QStringLiteral("Text5(1)")),
+                 m_fx.makeDir(directory) + QLatin1Char('/'));
     }
 }
 
@@ -476,7 +457,7 @@ void TestRunDialogs::controlsReachTheCommand()
     }
     CHILD_OR_FAIL(builder, QPushButton, d.get(), names.builder);
     builder->click();
-    QCOMPARE(::command(d.get()), m_kit + QLatin1Char('/') + command);
+    QCOMPARE(::command(d.get()), m_fx.kit + QLatin1Char('/') + command);
 }
 
 void TestRunDialogs::browseClassFile_data()
@@ -522,7 +503,7 @@ void TestRunDialogs::browseClassFile()
     const QString source = makeSource(QStringLiteral("src"), QStringLiteral("Hello.java"));
     QString picked;
     if (!file.isEmpty()) {
-        picked = m_root->filePath(file);
+        picked = m_fx.root->filePath(file);
         QVERIFY(writeBytes(picked, "\xca\xfe\xba\xbe"));
     }
     auto d = makeRunDialog(dialog, source);
@@ -603,7 +584,7 @@ void TestRunDialogs::browsePaths()
     QFETCH(QString, box);
     QFETCH(QString, pair);
     QFETCH(QString, flag);
-    const QString current = makeDir(QStringLiteral("my classes"));
+    const QString current = m_fx.makeDir(QStringLiteral("my classes"));
     QDir::setCurrent(current);
     auto d = makeRunDialog(dialog, makeSource(QStringLiteral("src"), QStringLiteral("Hello.java")));
     d->show();
@@ -693,11 +674,11 @@ void TestRunDialogs::consoleRun()
     CHILD_OR_FAIL(run, QPushButton, d.get(), namesOf(dialog).run);
     run->click();
 
-    const QString recorded = m_kit + QLatin1Char('/') + tool;
+    const QString recorded = m_fx.kit + QLatin1Char('/') + tool;
     QTRY_COMPARE_WITH_TIMEOUT(linesOf(recorded + QStringLiteral(".args")),
                               QStringList{QString::number(args.size())} + args, Long);
     QCOMPARE(QString::fromUtf8(readBytes(recorded + QStringLiteral(".pwd"))),
-             makeDir(directory) + QLatin1Char('\n'));
+             m_fx.makeDir(directory) + QLatin1Char('\n'));
     QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(QStringLiteral("Finished - temp1")), 1, Long);
     QVERIFY(ToolTaskId != before && desktop::processAlive(ToolTaskId));
     QVERIFY(d->isVisible());
@@ -712,7 +693,7 @@ void TestRunDialogs::windowedRunInCurrentDirectory()
 {
     testing::ModalGuard guard;
     const QString path = makeSource(QStringLiteral("classes; evil"), QStringLiteral("Hello.java"));
-    const QString current = makeDir(QStringLiteral("ide dir"));
+    const QString current = m_fx.makeDir(QStringLiteral("ide dir"));
     QDir::setCurrent(current);
     auto d = makeRunDialog(QStringLiteral("MSJDKRunWJView"), path);
     d->show();
@@ -726,13 +707,13 @@ void TestRunDialogs::windowedRunInCurrentDirectory()
     run->click();
 
     QVERIFY(ToolTaskId > 0);
-    const QString recorded = m_kit + QStringLiteral("/wjview");
+    const QString recorded = m_fx.kit + QStringLiteral("/wjview");
     QTRY_COMPARE_WITH_TIMEOUT(linesOf(recorded + QStringLiteral(".args")),
                               (QStringList{"3", "Hello", "one", "two three"}), Long);
     QCOMPARE(QString::fromUtf8(readBytes(recorded + QStringLiteral(".pwd"))),
              current + QLatin1Char('\n'));
-    QVERIFY(
-        !QFile::exists(makeDir(QStringLiteral("classes; evil")) + QStringLiteral("/temp1.bat")));
+    QVERIFY(!QFile::exists(m_fx.makeDir(QStringLiteral("classes; evil")) +
+                           QStringLiteral("/temp1.bat")));
     QCOMPARE(windowsTitled(QStringLiteral("temp1")) +
                  windowsTitled(QStringLiteral("Finished - temp1")),
              0);
@@ -784,13 +765,13 @@ void TestRunDialogs::noDirectoryToRunIn()
     QVERIFY(d->isVisible());
     QVERIFY(run->isEnabled());
     for (const QString &dir : {QStringLiteral("earlier"), QStringLiteral("src")})
-        QVERIFY(!QFile::exists(makeDir(dir) + QStringLiteral("/temp1.bat")));
-    QVERIFY(!QFile::exists(m_root->filePath(QStringLiteral("temp1.bat"))));
+        QVERIFY(!QFile::exists(m_fx.makeDir(dir) + QStringLiteral("/temp1.bat")));
+    QVERIFY(!QFile::exists(m_fx.root->filePath(QStringLiteral("temp1.bat"))));
     QCOMPARE(windowsTitled(QStringLiteral("temp1")) +
                  windowsTitled(QStringLiteral("Finished - temp1")),
              0);
-    QVERIFY(linesOf(m_kit + QStringLiteral("/java.runs")).isEmpty());
-    QVERIFY(linesOf(m_kit + QStringLiteral("/jview.runs")).isEmpty());
+    QVERIFY(linesOf(m_fx.kit + QStringLiteral("/java.runs")).isEmpty());
+    QVERIFY(linesOf(m_fx.kit + QStringLiteral("/jview.runs")).isEmpty());
 }
 
 void TestRunDialogs::missingInterpreter_data()
@@ -811,10 +792,10 @@ void TestRunDialogs::missingInterpreter()
     QFETCH(QString, kit);
     testing::ModalGuard guard;
     if (kit == QLatin1String("empty kit"))
-        makeDir(kit);
-    kitSettings().MSDKPath = m_root->filePath(kit) + QLatin1Char('/');
+        m_fx.makeDir(kit);
+    kitSettings().MSDKPath = m_fx.root->filePath(kit) + QLatin1Char('/');
     kitSettings().JSDKPath = kitSettings().MSDKPath;
-    const QString dir = makeDir(QStringLiteral("src"));
+    const QString dir = m_fx.makeDir(QStringLiteral("src"));
     auto d = makeRunDialog(dialog, makeSource(QStringLiteral("src"), QStringLiteral("Hello.java")));
     d->show();
     QVERIFY(QTest::qWaitForWindowExposed(d.get()));
@@ -863,8 +844,8 @@ void TestRunDialogs::runRebuildsFromTypedFields()
     CHILD_OR_FAIL(run, QPushButton, d.get(), namesOf(dialog).run);
     run->click();
     const QString recorded =
-        m_kit + (dialog == QLatin1String("JDKrun") ? QStringLiteral("/java.args")
-                                                   : QStringLiteral("/jview.args"));
+        m_fx.kit + (dialog == QLatin1String("JDKrun") ? QStringLiteral("/java.args")
+                                                      : QStringLiteral("/jview.args"));
     QTRY_COMPARE_WITH_TIMEOUT(linesOf(recorded), QStringList{QString::number(args.size())} + args,
                               Long);
     QVERIFY(guard.reports.isEmpty());
@@ -883,7 +864,7 @@ void TestRunDialogs::runPressedRepeatedly()
     constexpr int Runs = 10;
     for (int i = 0; i < Runs; ++i)
         QTest::mouseClick(run, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(linesOf(m_kit + QStringLiteral("/java.runs")).size(), Runs, Long);
+    QTRY_COMPARE_WITH_TIMEOUT(linesOf(m_fx.kit + QStringLiteral("/java.runs")).size(), Runs, Long);
     QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(QStringLiteral("Finished - temp1")), Runs, Long);
     QVERIFY(d->isVisible());
     QVERIFY(run->isEnabled());
@@ -895,7 +876,7 @@ void TestRunDialogs::runPressedRepeatedly()
 void TestRunDialogs::classThatNeverEnds()
 {
     testing::ModalGuard guard;
-    QVERIFY(writeScript(m_kit + QStringLiteral("/java"),
+    QVERIFY(writeScript(m_fx.kit + QStringLiteral("/java"),
                         RecordingTool + "while :; do sleep 1; done\n"));
     auto d = makeRunDialog(QStringLiteral("JDKrun"),
                            makeSource(QStringLiteral("src"), QStringLiteral("Hello.java")));
@@ -904,14 +885,14 @@ void TestRunDialogs::classThatNeverEnds()
     CHILD_OR_FAIL(run, QPushButton, d.get(), QStringLiteral("Command3"));
     run->click();
     const qint64 console = ToolTaskId;
-    QTRY_COMPARE_WITH_TIMEOUT(linesOf(m_kit + QStringLiteral("/java.runs")).size(), 1, Long);
+    QTRY_COMPARE_WITH_TIMEOUT(linesOf(m_fx.kit + QStringLiteral("/java.runs")).size(), 1, Long);
     QVERIFY(run->isEnabled());
     CHILD_OR_FAIL(verbose, QCheckBox, d.get(), QStringLiteral("Check1(1)"));
     verbose->click();
     QVERIFY(command(d.get()).contains(QStringLiteral(" -verbose ")));
     run->click();
-    QTRY_COMPARE_WITH_TIMEOUT(linesOf(m_kit + QStringLiteral("/java.runs")).size(), 2, Long);
-    QCOMPARE(linesOf(m_kit + QStringLiteral("/java.args")),
+    QTRY_COMPARE_WITH_TIMEOUT(linesOf(m_fx.kit + QStringLiteral("/java.runs")).size(), 2, Long);
+    QCOMPARE(linesOf(m_fx.kit + QStringLiteral("/java.args")),
              (QStringList{"2", "-verbose", "Hello"}));
     QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(QStringLiteral("temp1")), 2, Long);
     QVERIFY(desktop::processAlive(console));
@@ -937,7 +918,7 @@ void TestRunDialogs::realJdk()
     if (javac.isEmpty())
         QSKIP("no JDK on PATH");
     resetKit(); // the JDK on PATH
-    const QString dir = makeDir(directory);
+    const QString dir = m_fx.makeDir(directory);
     const QString source = dir + QStringLiteral("/Hello.java");
     QVERIFY(writeBytes(source,
                        "public class Hello {\n"

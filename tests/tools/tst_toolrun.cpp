@@ -27,6 +27,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 #include <csignal>
 
@@ -90,16 +91,14 @@ private slots:
     void largeOutput();
     void realJavac_data();
     void realJavac();
+    void exitStatus_data();
+    void exitStatus();
     void killClosesOnlyTheJvcBatchWindow();
     void consolePaste_data();
     void consolePaste();
 
 private:
-    std::unique_ptr<AppDir> m_app;
-    std::unique_ptr<QTemporaryDir> m_root;
-    QString m_kit;
-
-    QString makeDir(const QString &relative);
+    ToolFixture m_fx;
 };
 
 void TestToolRun::initTestCase()
@@ -111,32 +110,16 @@ void TestToolRun::initTestCase()
 
 void TestToolRun::init()
 {
-    resetKit();
-    m_app = std::make_unique<AppDir>();
-    QVERIFY(m_app->isValid());
-    m_root = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_root->isValid());
-    m_kit = makeDir(QStringLiteral("kit"));
-    QVERIFY(writeScript(m_kit + QStringLiteral("/javac"), RecordingTool));
-    QVERIFY(writeScript(m_kit + QStringLiteral("/jvc"), RecordingTool));
-    kitSettings().JSDKPath = m_kit + QLatin1Char('/');
-    kitSettings().MSDKPath = m_kit + QLatin1Char('/');
+    QVERIFY(m_fx.setUp());
+    QVERIFY(writeScript(m_fx.kit + QStringLiteral("/javac"), RecordingTool));
+    QVERIFY(writeScript(m_fx.kit + QStringLiteral("/jvc"), RecordingTool));
+    kitSettings().JSDKPath = m_fx.kit + QLatin1Char('/');
+    kitSettings().MSDKPath = m_fx.kit + QLatin1Char('/');
 }
 
 void TestToolRun::cleanup()
 {
-    closeConsoles();
-    delete DaView::instance();
-    m_root.reset();
-    m_app.reset();
-    resetKit();
-}
-
-QString TestToolRun::makeDir(const QString &relative)
-{
-    const QString path = m_root->filePath(relative);
-    QDir().mkpath(path);
-    return path;
+    m_fx.tearDown();
 }
 
 void TestToolRun::standInCompile_data()
@@ -195,42 +178,46 @@ void TestToolRun::standInCompile()
     testing::WindowManager wm;
     if (windowManager)
         QVERIFY(wm.start());
-    const QString dir = makeDir(subdir);
+    const QString dir = m_fx.makeDir(subdir);
     QVERIFY(writeBytes(dir + QLatin1Char('/') + source, "class Hello {}\n"));
 
     auto dlg = makeDialog(dialog, dir + QLatin1Char('/') + source);
     QCOMPARE(field(dlg.get(), "Text1(0)"), source);
     QCOMPARE(field(dlg.get(), "Text4"), dir + QLatin1Char('/'));
-    const QString tool = m_kit + (dialog == QLatin1String("JVComp") ? QStringLiteral("/jvc")
-                                                                    : QStringLiteral("/javac"));
+    const QString tool = m_fx.kit + (dialog == QLatin1String("JVComp") ? QStringLiteral("/jvc")
+                                                                       : QStringLiteral("/javac"));
     QCOMPARE(field(dlg.get(), "Text2"), shellQuote(tool) + QLatin1Char(' ') +
                                             switches.join(QLatin1Char(' ')) + QLatin1Char(' ') +
                                             shellQuote(source) + QStringLiteral(" >") +
-                                            shellQuote(m_app->outputFile()));
+                                            shellQuote(m_fx.app->outputFile()));
 
     QCOMPARE(compileModally(dlg.get()), int(QDialog::Accepted));
     QVERIFY(!dlg->isVisible());
 
     const QStringList args =
         QStringList{QString::number(switches.size() + 1)} + switches + QStringList{argument};
-    QCOMPARE(QString::fromUtf8(readBytes(m_kit + QStringLiteral("/args"))),
+    QCOMPARE(QString::fromUtf8(readBytes(m_fx.kit + QStringLiteral("/args"))),
              args.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    QCOMPARE(QString::fromUtf8(readBytes(m_kit + QStringLiteral("/pwd"))), dir + QLatin1Char('\n'));
-    QCOMPARE(readBytes(m_app->outputFile()), QByteArray("stand-in output\nstand-in error\n"));
+    QCOMPARE(QString::fromUtf8(readBytes(m_fx.kit + QStringLiteral("/pwd"))),
+             dir + QLatin1Char('\n'));
+    QCOMPARE(readBytes(m_fx.app->outputFile()), QByteArray("stand-in output\nstand-in error\n"));
     QVERIFY(DaView::instance() && DaView::instance()->isVisible());
-    QCOMPARE(resultsText(), QStringLiteral("stand-in output\nstand-in error\n"));
+    QCOMPARE(resultsOutput(), QStringLiteral("stand-in output\nstand-in error\n"));
+    QVERIFY2(resultsOutcome().startsWith(QStringLiteral("— exit status 0 after ")),
+             qPrintable(resultsOutcome()));
+    QCOMPARE(resultsVerdict(), QStringLiteral("Succeeded"));
     QVERIFY(ToolTaskId > 0);
     QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(QStringLiteral("Finished - temp1")), 0, Long);
     QTRY_VERIFY_WITH_TIMEOUT(!desktop::processAlive(ToolTaskId), Long);
     QVERIFY(!QFile::exists(dir + QStringLiteral("/pwned")));
-    QVERIFY(!QFile::exists(m_root->filePath(QStringLiteral("pwned"))));
+    QVERIFY(!QFile::exists(m_fx.root->filePath(QStringLiteral("pwned"))));
 }
 
 // A console left open by an earlier run (the run dialogs never close theirs)
 // is titled "Finished - temp1" too: it neither ends the wait nor is closed.
 void TestToolRun::earlierCompletionWindowIsNotOurs()
 {
-    const QString first = makeDir(QStringLiteral("first"));
+    const QString first = m_fx.makeDir(QStringLiteral("first"));
     const RunResult earlier =
         RunToolNoWait(QStringLiteral("echo earlier"), first + QLatin1Char('/'));
     QCOMPARE(int(earlier.outcome), int(RunOutcome::Finished));
@@ -243,11 +230,11 @@ void TestToolRun::earlierCompletionWindowIsNotOurs()
     QVERIFY2(!consoleLine.split('\0').contains("-iconic"), consoleLine.constData());
 
     // This tool takes a moment: a wait that ended at once would show no output.
-    QVERIFY(writeScript(m_kit + QStringLiteral("/javac"), "sleep 1\necho late output\n"));
-    const QString dir = makeDir(QStringLiteral("second"));
+    QVERIFY(writeScript(m_fx.kit + QStringLiteral("/javac"), "sleep 1\necho late output\n"));
+    const QString dir = m_fx.makeDir(QStringLiteral("second"));
     auto dlg = makeDialog(QStringLiteral("JJVComp"), dir + QStringLiteral("/Hello.java"));
     QCOMPARE(compileModally(dlg.get()), int(QDialog::Accepted));
-    QCOMPARE(resultsText(), QStringLiteral("late output\n"));
+    QCOMPARE(resultsOutput(), QStringLiteral("late output\n"));
     QVERIFY(ToolTaskId != earlierConsole);
     QTRY_VERIFY_WITH_TIMEOUT(!desktop::processAlive(ToolTaskId), Long);
     QVERIFY(desktop::processAlive(earlierConsole));
@@ -255,13 +242,13 @@ void TestToolRun::earlierCompletionWindowIsNotOurs()
 }
 
 // Cancel/Exit during the wait closes the dialog and the console, ends the
-// tool, and shows no results; while the run waits, the run buttons are off
-// and the progress bar moves.
+// tool, and the results window says the run was cancelled; while the run
+// waits, the run buttons are off and the progress bar moves.
 void TestToolRun::cancelLeavesEndlessTool()
 {
-    QVERIFY(writeScript(m_kit + QStringLiteral("/javac"),
+    QVERIFY(writeScript(m_fx.kit + QStringLiteral("/javac"),
                         "echo $$ > \"$(dirname \"$0\")/pid\"\nexec sleep 100000\n"));
-    const QString dir = makeDir(QStringLiteral("src"));
+    const QString dir = m_fx.makeDir(QStringLiteral("src"));
     auto dlg = makeDialog(QStringLiteral("JJVComp"), dir + QStringLiteral("/Hello.java"));
     QDialog *d = dlg.get();
     CHILD_OR_FAIL(bar, QProgressBar, d, QStringLiteral("ProgressBar1"));
@@ -269,7 +256,7 @@ void TestToolRun::cancelLeavesEndlessTool()
     CHILD_OR_FAIL(paste, QPushButton, d, QStringLiteral("Command6"));
     CHILD_OR_FAIL(cancel, QPushButton, d, QStringLiteral("Command1"));
 
-    const QString pidFile = m_kit + QStringLiteral("/pid");
+    const QString pidFile = m_fx.kit + QStringLiteral("/pid");
     bool compileEnabled = true, pasteEnabled = true;
     int maximum = 0;
     QTimer watcher;
@@ -289,7 +276,10 @@ void TestToolRun::cancelLeavesEndlessTool()
     QVERIFY(!compileEnabled);
     QVERIFY(!pasteEnabled);
     QCOMPARE(maximum, 500);
-    QVERIFY(!DaView::instance());
+    QVERIFY(DaView::instance() && DaView::instance()->isVisible());
+    QVERIFY2(resultsOutcome().startsWith(QStringLiteral("— cancelled after ")),
+             qPrintable(resultsText()));
+    QCOMPARE(resultsVerdict(), QStringLiteral("Cancelled"));
     const qint64 toolPid = readBytes(pidFile).trimmed().toLongLong();
     QVERIFY(toolPid > 0);
     QTRY_VERIFY_WITH_TIMEOUT(!desktop::processAlive(toolPid), Long);
@@ -301,15 +291,15 @@ void TestToolRun::cancelLeavesEndlessTool()
 // and the results window shows what the tool wrote so far, then the note.
 void TestToolRun::consoleClosedEarly()
 {
-    QVERIFY(writeScript(m_kit + QStringLiteral("/javac"), "echo partial output\n"
-                                                          "echo partial error >&2\n"
-                                                          "echo $$ > \"$(dirname \"$0\")/pid\"\n"
-                                                          "exec sleep 100000\n"));
-    const QString dir = makeDir(QStringLiteral("src"));
+    QVERIFY(writeScript(m_fx.kit + QStringLiteral("/javac"), "echo partial output\n"
+                                                             "echo partial error >&2\n"
+                                                             "echo $$ > \"$(dirname \"$0\")/pid\"\n"
+                                                             "exec sleep 100000\n"));
+    const QString dir = m_fx.makeDir(QStringLiteral("src"));
     auto dlg = makeDialog(QStringLiteral("JJVComp"), dir + QStringLiteral("/Hello.java"));
     QDialog *d = dlg.get();
 
-    const QString pidFile = m_kit + QStringLiteral("/pid");
+    const QString pidFile = m_fx.kit + QStringLiteral("/pid");
     QTimer closer;
     closer.setInterval(20);
     connect(&closer, &QTimer::timeout, d, [&] {
@@ -334,8 +324,10 @@ void TestToolRun::consoleClosedEarly()
     QCOMPARE(result, int(QDialog::Accepted));
     QVERIFY(DaView::instance() && DaView::instance()->isVisible());
     const QString shown = resultsText();
-    QVERIFY2(shown.startsWith(QStringLiteral("partial output\npartial error\n\n")),
+    QVERIFY2(shown.startsWith(QStringLiteral("partial output\npartial error\n— no exit status: "
+                                             "the console was closed after ")),
              qPrintable(shown));
+    QCOMPARE(resultsVerdict(), QStringLiteral("Console closed"));
     QVERIFY2(shown.endsWith(QStringLiteral("The console window of the tool closed before the "
                                            "tool had finished; its output may be incomplete.")),
              qPrintable(shown));
@@ -361,7 +353,7 @@ void TestToolRun::runThatCannotStart()
 {
     QFETCH(QString, title);
     QFETCH(QString, message);
-    const QString file = m_root->filePath(QStringLiteral("plain-file"));
+    const QString file = m_fx.root->filePath(QStringLiteral("plain-file"));
     QVERIFY(writeBytes(file, "x"));
     title.replace(QStringLiteral("FILE"), file);
 
@@ -370,17 +362,17 @@ void TestToolRun::runThatCannotStart()
     QVERIFY(DaView::instance() && DaView::instance()->isVisible());
     QVERIFY2(resultsText().contains(message), qPrintable(resultsText()));
     QCOMPARE(windowsTitled(QStringLiteral("temp1")), 0);
-    QVERIFY(!QFile::exists(m_kit + QStringLiteral("/args")));
+    QVERIFY(!QFile::exists(m_fx.kit + QStringLiteral("/args")));
     QCOMPARE(readBytes(file), QByteArray("x"));
 }
 
 void TestToolRun::missingXterm()
 {
-    const QString dir = makeDir(QStringLiteral("src"));
+    const QString dir = m_fx.makeDir(QStringLiteral("src"));
     auto dlg = makeDialog(QStringLiteral("JJVComp"), dir + QStringLiteral("/Hello.java"));
     int result = -1;
     {
-        const testing::ScopedPath noXterm(m_root->filePath(QStringLiteral("empty")),
+        const testing::ScopedPath noXterm(m_fx.root->filePath(QStringLiteral("empty")),
                                           testing::ScopedPath::Replace);
         result = compileModally(dlg.get());
     }
@@ -393,14 +385,15 @@ void TestToolRun::missingXterm()
 void TestToolRun::largeOutput()
 {
     // 10 MiB in lines of 64 bytes.
-    QVERIFY(writeScript(m_kit + QStringLiteral("/javac"),
+    QVERIFY(writeScript(m_fx.kit + QStringLiteral("/javac"),
                         "yes 'a compiler message line that fills sixty-three bytes......' "
                         "| head -c 10485760\n"));
-    const QString dir = makeDir(QStringLiteral("src"));
+    const QString dir = m_fx.makeDir(QStringLiteral("src"));
     auto dlg = makeDialog(QStringLiteral("JJVComp"), dir + QStringLiteral("/Hello.java"));
     QCOMPARE(compileModally(dlg.get()), int(QDialog::Accepted));
-    QCOMPARE(QFileInfo(m_app->outputFile()).size(), qint64(10485760));
-    QCOMPARE(resultsText().size(), 10485760);
+    QCOMPARE(QFileInfo(m_fx.app->outputFile()).size(), qint64(10485760));
+    // The last line is cut short: the outcome line starts a line of its own.
+    QCOMPARE(resultsOutput(), QString::fromUtf8(readBytes(m_fx.app->outputFile())) + u'\n');
 }
 
 void TestToolRun::realJavac_data()
@@ -408,14 +401,18 @@ void TestToolRun::realJavac_data()
     QTest::addColumn<QByteArray>("source");
     QTest::addColumn<bool>("compiles");
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<int>("errorLine"); // 0 for none
     QTest::newRow("compiles") << QByteArray("public class Hello {\n"
                                             "    public static void main(String[] args) {\n"
                                             "        System.out.println(\"Hello\");\n"
                                             "    }\n"
                                             "}\n")
-                              << true << "[parsing started";
+                              << true << "[parsing started"
+                              << "Succeeded" << 0;
     QTest::newRow("syntax error") << QByteArray("public class Hello {\n    int x = ;\n}\n") << false
-                                  << "error:";
+                                  << "error:"
+                                  << "Failed (exit status 1)" << 2;
 }
 
 void TestToolRun::realJavac()
@@ -423,18 +420,88 @@ void TestToolRun::realJavac()
     QFETCH(QByteArray, source);
     QFETCH(bool, compiles);
     QFETCH(QString, expected);
+    QFETCH(QString, verdict);
+    QFETCH(int, errorLine);
     const QString javac =
         QFileInfo(desktop::findProgram(QStringLiteral("javac"))).canonicalFilePath();
     QVERIFY(!javac.isEmpty());
     kitSettings().JSDKPath = QFileInfo(javac).absolutePath() + QLatin1Char('/');
 
-    const QString dir = makeDir(QStringLiteral("java src"));
+    const QString dir = m_fx.makeDir(QStringLiteral("java src"));
     QVERIFY(writeBytes(dir + QStringLiteral("/Hello.java"), source));
     auto dlg = makeDialog(QStringLiteral("JJVComp"), dir + QStringLiteral("/Hello.java"));
     QCOMPARE(compileModally(dlg.get()), int(QDialog::Accepted));
     QCOMPARE(QFile::exists(dir + QStringLiteral("/Hello.class")), compiles);
     QVERIFY2(resultsText().contains(expected), qPrintable(resultsText().left(2000)));
+    QCOMPARE(resultsVerdict(), verdict);
+    // javac's error names the source by its name only: it is a link to the
+    // file in the directory javac ran in, and the window opens on it.
+    auto *text = DaView::instance()->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
+    QVERIFY(text);
+    const std::optional<Diagnostic> first =
+        DaView::instance()->linkAt(text->textCursor().blockNumber());
+    if (errorLine == 0) {
+        QVERIFY(!first);
+    } else {
+        QVERIFY2(first, qPrintable(resultsText()));
+        QCOMPARE(first->file, dir + QStringLiteral("/Hello.java"));
+        QCOMPARE(first->line, errorLine);
+        QVERIFY(first->column > 0);
+    }
     QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(QStringLiteral("Finished - temp1")), 0, Long);
+}
+
+void TestToolRun::exitStatus_data()
+{
+    QTest::addColumn<QByteArray>("tool"); // empty: there is no such tool
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QString>("outcome");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("success") << QByteArray("echo fine\n") << QByteArray("fine\n")
+                             << "— exit status 0 after "
+                             << "Succeeded";
+    QTest::newRow("failure") << QByteArray("echo broken >&2\nexit 1\n") << QByteArray("broken\n")
+                             << "— exit status 1 after "
+                             << "Failed (exit status 1)";
+    QTest::newRow("missing tool") << QByteArray() << QByteArray() << "— exit status 127 after "
+                                  << "Failed (exit status 127)";
+    QTest::newRow("killed by a signal")
+        << QByteArray("echo dying\nkill -KILL $$\n") << QByteArray("dying\n")
+        << "— ended by signal 9 (SIGKILL) after "
+        << "Failed (signal 9)";
+}
+
+// The status of the tool's own command reaches the results window; the
+// output file holds only what the tool wrote.
+void TestToolRun::exitStatus()
+{
+    QFETCH(QByteArray, tool);
+    QFETCH(QByteArray, output);
+    QFETCH(QString, outcome);
+    QFETCH(QString, verdict);
+    const QString javac = m_fx.kit + QStringLiteral("/javac");
+    if (tool.isEmpty())
+        QVERIFY(QFile::remove(javac));
+    else
+        QVERIFY(writeScript(javac, tool));
+    const QString dir = m_fx.makeDir(QStringLiteral("src"));
+    auto dlg = makeDialog(QStringLiteral("JJVComp"), dir + QStringLiteral("/Hello.java"));
+    QCOMPARE(compileModally(dlg.get()), int(QDialog::Accepted));
+
+    QVERIFY2(resultsOutcome().startsWith(outcome), qPrintable(resultsText()));
+    QVERIFY2(resultsOutcome().endsWith(QStringLiteral(" s")) ||
+                 resultsOutcome().endsWith(QStringLiteral("(command not found)")),
+             qPrintable(resultsOutcome()));
+    QCOMPARE(resultsVerdict(), verdict);
+    if (tool.isEmpty()) {
+        // The shell's own message is the output.
+        QVERIFY2(resultsOutput().contains(QStringLiteral("not found")), qPrintable(resultsText()));
+    } else {
+        // After a signal the shell adds its own word ("Killed") to the output.
+        const QByteArray written = readBytes(m_fx.app->outputFile());
+        QVERIFY2(written.startsWith(output), written.constData());
+        QCOMPARE(resultsOutput(), QString::fromUtf8(written));
+    }
 }
 
 void TestToolRun::killClosesOnlyTheJvcBatchWindow()
@@ -478,7 +545,7 @@ void TestToolRun::consolePaste()
     QFETCH(QString, dialog);
     QFETCH(QStringList, switches);
     const testing::ScopedEnv shell("SHELL", "/bin/sh");
-    const QString dir = makeDir(QStringLiteral("src"));
+    const QString dir = m_fx.makeDir(QStringLiteral("src"));
     QVERIFY(writeBytes(dir + QStringLiteral("/Hello.java"), "class Hello {}\n"));
     auto dlg = makeDialog(dialog, dir + QStringLiteral("/Hello.java"));
     QDialog *d = dlg.get();
@@ -509,10 +576,11 @@ void TestToolRun::consolePaste()
     QCOMPARE(box, dialog == QLatin1String("JJVComp") ? QStringLiteral("15") : QString());
     const QStringList args = QStringList{QString::number(switches.size() + 1)} + switches +
                              QStringList{QStringLiteral("Hello.java")};
-    QCOMPARE(QString::fromUtf8(readBytes(m_kit + QStringLiteral("/args"))),
+    QCOMPARE(QString::fromUtf8(readBytes(m_fx.kit + QStringLiteral("/args"))),
              args.join(QLatin1Char('\n')) + QLatin1Char('\n'));
-    QCOMPARE(QString::fromUtf8(readBytes(m_kit + QStringLiteral("/pwd"))), dir + QLatin1Char('\n'));
-    QCOMPARE(readBytes(m_app->outputFile()), QByteArray("stand-in output\n"));
+    QCOMPARE(QString::fromUtf8(readBytes(m_fx.kit + QStringLiteral("/pwd"))),
+             dir + QLatin1Char('\n'));
+    QCOMPARE(readBytes(m_fx.app->outputFile()), QByteArray("stand-in output\n"));
     QCOMPARE(progress->value(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(QStringLiteral("MS-DOS Prompt")), 0, Long);
     QVERIFY(!DaView::instance());

@@ -9,6 +9,7 @@
 #include "tools/core/environmentrules.h"
 #include "tools/core/kitsettings.h"
 #include "tools/core/progress.h"
+#include "tools/core/runstatus.h"
 #include "tools/core/shellquote.h"
 #include "tools/core/toolfiles.h"
 
@@ -32,6 +33,10 @@ class TestToolsCore : public QObject
     Q_OBJECT
 
 private slots:
+    void exitStatusFile_data();
+    void exitStatusFile();
+    void outcomeTexts_data();
+    void outcomeTexts();
     void kitSettingsReadKeepsValuesForEmptyStore();
     void kitSettingsSaveOrderAndRoundTrip();
     void shellQuoting_data();
@@ -714,6 +719,94 @@ void TestToolsCore::kitSettingsSaveOrderAndRoundTrip()
                            "[MSDKSel]",  "[Browser]",  "[JSDKClsPath]"};
     for (int i = 0; i + 1 < 6; ++i)
         QVERIFY2(text.indexOf(order[i]) < text.indexOf(order[i + 1]), order[i]);
+}
+
+void TestToolsCore::exitStatusFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("status"); // -1: no status
+    QTest::newRow("zero") << QByteArray("0\n") << 0;
+    QTest::newRow("failure") << QByteArray("1\n") << 1;
+    QTest::newRow("signal") << QByteArray("137\n") << 137;
+    QTest::newRow("highest") << QByteArray("255\n") << 255;
+    QTest::newRow("without line end") << QByteArray("2") << 2;
+    QTest::newRow("empty") << QByteArray() << -1;
+    QTest::newRow("only a line end") << QByteArray("\n") << -1;
+    QTest::newRow("out of range") << QByteArray("256\n") << -1;
+    QTest::newRow("negative") << QByteArray("-1\n") << -1;
+    QTest::newRow("two lines") << QByteArray("0\n1\n") << -1;
+    QTest::newRow("blank before") << QByteArray(" 0\n") << -1;
+    QTest::newRow("text") << QByteArray("ok\n") << -1;
+    QTest::newRow("long") << QByteArray(4096, '0') << -1;
+}
+
+// Only what the batch writes passes for a status: a damaged file must not
+// turn a failed run into a success.
+void TestToolsCore::exitStatusFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(int, status);
+    const std::optional<int> read = parseExitStatus(content);
+    QCOMPARE(read.value_or(-1), status);
+    QCOMPARE(statusFileOf(QStringLiteral("/ide/Temp")), QStringLiteral("/ide/Temp.status"));
+}
+
+void TestToolsCore::outcomeTexts_data()
+{
+    using Kind = ToolOutcome::Kind;
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("verdict");
+    QTest::addColumn<bool>("succeeded");
+    QTest::newRow("success") << int(Kind::Exited) << 0 << qint64(1400)
+                             << "— exit status 0 after 1.4 s"
+                             << "Succeeded" << true;
+    QTest::newRow("failure, rounded")
+        << int(Kind::Exited) << 1 << qint64(1449) << "— exit status 1 after 1.4 s"
+        << "Failed (exit status 1)" << false;
+    QTest::newRow("not executable") << int(Kind::Exited) << 126 << qint64(50)
+                                    << "— exit status 126 after 0.1 s (command not executable)"
+                                    << "Failed (exit status 126)" << false;
+    QTest::newRow("not found") << int(Kind::Exited) << 127 << qint64(0)
+                               << "— exit status 127 after 0.0 s (command not found)"
+                               << "Failed (exit status 127)" << false;
+    QTest::newRow("status 128 is no signal")
+        << int(Kind::Exited) << 128 << qint64(0) << "— exit status 128 after 0.0 s"
+        << "Failed (exit status 128)" << false;
+    QTest::newRow("SIGTERM") << int(Kind::Exited) << 143 << qint64(2000)
+                             << "— ended by signal 15 (SIGTERM) after 2.0 s"
+                             << "Failed (signal 15)" << false;
+    QTest::newRow("unnamed signal")
+        << int(Kind::Exited) << 128 + 40 << qint64(2000) << "— ended by signal 40 after 2.0 s"
+        << "Failed (signal 40)" << false;
+    QTest::newRow("beyond the signals")
+        << int(Kind::Exited) << 200 << qint64(100) << "— exit status 200 after 0.1 s"
+        << "Failed (exit status 200)" << false;
+    QTest::newRow("minutes stay seconds")
+        << int(Kind::Cancelled) << 0 << qint64(125000) << "— cancelled after 125.0 s"
+        << "Cancelled" << false;
+    QTest::newRow("console closed") << int(Kind::ConsoleClosed) << 0 << qint64(300)
+                                    << "— no exit status: the console was closed after 0.3 s"
+                                    << "Console closed" << false;
+    QTest::newRow("no status") << int(Kind::NoStatus) << 0 << qint64(300)
+                               << "— no exit status was recorded after 0.3 s"
+                               << "No exit status" << false;
+}
+
+void TestToolsCore::outcomeTexts()
+{
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    QFETCH(qint64, ms);
+    QFETCH(QString, line);
+    QFETCH(QString, verdict);
+    QFETCH(bool, succeeded);
+    const ToolOutcome outcome{ToolOutcome::Kind(kind), status, ms};
+    QCOMPARE(outcomeLine(outcome), line);
+    QCOMPARE(outcomeVerdict(outcome), verdict);
+    QCOMPARE(outcome.succeeded(), succeeded);
 }
 
 QTEST_GUILESS_MAIN(TestToolsCore)

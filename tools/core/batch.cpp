@@ -70,9 +70,17 @@ QByteArray batchFileContent(const BatchRequest &request)
     const QString script =
         QStringLiteral("#!/bin/sh\n"
                        "# Written by mulvane for Corvane: runs one tool command in its working\n"
-                       "# directory, then marks the console as finished and keeps it open.\n"
+                       "# directory, writes the command's exit status into the file named by the\n"
+                       "# first argument, if any, then marks the console as finished and keeps\n"
+                       "# it open.\n"
                        "if %1; then\n"
                        "    %2\n"
+                       "    status=$?\n"
+                       "else\n"
+                       "    status=$?\n"
+                       "fi\n"
+                       "if [ -n \"${1-}\" ]; then\n"
+                       "    printf '%s\\n' \"$status\" >\"$1\"\n"
                        "fi\n"
                        "%3\n"
                        "while :; do sleep 3600; done\n")

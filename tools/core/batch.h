@@ -54,9 +54,11 @@ bool parseBatchRequest(const QString &text, BatchRequest *request, QString *erro
 
 // The POSIX sh script of a request: it changes to the working directory,
 // runs the command through sh with " 2>&1" appended (so that a tool's
-// messages on standard error land where its standard output goes), then
-// sets its terminal's title to the completion title and stays until its
-// window is closed.
+// messages on standard error land where its standard output goes), writes
+// the exit status of that command (a failed cd counts as the command's
+// failure) into the file named by the script's first argument when it is
+// given one, then sets its terminal's title to the completion title and
+// stays until its window is closed.
 QByteArray batchFileContent(const BatchRequest &request);
 
 } // namespace corvane
