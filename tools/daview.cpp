@@ -102,6 +102,13 @@ DaView::DaView()
     resize(446, 268);
 }
 
+DaView::~DaView()
+{
+    // The text box outlives this part of the window and repaints on its way
+    // out: it must no longer call back.
+    disconnect(m_text, nullptr, this, nullptr);
+}
+
 DaView *DaView::instance()
 {
     return g_view.data();

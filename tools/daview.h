@@ -31,6 +31,8 @@ public:
     // Opens a file at a line (1-based) and column (1-based, 0 for none).
     using DiagnosticOpener = std::function<void(const QString &file, int line, int column)>;
 
+    ~DaView() override;
+
     // The open results window, or nullptr.
     static DaView *instance();
 
