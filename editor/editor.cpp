@@ -123,6 +123,17 @@ frmNotePad *Editor::LoadIntoNewWindow(const QString &path, QString *why)
     return w;
 }
 
+bool Editor::acceptRequestedFile(const QString &path)
+{
+    // No message box here: the request comes from the command line, the
+    // clipboard, the project window or the results window, and the status
+    // bar says why.
+    const OpenCheck check = checkFileToOpen(path);
+    if (check.refusal != OpenRefusal::None)
+        showStatus(openRefusalText(path, check));
+    return check.refusal == OpenRefusal::None;
+}
+
 bool Editor::acceptFileToOpen(const QString &path)
 {
     const OpenCheck check = checkFileToOpen(path);
@@ -173,13 +184,8 @@ void Editor::OpenRequestedFile(bool showMainFirst)
     if (showMainFirst)
         m_host.showMainWindow();
     const QString path = OpenRequestPath;
-    // No message box here: the request comes from the command line, the
-    // clipboard or the project window, and the status bar says why.
-    const OpenCheck check = checkFileToOpen(path);
-    if (check.refusal != OpenRefusal::None) {
-        showStatus(openRefusalText(path, check));
+    if (!acceptRequestedFile(path))
         return;
-    }
     QString why;
     if (!LoadIntoNewWindow(path, &why))
         showStatus(why);
@@ -331,11 +337,8 @@ frmNotePad *Editor::showFileAt(const QString &path, int line, int column)
 {
     frmNotePad *w = windowOfFile(path);
     if (!w) {
-        const OpenCheck check = checkFileToOpen(path);
-        if (check.refusal != OpenRefusal::None) {
-            showStatus(openRefusalText(path, check));
+        if (!acceptRequestedFile(path))
             return nullptr;
-        }
         QString why;
         w = LoadIntoNewWindow(path, &why);
         if (!w) {

@@ -148,6 +148,9 @@ private:
     void afterOpen(const QString &path);
     // The open commands' check; a file too large is refused with a message.
     bool acceptFileToOpen(const QString &path);
+    // The same check for files opened on request, without a dialog: any
+    // refusal is said in the status bar.
+    bool acceptRequestedFile(const QString &path);
     void showStatus(const QString &text);
     // Gives the keyboard back to the Find window while it is open.
     void returnFocusToFind();

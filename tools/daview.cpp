@@ -160,8 +160,9 @@ DaView *DaView::showRunResults(const QString &workDir, const ToolOutcome &outcom
     view->setOutcome(outcome);
     view->m_workDir = workDir;
     view->m_note = note;
-    // The output of an earlier run must not stand above this run's verdict.
-    view->showText(QString());
+    // With a run to report, the reload replaces the text even when the
+    // output file is missing: an earlier run's output never stands above
+    // this run's verdict.
     view->m_reload->click();
     view->present();
     return view;

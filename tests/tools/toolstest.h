@@ -7,6 +7,7 @@
 
 #include "testhelpers.h"
 
+#include <QByteArray>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -21,6 +22,19 @@ namespace toolstest {
 using testing::readBytes;
 using testing::writeBytes;
 using testing::writeScript;
+
+// How long a test waits on a console or a process before it fails.
+constexpr int Long = 30000;
+
+// A stand-in tool: records its working directory and its arguments (their
+// count first) beside itself, as "pwd" and "args" (written whole, so a reader
+// never sees half of it), then says something on both output streams.
+inline const QByteArray RecordingTool = "d=$(dirname \"$0\")\n"
+                                        "pwd > \"$d/pwd\"\n"
+                                        "printf '%s\\n' \"$#\" \"$@\" > \"$d/args.part\"\n"
+                                        "mv \"$d/args.part\" \"$d/args\"\n"
+                                        "echo stand-in output\n"
+                                        "echo stand-in error >&2\n";
 
 // A compile dialog of kind "JVComp" or "JJVComp" for the document titled
 // title, over the IDE's kit values.

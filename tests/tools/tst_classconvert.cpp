@@ -42,17 +42,6 @@ namespace {
 using testing::child;
 using testing::textOf;
 
-constexpr int Long = 30000;
-
-// A stand-in tool: records its working directory and its arguments (their
-// count first) beside itself, then says something on both output streams.
-const QByteArray RecordingTool = "d=$(dirname \"$0\")\n"
-                                 "pwd > \"$d/pwd\"\n"
-                                 "printf '%s\\n' \"$#\" \"$@\" > \"$d/args.part\"\n"
-                                 "mv \"$d/args.part\" \"$d/args\"\n"
-                                 "echo stand-in output\n"
-                                 "echo stand-in error >&2\n";
-
 QString text(QWidget *dialog, const QString &name)
 {
     auto *edit = child<QLineEdit>(dialog, name);

@@ -34,8 +34,6 @@ using namespace toolstest;
 
 namespace {
 
-constexpr int Long = 30000;
-
 using testing::child;
 using testing::textOf;
 

@@ -36,8 +36,6 @@ namespace {
 using testing::child;
 using testing::textOf;
 
-constexpr int Long = 30000;
-
 // A stand-in for msjavah and javah: records its working directory and
 // arguments beside itself, writes a line of output, waits while a "hold"
 // file stands beside it until a "release" file appears, and, unless a

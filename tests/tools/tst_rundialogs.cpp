@@ -32,16 +32,14 @@ using namespace toolstest;
 
 namespace {
 
-constexpr int Long = 30000;
-
 const QColor Teal(0, 128, 128);
 
 // A stand-in interpreter: records its working directory and arguments beside
 // itself under its own name, and counts its runs.
-const QByteArray RecordingTool = "d=$(dirname \"$0\"); t=$(basename \"$0\")\n"
-                                 "pwd > \"$d/$t.pwd\"\n"
-                                 "printf '%s\\n' \"$#\" \"$@\" > \"$d/$t.args\"\n"
-                                 "echo run >> \"$d/$t.runs\"\n";
+const QByteArray NamedRecordingTool = "d=$(dirname \"$0\"); t=$(basename \"$0\")\n"
+                                      "pwd > \"$d/$t.pwd\"\n"
+                                      "printf '%s\\n' \"$#\" \"$@\" > \"$d/$t.args\"\n"
+                                      "echo run >> \"$d/$t.runs\"\n";
 
 // What a name handed to sh would run if it escaped its quotes.
 const QByteArray MarkerTool = "touch \"$(dirname \"$0\")/pwned\"\n";
@@ -169,7 +167,7 @@ void TestRunDialogs::init()
 {
     QVERIFY(m_fx.setUp());
     for (const char *tool : {"jview", "wjview", "java"})
-        QVERIFY(writeScript(m_fx.kit + QLatin1Char('/') + QLatin1String(tool), RecordingTool));
+        QVERIFY(writeScript(m_fx.kit + QLatin1Char('/') + QLatin1String(tool), NamedRecordingTool));
     // A program a hostile name would start if it reached sh unquoted.
     m_bin = m_fx.makeDir(QStringLiteral("bin"));
     QVERIFY(writeScript(m_bin + QStringLiteral("/evil"), MarkerTool));
@@ -877,7 +875,7 @@ void TestRunDialogs::classThatNeverEnds()
 {
     testing::ModalGuard guard;
     QVERIFY(writeScript(m_fx.kit + QStringLiteral("/java"),
-                        RecordingTool + "while :; do sleep 1; done\n"));
+                        NamedRecordingTool + "while :; do sleep 1; done\n"));
     auto d = makeRunDialog(QStringLiteral("JDKrun"),
                            makeSource(QStringLiteral("src"), QStringLiteral("Hello.java")));
     d->show();

@@ -36,16 +36,6 @@ using namespace toolstest;
 
 namespace {
 
-constexpr int Long = 30000;
-
-// A stand-in compiler: records its working directory and arguments beside
-// itself and writes one line to standard output and one to standard error.
-const QByteArray RecordingTool = "d=$(dirname \"$0\")\n"
-                                 "pwd > \"$d/pwd\"\n"
-                                 "printf '%s\\n' \"$#\" \"$@\" > \"$d/args\"\n"
-                                 "echo stand-in output\n"
-                                 "echo stand-in error >&2\n";
-
 QString field(QDialog *dialog, const char *name)
 {
     auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(name));
