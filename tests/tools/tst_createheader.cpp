@@ -88,11 +88,23 @@ int okModally(QDialog *dialog)
     return dialog->exec();
 }
 
-QString expand(QString text, const QMap<QString, QString> &values)
+// Replaces the placeholders in one pass: a value is never searched again, so
+// a temporary directory whose random name holds "OUT" or "KIT" stays whole.
+QString expand(const QString &text, const QMap<QString, QString> &values)
 {
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        text.replace(it.key(), it.value());
-    return text;
+    QString out;
+    for (qsizetype i = 0; i < text.size();) {
+        auto it = values.cbegin();
+        while (it != values.cend() && !QStringView(text).sliced(i).startsWith(it.key()))
+            ++it;
+        if (it == values.cend()) {
+            out += text.at(i++);
+        } else {
+            out += it.value();
+            i += it.key().size();
+        }
+    }
+    return out;
 }
 
 } // namespace
