@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "app/core/commandline.h"
-#include "app/firstfrm.h"
-#include "app/frmmdi.h"
+#include "app/mainwindow.h"
+#include "app/splashwindow.h"
 #include "app/startup.h"
 #include "platform/settingsstore.h"
 #include "platform/startupprobe.h"
@@ -16,13 +16,13 @@ int main(int argc, char *argv[])
     // window happens to be the last one closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    auto *splash = new corvane::Firstfrm;
+    auto *splash = new corvane::SplashWindow;
     splash->show();
     splash->close();
 
     corvane::SettingsStore store;
     corvane::Startup startup(store);
-    QObject::connect(&startup.mainForm(), &corvane::frmMDI::ended, &app,
+    QObject::connect(&startup.mainForm(), &corvane::MainWindow::ended, &app,
                      [] { QCoreApplication::exit(0); });
     startup.run(corvane::argumentText(QApplication::arguments().mid(1)));
     // Qt hands every file name to the system as UTF-8, so a name made of other

@@ -2,10 +2,10 @@
 #include "app/startup.h"
 
 #include "app/core/commandline.h"
-#include "app/frmmdi.h"
-#include "editor/frmnotepad.h"
+#include "app/mainwindow.h"
+#include "editor/documentwindow.h"
 #include "project/projectlist.h"
-#include "project/projmanfrm.h"
+#include "project/projectwindow.h"
 
 #include <QDir>
 #include <QMdiArea>
@@ -21,10 +21,10 @@ Startup::~Startup()
     delete loadedProjectWindow();
 }
 
-frmMDI &Startup::mainForm()
+MainWindow &Startup::mainForm()
 {
     if (!m_main) {
-        m_main = std::make_unique<frmMDI>(m_store);
+        m_main = std::make_unique<MainWindow>(m_store);
         setOpenInEditorHandler([this](const QString &path) {
             Editor &editor = m_main->editor();
             editor.OpenRequestPath = path;
@@ -41,7 +41,7 @@ void Startup::run(const QString &argumentText, const QString &startDirectory)
                         startDirectory.isEmpty() ? QDir::currentPath() : startDirectory);
     // The project window comes up beside the main window without taking the
     // keyboard from it: typing after a start goes into the document.
-    const QPointer<ProjManFrm> project = projectWindow();
+    const QPointer<ProjectWindow> project = projectWindow();
     project->setAttribute(Qt::WA_ShowWithoutActivating, true);
     switch (request.mode) {
     case StartRequest::Mode::NoArgument:
@@ -70,13 +70,13 @@ void Startup::run(const QString &argumentText, const QString &startDirectory)
 
 void Startup::focusActiveDocument()
 {
-    frmMDI &main = mainForm();
+    MainWindow &main = mainForm();
     main.raise();
     main.activateWindow();
     Editor &editor = main.editor();
-    frmNotePad *doc = editor.activeDocument();
+    DocumentWindow *doc = editor.activeDocument();
     if (!doc) {
-        const QList<frmNotePad *> open = editor.openWindows();
+        const QList<DocumentWindow *> open = editor.openWindows();
         doc = open.isEmpty() ? nullptr : open.constLast();
     }
     if (!doc)

@@ -7,7 +7,7 @@
 namespace corvane {
 
 class SettingsStore;
-class frmMDI;
+class MainWindow;
 
 // The IDE's start: the main window and the project window come up in the
 // order the command line asks for, and the project or file it names opens.
@@ -22,7 +22,7 @@ public:
     void run(const QString &argumentText, const QString &startDirectory = QString());
 
     // The main window, built (not yet loaded) on first use.
-    frmMDI &mainForm();
+    MainWindow &mainForm();
 
 private:
     // The main window ends the start-up as the active window, with the
@@ -30,7 +30,7 @@ private:
     void focusActiveDocument();
 
     SettingsStore &m_store;
-    std::unique_ptr<frmMDI> m_main;
+    std::unique_ptr<MainWindow> m_main;
 };
 
 } // namespace corvane

@@ -4,8 +4,8 @@
 #include "editor/core/opencheck.h"
 #include "editor/core/recentfiles.h"
 #include "editor/core/textform.h"
-#include "editor/frmfind.h"
-#include "editor/frmnotepad.h"
+#include "editor/documentwindow.h"
+#include "editor/finddialog.h"
 #include "editor/recentmenu.h"
 #include "platform/filestamp.h"
 #include "platform/quorlitclient/quorlitclient.h"
@@ -38,19 +38,19 @@ Editor::Editor(EditorHost &host, SettingsStore &store) : m_host(host), m_store(s
 
 Editor::~Editor() = default;
 
-frmFind *Editor::findDialog() const
+FindDialog *Editor::findDialog() const
 {
     return m_find.data();
 }
 
-frmNotePad *Editor::window(int slot) const
+DocumentWindow *Editor::window(int slot) const
 {
     return slot >= 1 && slot <= m_windows.size() ? m_windows[slot - 1].data() : nullptr;
 }
 
-QList<frmNotePad *> Editor::openWindows() const
+QList<DocumentWindow *> Editor::openWindows() const
 {
-    QList<frmNotePad *> out;
+    QList<DocumentWindow *> out;
     for (int slot = 1; slot <= m_table.size(); ++slot) {
         if (m_table.inUse(slot) && window(slot))
             out << window(slot);
@@ -58,15 +58,15 @@ QList<frmNotePad *> Editor::openWindows() const
     return out;
 }
 
-frmNotePad *Editor::activeDocument() const
+DocumentWindow *Editor::activeDocument() const
 {
-    return qobject_cast<frmNotePad *>(m_host.mdiArea()->activeSubWindow());
+    return qobject_cast<DocumentWindow *>(m_host.mdiArea()->activeSubWindow());
 }
 
-frmNotePad *Editor::createWindow(int slot, const QString &title)
+DocumentWindow *Editor::createWindow(int slot, const QString &title)
 {
     m_windows.resize(std::max<qsizetype>(m_windows.size(), slot));
-    auto *w = new frmNotePad(*this, slot);
+    auto *w = new DocumentWindow(*this, slot);
     m_windows[slot - 1] = w;
     w->setWindowTitle(title);
     // Every new document window reads the kit values and enables its kit
@@ -80,16 +80,16 @@ frmNotePad *Editor::createWindow(int slot, const QString &title)
 void Editor::createFirstWindow()
 {
     m_table.reset();
-    frmNotePad *w = createWindow(1, QStringLiteral("Untitled"));
+    DocumentWindow *w = createWindow(1, QStringLiteral("Untitled"));
     m_table.state(1).Changed = false;
     w->show();
     emit documentsChanged();
 }
 
-frmNotePad *Editor::NewDocument()
+DocumentWindow *Editor::NewDocument()
 {
     const int slot = m_table.AllocateSlot();
-    frmNotePad *w = createWindow(slot, QStringLiteral("Untitled:") + QString::number(slot));
+    DocumentWindow *w = createWindow(slot, QStringLiteral("Untitled:") + QString::number(slot));
     m_table.state(slot).Changed = false;
     w->show();
     m_host.setEditButtonsVisible(true);
@@ -97,7 +97,7 @@ frmNotePad *Editor::NewDocument()
     return w;
 }
 
-frmNotePad *Editor::LoadIntoNewWindow(const QString &path, QString *why)
+DocumentWindow *Editor::LoadIntoNewWindow(const QString &path, QString *why)
 {
     // Stamped before reading: a change made while we read counts as a change.
     const FileStamp stamp = fileStamp(path);
@@ -114,7 +114,7 @@ frmNotePad *Editor::LoadIntoNewWindow(const QString &path, QString *why)
     }
     WaitCursor wait;
     const int slot = m_table.AllocateSlot();
-    frmNotePad *w = createWindow(slot, path);
+    DocumentWindow *w = createWindow(slot, path);
     w->loadText(decodeText(bytes));
     w->stampFile(path, stamp);
     m_table.state(slot).Changed = false;
@@ -200,7 +200,7 @@ QString Editor::AskSaveName(const QString &defaultName)
     return dialog->showSave();
 }
 
-bool Editor::SaveDocument(const QString &path, frmNotePad *window)
+bool Editor::SaveDocument(const QString &path, DocumentWindow *window)
 {
     if (window->changedOnDisk(path)) {
         const auto answer = QMessageBox::warning(
@@ -229,13 +229,13 @@ bool Editor::SaveDocument(const QString &path, frmNotePad *window)
     return true;
 }
 
-bool Editor::Save(frmNotePad *window)
+bool Editor::Save(DocumentWindow *window)
 {
     const QString name = window->isUntitled() ? AskSaveName(QString()) : window->windowTitle();
     return !name.isEmpty() && SaveDocument(name, window);
 }
 
-void Editor::SaveAs(frmNotePad *window)
+void Editor::SaveAs(DocumentWindow *window)
 {
     const QString name =
         AskSaveName(window->isUntitled() ? QStringLiteral("Untitled.txt") : window->windowTitle());
@@ -248,7 +248,7 @@ void Editor::Exit()
     m_host.closeMainWindow();
 }
 
-bool Editor::queryUnload(frmNotePad *window)
+bool Editor::queryUnload(DocumentWindow *window)
 {
     if (m_promptsAnswered || !m_table.inUse(window->slot()) ||
         !m_table.state(window->slot()).Changed)
@@ -276,7 +276,7 @@ bool Editor::queryUnload(frmNotePad *window)
     return false;
 }
 
-void Editor::unloaded(frmNotePad *window)
+void Editor::unloaded(DocumentWindow *window)
 {
     const int slot = window->slot();
     if (!m_table.inUse(slot))
@@ -292,13 +292,13 @@ void Editor::unloaded(frmNotePad *window)
 
 bool Editor::closeAll()
 {
-    for (frmNotePad *w : openWindows()) {
+    for (DocumentWindow *w : openWindows()) {
         if (!queryUnload(w))
             return false;
     }
     // Every question was answered: the windows close without asking again.
     m_promptsAnswered = true;
-    for (frmNotePad *w : openWindows())
+    for (DocumentWindow *w : openWindows())
         w->close();
     m_promptsAnswered = false;
     return true;
@@ -317,25 +317,25 @@ void Editor::RefreshRecentMenus()
     if (entries.isEmpty())
         return;
     m_host.mainRecentMenu()->fill(entries);
-    for (frmNotePad *w : openWindows())
+    for (DocumentWindow *w : openWindows())
         w->recentMenu()->fill(entries);
 }
 
-frmNotePad *Editor::windowOfFile(const QString &path) const
+DocumentWindow *Editor::windowOfFile(const QString &path) const
 {
     const QString wanted = QFileInfo(path).canonicalFilePath();
     if (wanted.isEmpty())
         return nullptr;
-    for (frmNotePad *w : openWindows()) {
+    for (DocumentWindow *w : openWindows()) {
         if (!w->isUntitled() && QFileInfo(w->windowTitle()).canonicalFilePath() == wanted)
             return w;
     }
     return nullptr;
 }
 
-frmNotePad *Editor::showFileAt(const QString &path, int line, int column)
+DocumentWindow *Editor::showFileAt(const QString &path, int line, int column)
 {
-    frmNotePad *w = windowOfFile(path);
+    DocumentWindow *w = windowOfFile(path);
     if (!w) {
         if (!acceptRequestedFile(path))
             return nullptr;
@@ -379,7 +379,7 @@ void Editor::openRecent(const QString &path)
 }
 
 namespace {
-QPlainTextEdit *textOf(frmNotePad *w)
+QPlainTextEdit *textOf(DocumentWindow *w)
 {
     return w ? w->textBox() : nullptr;
 }
@@ -395,7 +395,7 @@ void Editor::cut()
 
 void Editor::copy()
 {
-    if (frmNotePad *doc = activeDocument())
+    if (DocumentWindow *doc = activeDocument())
         QApplication::clipboard()->setText(doc->selectedText());
 }
 
@@ -448,13 +448,13 @@ void Editor::timeDate()
 void Editor::showFindDialog()
 {
     if (!m_find) {
-        m_find = new frmFind(m_search, mainWindow());
-        connect(m_find, &frmFind::findRequested, this, [this] {
+        m_find = new FindDialog(m_search, mainWindow());
+        connect(m_find, &FindDialog::findRequested, this, [this] {
             runSearch();
             returnFocusToFind();
         });
     }
-    const frmNotePad *doc = activeDocument();
+    const DocumentWindow *doc = activeDocument();
     const QString selected = doc ? doc->selectedText() : QString();
     m_find->setFindText(selected.isEmpty() ? m_search.FindText : selected);
     m_search.FindFresh = true;
@@ -471,7 +471,7 @@ void Editor::FindNext()
 
 bool Editor::runSearch()
 {
-    frmNotePad *doc = activeDocument();
+    DocumentWindow *doc = activeDocument();
     if (!doc)
         return false;
     QPlainTextEdit *t = doc->textBox();
@@ -500,7 +500,7 @@ void Editor::returnFocusToFind()
         m_find->takeFocus();
 }
 
-void Editor::setFont(frmNotePad *window, const QString &family)
+void Editor::setFont(DocumentWindow *window, const QString &family)
 {
     QFont f = window->textBox()->font();
     f.setFamily(family);
@@ -509,7 +509,7 @@ void Editor::setFont(frmNotePad *window, const QString &family)
 
 void Editor::convertTextToAscii()
 {
-    frmNotePad *doc = activeDocument();
+    DocumentWindow *doc = activeDocument();
     if (!doc)
         return;
     const ServerResult r = QuorlitClient::instance().CTextUnxToDos(doc->text());
@@ -527,11 +527,11 @@ void Editor::convertTextToAscii()
     m_table.state(doc->slot()).Changed = true;
 }
 
-void Editor::textBoxFocused(frmNotePad *window)
+void Editor::textBoxFocused(DocumentWindow *window)
 {
     if (m_find && m_find->isVisible())
         m_find->raise();
-    frmNotePad *active = activeDocument() ? activeDocument() : window;
+    DocumentWindow *active = activeDocument() ? activeDocument() : window;
     // An untitled window has no directory to follow: ask the server nothing.
     if (!active || active->isUntitled())
         return;
@@ -540,7 +540,7 @@ void Editor::textBoxFocused(frmNotePad *window)
         QDir::setCurrent(dir.value);
 }
 
-void Editor::runMenuOpened(frmNotePad *window)
+void Editor::runMenuOpened(DocumentWindow *window)
 {
     ReadKitSettings(m_store, kitSettings());
     window->updateKitMenus();
@@ -552,7 +552,7 @@ void Editor::runMenuOpened(frmNotePad *window)
         Save(window);
 }
 
-void Editor::openTool(const QString &dialogName, frmNotePad *window)
+void Editor::openTool(const QString &dialogName, DocumentWindow *window)
 {
     corvane::openTool(dialogName, window->windowTitle(), kitSettings(), mainWindow());
 }

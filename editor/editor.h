@@ -15,8 +15,8 @@ class QMdiArea;
 namespace corvane {
 
 class CommonDialog;
-class frmFind;
-class frmNotePad;
+class FindDialog;
+class DocumentWindow;
 class RecentMenu;
 class SettingsStore;
 
@@ -54,9 +54,9 @@ public:
     SettingsStore &store() const { return m_store; }
     DocumentTable &table() { return m_table; }
     SearchState &search() { return m_search; }
-    frmNotePad *window(int slot) const;
-    QList<frmNotePad *> openWindows() const;
-    frmNotePad *activeDocument() const;
+    DocumentWindow *window(int slot) const;
+    QList<DocumentWindow *> openWindows() const;
+    DocumentWindow *activeDocument() const;
 
     // The path that OpenRequestedFile opens.
     QString OpenRequestPath;
@@ -68,26 +68,26 @@ public:
     // "Untitled".
     void createFirstWindow();
 
-    frmNotePad *NewDocument();
+    DocumentWindow *NewDocument();
     void OpenCommand();
     void OpenRequestedFile(bool showMainFirst);
     // Loads a regular file into a new window; nullptr, with why when given,
     // when it cannot be read. Sizes are the callers' rule.
-    frmNotePad *LoadIntoNewWindow(const QString &path, QString *why = nullptr);
+    DocumentWindow *LoadIntoNewWindow(const QString &path, QString *why = nullptr);
     QString AskSaveName(const QString &defaultName);
     // Writes the window's text to path; on failure shows why and returns false
     // with the title and the changed state as they were. When path is the
     // window's own file and another program changed it since, asks first;
     // No returns false the same way.
-    bool SaveDocument(const QString &path, frmNotePad *window);
-    bool Save(frmNotePad *window);
-    void SaveAs(frmNotePad *window);
+    bool SaveDocument(const QString &path, DocumentWindow *window);
+    bool Save(DocumentWindow *window);
+    void SaveAs(DocumentWindow *window);
     void Exit();
     bool AnyDocumentOpen() const { return m_table.AnyDocumentOpen(); }
 
     // The unsaved-changes prompt; false cancels the closing.
-    bool queryUnload(frmNotePad *window);
-    void unloaded(frmNotePad *window);
+    bool queryUnload(DocumentWindow *window);
+    void unloaded(DocumentWindow *window);
     // The main window's closing: asks every changed document in turn, then,
     // unless one of them cancelled, closes them all. False when cancelled.
     bool closeAll();
@@ -97,7 +97,7 @@ public:
     // for the line's start), scrolled into view. A line past the end puts the
     // caret at the end and says so in the status bar. Returns the window, or
     // nullptr when the file cannot be opened (the status bar says why).
-    frmNotePad *showFileAt(const QString &path, int line, int column);
+    DocumentWindow *showFileAt(const QString &path, int line, int column);
 
     void EnterRecentFile(const QString &path);
     void RefreshRecentMenus();
@@ -114,9 +114,9 @@ public:
     void FindNext();
     // Returns whether it found a match.
     bool runSearch();
-    void setFont(frmNotePad *window, const QString &family);
+    void setFont(DocumentWindow *window, const QString &family);
     void convertTextToAscii();
-    void textBoxFocused(frmNotePad *window);
+    void textBoxFocused(DocumentWindow *window);
 
     enum class Arrangement
     {
@@ -125,13 +125,13 @@ public:
         Icons
     };
     void arrange(Arrangement arrangement);
-    void runMenuOpened(frmNotePad *window);
+    void runMenuOpened(DocumentWindow *window);
 
-    frmFind *findDialog() const;
+    FindDialog *findDialog() const;
 
     // Opens the tool of the Run or Insert menu named by its dialog's window
     // name, for the document window.
-    void openTool(const QString &dialogName, frmNotePad *window);
+    void openTool(const QString &dialogName, DocumentWindow *window);
 
     void setObjectEditHandler(std::function<void()> handler) { m_objectEdit = std::move(handler); }
     void objectEdit();
@@ -142,9 +142,9 @@ signals:
     void statusMessage(const QString &text);
 
 private:
-    frmNotePad *createWindow(int slot, const QString &title);
+    DocumentWindow *createWindow(int slot, const QString &title);
     // The open window whose file is path (the same file, by any name).
-    frmNotePad *windowOfFile(const QString &path) const;
+    DocumentWindow *windowOfFile(const QString &path) const;
     void afterOpen(const QString &path);
     // The open commands' check; a file too large is refused with a message.
     bool acceptFileToOpen(const QString &path);
@@ -158,9 +158,9 @@ private:
     EditorHost &m_host;
     SettingsStore &m_store;
     DocumentTable m_table;
-    QVector<QPointer<frmNotePad>> m_windows; // by slot - 1
+    QVector<QPointer<DocumentWindow>> m_windows; // by slot - 1
     SearchState m_search;
-    QPointer<frmFind> m_find;
+    QPointer<FindDialog> m_find;
     std::function<void()> m_objectEdit;
     bool m_promptsAnswered = false;
 };

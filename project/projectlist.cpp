@@ -2,7 +2,7 @@
 #include "project/projectlist.h"
 
 #include "project/core/pathmatch.h"
-#include "project/projmanfrm.h"
+#include "project/projectwindow.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -10,7 +10,7 @@
 namespace corvane {
 
 namespace {
-QPointer<ProjManFrm> g_window;
+QPointer<ProjectWindow> g_window;
 std::function<void(const QString &)> g_openHandler;
 } // namespace
 
@@ -43,19 +43,19 @@ void rememberProjectFile(const QString &path)
     state.stamp = fileStamp(state.absolutePath);
 }
 
-ProjManFrm *loadedProjectWindow()
+ProjectWindow *loadedProjectWindow()
 {
     return g_window.data();
 }
 
-ProjManFrm *projectWindow()
+ProjectWindow *projectWindow()
 {
     if (!g_window) {
-        g_window = new ProjManFrm;
+        g_window = new ProjectWindow;
         // The close box deletes the window with its list; the next use
         // creates it afresh, empty.
         g_window->setAttribute(Qt::WA_DeleteOnClose);
-        QObject::connect(g_window, &ProjManFrm::openInEditorRequested, [](const QString &path) {
+        QObject::connect(g_window, &ProjectWindow::openInEditorRequested, [](const QString &path) {
             if (g_openHandler)
                 g_openHandler(path);
         });
@@ -76,7 +76,7 @@ void AddToProject(const QString &path)
 
 void RemoveFromProject(const QString &path)
 {
-    ProjManFrm *w = projectWindow();
+    ProjectWindow *w = projectWindow();
     const int row = findMatchingEntry(w->entries(), path);
     if (row >= 0)
         w->removeEntryAt(row);

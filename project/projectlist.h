@@ -10,7 +10,7 @@ class QWidget;
 
 namespace corvane {
 
-class ProjManFrm;
+class ProjectWindow;
 
 // The path of the current project file; "Untitled Project" until a project is
 // read, opened or saved under a name. It outlives the project window.
@@ -32,9 +32,9 @@ void rememberProjectFile(const QString &path);
 
 // The project window, created (hidden) on first use and again after its close
 // box deleted it.
-ProjManFrm *projectWindow();
+ProjectWindow *projectWindow();
 // The project window if it is loaded, else nullptr.
-ProjManFrm *loadedProjectWindow();
+ProjectWindow *loadedProjectWindow();
 
 // Whether an entry of the project list matches the path (the editor's
 // "File Already Loaded" check).

@@ -4,7 +4,7 @@
 // The IDE as the window tests start it: a settings file of its own for every
 // test function and data row, and the start-up routine of the real program.
 
-#include "app/frmmdi.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
 #include "platform/settingsstore.h"
 
@@ -47,7 +47,7 @@ public:
         store.reset();
     }
 
-    corvane::frmMDI &main() { return startup->mainForm(); }
+    corvane::MainWindow &main() { return startup->mainForm(); }
 };
 
 } // namespace testing

@@ -51,7 +51,8 @@ constexpr int ViewerHeight = 600;
 
 } // namespace
 
-Clasvueer::Clasvueer(const QString &documentTitle, const KitSettings &kit, QWidget *parent)
+ClassViewerDialog::ClassViewerDialog(const QString &documentTitle, const KitSettings &kit,
+                                     QWidget *parent)
     : ToolDialog(QStringLiteral("Clasvueer"), QStringLiteral("ClassVue-er"),
                  QSize(ViewerWidth, ViewerHeight), kit, parent)
 {
@@ -165,9 +166,9 @@ Clasvueer::Clasvueer(const QString &documentTitle, const KitSettings &kit, QWidg
 
     auto *ok = control<QPushButton>(QStringLiteral("Command1"));
     setRunButtons({ok});
-    connect(ok, &QPushButton::clicked, this, &Clasvueer::view);
+    connect(ok, &QPushButton::clicked, this, &ClassViewerDialog::view);
     connect(control<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this,
-            &Clasvueer::browse);
+            &ClassViewerDialog::browse);
     connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
             &QDialog::reject);
 
@@ -178,7 +179,7 @@ Clasvueer::Clasvueer(const QString &documentTitle, const KitSettings &kit, QWidg
     removeEventFilter(helpLabel());
 }
 
-void Clasvueer::buildCommand()
+void ClassViewerDialog::buildCommand()
 {
     ClassVueOptions o;
     o.kitPath = kit().MSDKPath;
@@ -194,7 +195,7 @@ void Clasvueer::buildCommand()
     setField(m_command, buildClassVueCommand(o));
 }
 
-void Clasvueer::browse()
+void ClassViewerDialog::browse()
 {
     const auto chosen = pickFile(QString(), QStringLiteral("Class Files"));
     if (!chosen)
@@ -207,7 +208,7 @@ void Clasvueer::browse()
     setField(m_directory, m_directoryCopy->text());
 }
 
-void Clasvueer::view()
+void ClassViewerDialog::view()
 {
     // Without a picked class file there is no directory to run classvue in.
     if (m_fileName->text().isEmpty() || m_directory->text().isEmpty()) {
@@ -217,7 +218,7 @@ void Clasvueer::view()
         return;
     }
     rebuild();
-    QPointer<Clasvueer> self(this);
+    QPointer<ClassViewerDialog> self(this);
     const RunResult result = runTool({.command = m_command->text(),
                                       .directory = m_directory->text(),
                                       .progressStep = 1,
@@ -258,7 +259,7 @@ constexpr int DisWidth = 440;
 constexpr int DisHeight = 296;
 } // namespace
 
-JavDisassemblerJDK::JavDisassemblerJDK(const QString &documentTitle, const KitSettings &kit,
+DisassemblerDialog::DisassemblerDialog(const QString &documentTitle, const KitSettings &kit,
                                        QWidget *parent)
     : ToolDialog(QStringLiteral("JavDisassemblerJDK"), QStringLiteral("Java Disassembler"),
                  QSize(DisWidth, DisHeight), kit, parent)
@@ -343,14 +344,14 @@ JavDisassemblerJDK::JavDisassemblerJDK(const QString &documentTitle, const KitSe
 
     auto *ok = control<QPushButton>(QStringLiteral("Command1"));
     setRunButtons({ok});
-    connect(ok, &QPushButton::clicked, this, &JavDisassemblerJDK::disassemble);
+    connect(ok, &QPushButton::clicked, this, &DisassemblerDialog::disassemble);
     connect(control<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this,
-            &JavDisassemblerJDK::browseClass);
+            &DisassemblerDialog::browseClass);
     connect(control<QPushButton>(QStringLiteral("Command4")), &QPushButton::clicked, this,
-            &JavDisassemblerJDK::browseClassPath);
+            &DisassemblerDialog::browseClassPath);
     connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
             &QDialog::reject);
-    connect(m_path, &QLineEdit::textChanged, this, &JavDisassemblerJDK::fillFromPath);
+    connect(m_path, &QLineEdit::textChanged, this, &DisassemblerDialog::fillFromPath);
 
     // Opening: the active document, then the class library and the
     // document's directory as the class path.
@@ -364,7 +365,7 @@ JavDisassemblerJDK::JavDisassemblerJDK(const QString &documentTitle, const KitSe
     finishLoad();
 }
 
-void JavDisassemblerJDK::fillFromPath()
+void DisassemblerDialog::fillFromPath()
 {
     DisassemblerFields f{m_className->text(), m_shortPath->text(), m_classPath->text(),
                          m_directory->text()};
@@ -375,7 +376,7 @@ void JavDisassemblerJDK::fillFromPath()
     setField(m_directory, f.directory);
 }
 
-void JavDisassemblerJDK::buildCommand()
+void DisassemblerDialog::buildCommand()
 {
     JavapOptions o;
     o.className = m_className->text();
@@ -391,7 +392,7 @@ void JavDisassemblerJDK::buildCommand()
     setField(m_command, buildJavapCommand(o));
 }
 
-void JavDisassemblerJDK::browseClass()
+void DisassemblerDialog::browseClass()
 {
     // The change of the path fills the class name, the class path (the
     // class file's directory alone) and the working directory.
@@ -400,7 +401,7 @@ void JavDisassemblerJDK::browseClass()
         m_path->setText(*chosen);
 }
 
-void JavDisassemblerJDK::browseClassPath()
+void DisassemblerDialog::browseClassPath()
 {
     if (!pickDirectory(QStringLiteral("ClassPath"), m_pickedDir))
         return;
@@ -411,7 +412,7 @@ void JavDisassemblerJDK::browseClassPath()
     m_classPath->setText(joinClassPath(kit().JSDKClsPath, shortDir));
 }
 
-void JavDisassemblerJDK::disassemble()
+void DisassemblerDialog::disassemble()
 {
     rebuild();
     repaint();

@@ -12,12 +12,13 @@ namespace corvane {
 // The class viewer: runs the Microsoft kit's classvue on a class file the
 // user picks, stays open and shows the report classvue wrote in its own
 // text pane RT1.
-class Clasvueer : public ToolDialog
+class ClassViewerDialog : public ToolDialog
 {
     Q_OBJECT
 
 public:
-    Clasvueer(const QString &documentTitle, const KitSettings &kit, QWidget *parent = nullptr);
+    ClassViewerDialog(const QString &documentTitle, const KitSettings &kit,
+                      QWidget *parent = nullptr);
 
 protected:
     void buildCommand() override;
@@ -38,12 +39,12 @@ private:
 // The disassembler: runs the JDK's javap on the class of the active
 // document (or a class file the user picks), closes, and the results window
 // shows the listing.
-class JavDisassemblerJDK : public ToolDialog
+class DisassemblerDialog : public ToolDialog
 {
     Q_OBJECT
 
 public:
-    JavDisassemblerJDK(const QString &documentTitle, const KitSettings &kit,
+    DisassemblerDialog(const QString &documentTitle, const KitSettings &kit,
                        QWidget *parent = nullptr);
 
 protected:

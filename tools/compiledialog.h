@@ -51,7 +51,7 @@ protected:
     QLineEdit *m_consoleTitle = nullptr;      // Text8
     QCheckBox *m_outputToDir = nullptr;       // Check1(0)
     QCheckBox *m_setClassPath = nullptr;      // Check1(1)
-    QCheckBox *m_disableExtensions = nullptr; // Check1(2), JVComp only
+    QCheckBox *m_disableExtensions = nullptr; // Check1(2), JvcCompileDialog only
     QCheckBox *m_showMessages = nullptr;      // Check1(3)
     QCheckBox *m_optimize = nullptr;          // Check1(4)
     QCheckBox *m_debugging = nullptr;         // Check1(5)

@@ -2,15 +2,15 @@
 #include "tools/dialogregistry.h"
 
 #include "platform/desktop/process.h"
-#include "tools/appletize.h"
-#include "tools/classconvert.h"
+#include "tools/appletpagedialogs.h"
 #include "tools/classviewers.h"
 #include "tools/core/kitsettings.h"
-#include "tools/createheader.h"
-#include "tools/environment.h"
-#include "tools/jjvcomp.h"
-#include "tools/jvcomp.h"
+#include "tools/environmentdialog.h"
+#include "tools/headerdialogs.h"
+#include "tools/javaccompiledialog.h"
+#include "tools/jvccompiledialog.h"
 #include "tools/rundialogs.h"
+#include "tools/typelibrarydialogs.h"
 #include "uicommon/ui.h"
 
 #include <QDialog>
@@ -30,7 +30,7 @@ void openDialog(const QString &documentTitle, KitSettings &kit, QWidget *parent)
 
 void openEnvironment(const QString &, KitSettings &kit, QWidget *parent)
 {
-    Environment dialog(kit, parent);
+    EnvironmentDialog dialog(kit, parent);
     dialog.exec();
 }
 
@@ -62,38 +62,40 @@ QList<ToolEntry> makeEntries()
     };
     return {
         {M::Msdk, s("mnuCompileClass"), s("&Compile Class"), s("JVComp"), s("JVC -   Compile"),
-         openDialog<JVComp>},
+         openDialog<JvcCompileDialog>},
         separator(M::Msdk),
-        {M::Msdk, s("mnuRun"), s("&Run"), s("MSJDKRun"), s("DOS Run (MSDK)"), openDialog<MSJDKRun>},
+        {M::Msdk, s("mnuRun"), s("&Run"), s("MSJDKRun"), s("DOS Run (MSDK)"),
+         openDialog<JviewRunDialog>},
         {M::Msdk, s("mnuWinRun"), s("&WinRun"), s("MSJDKRunWJView"), s("Windows Run (MSDK)"),
-         openDialog<MSJDKRunWJView>},
+         openDialog<WjviewRunDialog>},
         separator(M::Msdk),
         {M::Msdk, s("mnuAppletViewer"), s("&AppletViewer"), s("Appletize"), s("Appletize"),
-         openDialog<Appletize>},
+         openDialog<MsdkAppletPageDialog>},
         {M::Msdk, s("mnuClassViewer"), s("C&lassViewer"), s("Clasvueer"), s("ClassVue-er"),
-         openDialog<Clasvueer>},
+         openDialog<ClassViewerDialog>},
         separator(M::Msdk),
         {M::Msdk, s("mnuOCXtoJava"), s("OCX to &Java Class"), s("ClassConvert"),
-         s("Class Converter"), openDialog<ClassConvert>},
+         s("Class Converter"), openDialog<ClassConverterDialog>},
         {M::Msdk, s("mnuGuidGen"), s("&GuidGen"), s("GuidGen"), s("GuidGen"), startGuidGen},
         separator(M::Msdk),
         {M::Msdk, s("mnuMakeExe"), s("Make &EXE"), s("frmmkexe"), s("Make Exe"),
-         openDialog<frmmkexe>},
+         openDialog<ExecutableDialog>},
         {M::Msdk, s("mnuMakeHeader"), s("Make &Header"), s("CreateHeader"), s("Create Headers"),
-         openDialog<CreateHeader>},
+         openDialog<MsdkHeaderDialog>},
 
         {M::Jsdk, s("mnuJDKCompileClass"), s("&Compile Class"), s("JJVComp"),
-         s("JavaJVC -   Compile"), openDialog<JJVComp>},
+         s("JavaJVC -   Compile"), openDialog<JavacCompileDialog>},
         separator(M::Jsdk),
-        {M::Jsdk, s("mnuJDKRun"), s("&Run "), s("JDKrun"), s("DOS Run (JDSK)"), openDialog<JDKrun>},
+        {M::Jsdk, s("mnuJDKRun"), s("&Run "), s("JDKrun"), s("DOS Run (JDSK)"),
+         openDialog<JavaRunDialog>},
         {M::Jsdk, s("mnuJDKMakeHeader"), s("&Make Header"), s("CreateHeaderJVC"),
-         s("Create Headers-JVC"), openDialog<CreateHeaderJVC>},
+         s("Create Headers-JVC"), openDialog<JdkHeaderDialog>},
         separator(M::Jsdk),
         {M::Jsdk, s("mnuJDKAppletViewer"), s("&AppletViewer"), s("AppletizeJSDK"), s("Appletize"),
-         openDialog<AppletizeJSDK>},
+         openDialog<JdkAppletPageDialog>},
         separator(M::Jsdk),
         {M::Jsdk, s("mnuJDKDisassembler"), s("&Disassembler"), s("JavDisassemblerJDK"),
-         s("Java Disassembler"), openDialog<JavDisassemblerJDK>},
+         s("Java Disassembler"), openDialog<DisassemblerDialog>},
         // Profiling is an item that does nothing.
         {M::Jsdk, s("mnuJDKProfiling"), s("&Profiling"), {}, {}, nullptr},
 

@@ -240,7 +240,8 @@ void MSDKRunDialog::run()
              .wait = ToolWait::RunToolNoWait});
 }
 
-MSJDKRun::MSJDKRun(const QString &documentTitle, const KitSettings &kit, QWidget *parent)
+JviewRunDialog::JviewRunDialog(const QString &documentTitle, const KitSettings &kit,
+                               QWidget *parent)
     : MSDKRunDialog(documentTitle,
                     {QStringLiteral("MSJDKRun"), QStringLiteral("DOS Run (MSDK)"), true}, kit,
                     parent)
@@ -248,8 +249,8 @@ MSJDKRun::MSJDKRun(const QString &documentTitle, const KitSettings &kit, QWidget
     finishLoad();
 }
 
-MSJDKRunWJView::MSJDKRunWJView(const QString &documentTitle, const KitSettings &kit,
-                               QWidget *parent)
+WjviewRunDialog::WjviewRunDialog(const QString &documentTitle, const KitSettings &kit,
+                                 QWidget *parent)
     : MSDKRunDialog(documentTitle,
                     {QStringLiteral("MSJDKRunWJView"), QStringLiteral("Windows Run (MSDK)"), false},
                     kit, parent)
@@ -259,7 +260,7 @@ MSJDKRunWJView::MSJDKRunWJView(const QString &documentTitle, const KitSettings &
     move(WindowedRunPosition);
 }
 
-JDKrun::JDKrun(const QString &documentTitle, const KitSettings &kit, QWidget *parent)
+JavaRunDialog::JavaRunDialog(const QString &documentTitle, const KitSettings &kit, QWidget *parent)
     : ToolDialog(QStringLiteral("JDKrun"), QStringLiteral("DOS Run (JDSK)"),
                  QSize(JdkWidth, JdkHeight), kit, parent)
 {
@@ -365,14 +366,14 @@ JDKrun::JDKrun(const QString &documentTitle, const KitSettings &kit, QWidget *pa
     finishLoad();
 }
 
-void JDKrun::deriveClass()
+void JavaRunDialog::deriveClass()
 {
     deriveFromDocument(
         m_classFile->text(),
         {.className = m_className, .shortPath = m_shortPath, .shortDirectory = m_runDir});
 }
 
-void JDKrun::buildCommand()
+void JavaRunDialog::buildCommand()
 {
     JDKRunOptions o;
     o.kitPath = kit().JSDKPath;
@@ -386,20 +387,20 @@ void JDKrun::buildCommand()
     setField(m_command, buildJDKRunCommand(o));
 }
 
-void JDKrun::browseClassFile()
+void JavaRunDialog::browseClassFile()
 {
     if (const auto path = pickFile(QStringLiteral("Class Files(*.class)|*.class"),
                                    QStringLiteral("Select Class File")))
         m_classFile->setText(*path);
 }
 
-void JDKrun::browseClassPath()
+void JavaRunDialog::browseClassPath()
 {
     if (pickDirectory(QStringLiteral("Select Class Path"), m_field[4]))
         m_pickedClassPath = m_field[4]->text();
 }
 
-void JDKrun::run()
+void JavaRunDialog::run()
 {
     rebuild();
     if (!checkRunDirectory(m_classFile->text(), m_runDir->text()))

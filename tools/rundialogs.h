@@ -54,28 +54,29 @@ private:
     std::array<QString, 3> m_picked;
 };
 
-class MSJDKRun : public MSDKRunDialog
+class JviewRunDialog : public MSDKRunDialog
 {
     Q_OBJECT
 
 public:
-    MSJDKRun(const QString &documentTitle, const KitSettings &kit, QWidget *parent = nullptr);
+    JviewRunDialog(const QString &documentTitle, const KitSettings &kit, QWidget *parent = nullptr);
 };
 
-class MSJDKRunWJView : public MSDKRunDialog
+class WjviewRunDialog : public MSDKRunDialog
 {
     Q_OBJECT
 
 public:
-    MSJDKRunWJView(const QString &documentTitle, const KitSettings &kit, QWidget *parent = nullptr);
+    WjviewRunDialog(const QString &documentTitle, const KitSettings &kit,
+                    QWidget *parent = nullptr);
 };
 
-class JDKrun : public ToolDialog
+class JavaRunDialog : public ToolDialog
 {
     Q_OBJECT
 
 public:
-    JDKrun(const QString &documentTitle, const KitSettings &kit, QWidget *parent = nullptr);
+    JavaRunDialog(const QString &documentTitle, const KitSettings &kit, QWidget *parent = nullptr);
 
 protected:
     void buildCommand() override;

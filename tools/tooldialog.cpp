@@ -4,8 +4,8 @@
 #include "platform/paths.h"
 #include "platform/quorlitclient/quorlitclient.h"
 #include "tools/controlnames.h"
-#include "tools/daview.h"
 #include "tools/helplabel.h"
+#include "tools/resultswindow.h"
 #include "tools/serverpaths.h"
 #include "uicommon/commondialog.h"
 #include "uicommon/ui.h"
@@ -319,7 +319,7 @@ RunResult ToolDialog::runTool(const ToolRunRequest &r)
         result = RunToolNoWait(r.command, r.directory);
         if (r.after == AfterTool::CloseAndShowResults) {
             if (result.outcome == RunOutcome::Failed)
-                DaView::showMessage(result.message);
+                ResultsWindow::showMessage(result.message);
             if (self)
                 accept();
         }

@@ -8,7 +8,7 @@
 #include "tools/core/batch.h"
 #include "tools/core/progress.h"
 #include "tools/core/toolfiles.h"
-#include "tools/daview.h"
+#include "tools/resultswindow.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -264,15 +264,16 @@ RunResult RunToolAndWait(const QString &command, const QString &directory,
         // The caller is already closing; a run that got as far as its
         // console says how far it got.
         if (result.tool)
-            DaView::showRunResults(result.workDir, *result.tool);
+            ResultsWindow::showRunResults(result.workDir, *result.tool);
         return result;
     }
     if (dialog)
         dialog->accept();
     if (result.outcome == RunOutcome::Failed)
-        DaView::showMessage(result.message);
+        ResultsWindow::showMessage(result.message);
     else
-        DaView::showRunResults(result.workDir, result.tool.value_or(ToolOutcome{}), result.message);
+        ResultsWindow::showRunResults(result.workDir, result.tool.value_or(ToolOutcome{}),
+                                      result.message);
     return result;
 }
 

@@ -7,7 +7,7 @@ class QWidget;
 
 namespace corvane {
 
-// The main window `frmMDI`, registered when it is built; nullptr before.
+// The main window `MainWindow`, registered when it is built; nullptr before.
 QWidget *mainWindow();
 void setMainWindow(QWidget *window);
 

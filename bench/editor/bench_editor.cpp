@@ -6,10 +6,10 @@
 //
 // Run on a display, e.g.:  xvfb-run -a build/bench/editor/bench_editor
 // It uses private XDG directories of its own, never the user's.
-#include "app/frmmdi.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
+#include "editor/documentwindow.h"
 #include "editor/editor.h"
-#include "editor/frmnotepad.h"
 #include "platform/settingsstore.h"
 
 #include <QApplication>
@@ -105,7 +105,7 @@ int main(int argc, char *argv[])
         t.start();
         editor.OpenRequestPath = source;
         editor.OpenRequestedFile(false);
-        frmNotePad *w = editor.openWindows().last();
+        DocumentWindow *w = editor.openWindows().last();
         coloured = coloured && w->highlighter();
         (void)QTest::qWaitForWindowExposed(w);
         QCoreApplication::processEvents();
@@ -140,7 +140,7 @@ int main(int argc, char *argv[])
     }
 
     // Typing into a 1 MB document (the recent-file command has no size limit).
-    frmNotePad *big = editor.LoadIntoNewWindow(huge);
+    DocumentWindow *big = editor.LoadIntoNewWindow(huge);
     coloured = coloured && big->highlighter();
     (void)QTest::qWaitForWindowExposed(big);
     big->textBox()->setFocus();

@@ -8,7 +8,7 @@
 //   cmake --build . --target bench_picker_wait
 //   xvfb-run -a -s '-screen 0 1280x1024x24' bench/server/bench_picker_wait
 
-#include "patdir.h"
+#include "directorypicker.h"
 
 #include <QApplication>
 #include <QDir>

@@ -50,19 +50,19 @@ int runOnPrivateBus(const QString &self)
     QTemporaryDir root;
     if (!root.isValid())
         return 1;
-    QDir(root.path()).mkpath("data");
-    QDir(root.path()).mkpath("runtime");
-    QFile::setPermissions(root.filePath("runtime"),
+    QDir(root.path()).mkpath(QStringLiteral("data"));
+    QDir(root.path()).mkpath(QStringLiteral("runtime"));
+    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_DATA_HOME", root.filePath("data"));
-    env.insert("XDG_RUNTIME_DIR", root.filePath("runtime"));
-    env.insert(InnerMarker, "1");
-    env.remove("DBUS_SESSION_BUS_ADDRESS");
+    env.insert(QStringLiteral("XDG_DATA_HOME"), root.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("runtime")));
+    env.insert(QString::fromLatin1(InnerMarker), QStringLiteral("1"));
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     QProcess inner;
     inner.setProcessEnvironment(env);
     inner.setProcessChannelMode(QProcess::ForwardedChannels);
-    inner.start("dbus-run-session", {"--", self});
+    inner.start(QStringLiteral("dbus-run-session"), {QStringLiteral("--"), self});
     if (!inner.waitForStarted() || !inner.waitForFinished(-1))
         return 1;
     return inner.exitCode();
@@ -98,7 +98,7 @@ int benchmark()
         std::printf("note: no DISPLAY; the progress window is not really shown\n");
 
     QProcess reg;
-    reg.start(QStringLiteral(QUORLIT_PROGRAM), {"--register"});
+    reg.start(QStringLiteral(QUORLIT_PROGRAM), {QStringLiteral("--register")});
     if (!reg.waitForFinished() || reg.exitCode() != 0) {
         std::fprintf(stderr, "cannot register quorlit\n");
         return 1;
@@ -107,7 +107,7 @@ int benchmark()
 
     QElapsedTimer timer;
     timer.start();
-    if (!server.FindFileName("/usr/src/Hello.java").ok()) {
+    if (!server.FindFileName(QStringLiteral("/usr/src/Hello.java")).ok()) {
         std::fprintf(stderr, "the server does not answer\n");
         return 1;
     }
@@ -116,7 +116,7 @@ int benchmark()
     std::vector<double> trips;
     for (int i = 0; i < 1000; ++i) {
         timer.restart();
-        server.FindFileName("/usr/src/Hello.java");
+        server.FindFileName(QStringLiteral("/usr/src/Hello.java"));
         trips.push_back(msSince(timer));
     }
     std::printf("warm FindFileName round trip: median %.3f ms, 90th percentile %.3f ms "
@@ -125,8 +125,8 @@ int benchmark()
 
     const QString big = mixedText(10'000'000);
     QTemporaryDir dir;
-    const QString in = dir.filePath("in.txt");
-    const QString out = dir.filePath("out.txt");
+    const QString in = dir.filePath(QStringLiteral("in.txt"));
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
     {
         QFile file(in);
         file.open(QIODevice::WriteOnly);
@@ -144,7 +144,8 @@ int benchmark()
         }
         timer.restart();
         QProcess unix2dos;
-        unix2dos.start("unix2dos", {"-q", "-n", in, out});
+        unix2dos.start(QStringLiteral("unix2dos"),
+                       {QStringLiteral("-q"), QStringLiteral("-n"), in, out});
         if (!unix2dos.waitForFinished(-1) || unix2dos.exitCode() != 0) {
             std::fprintf(stderr, "unix2dos failed\n");
             return 1;

@@ -7,7 +7,7 @@
 //   xvfb-run -a -s '-screen 0 1280x1024x24' build/bench/tools/bench_results [runs]
 #include "tools/core/diagnostics.h"
 #include "tools/core/toolfiles.h"
-#include "tools/daview.h"
+#include "tools/resultswindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,10 +44,11 @@ QByteArray repeated(const QByteArray &line)
 
 double showMs(const QString &runDir)
 {
-    delete DaView::instance();
+    delete ResultsWindow::instance();
     QElapsedTimer clock;
     clock.start();
-    DaView *view = DaView::showRunResults(runDir, ToolOutcome{ToolOutcome::Kind::Exited, 1, 0});
+    ResultsWindow *view =
+        ResultsWindow::showRunResults(runDir, ToolOutcome{ToolOutcome::Kind::Exited, 1, 0});
     if (!QTest::qWaitForWindowExposed(view))
         return -1;
     // The window opens at the first diagnostic: wait until its link is drawn.
@@ -113,6 +114,6 @@ int main(int argc, char **argv)
         std::printf("  %-46s shown %7.1f ms, of which the link scan %6.1f ms\n", c.name,
                     times.at(times.size() / 2), scans.at(scans.size() / 2));
     }
-    delete DaView::instance();
+    delete ResultsWindow::instance();
     return 0;
 }

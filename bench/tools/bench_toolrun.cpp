@@ -8,7 +8,7 @@
 #include "platform/desktop/x11windows.h"
 #include "tools/core/shellquote.h"
 #include "tools/core/toolfiles.h"
-#include "tools/daview.h"
+#include "tools/resultswindow.h"
 #include "tools/toolrunner.h"
 
 #include <QApplication>
@@ -96,7 +96,7 @@ double protocolRun(const QString &command, const QString &dir, CpuWindow *waitin
         ms = double(clock.nsecsElapsed()) / 1e6;
     });
     caller.exec();
-    delete DaView::instance();
+    delete ResultsWindow::instance();
     return ms;
 }
 

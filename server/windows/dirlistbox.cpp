@@ -84,7 +84,7 @@ void DirListBox::fill()
     QListWidgetItem *current = add(QStringLiteral("/"), ancestor, openIcon);
     for (const QString &name : std::as_const(names)) {
         ++depth;
-        ancestor = ancestor == u"/" ? ancestor + name : ancestor + u'/' + name;
+        ancestor = ancestor == u"/" ? QString(ancestor + name) : QString(ancestor + u'/' + name);
         current = add(name, ancestor, openIcon);
     }
 

@@ -228,10 +228,11 @@ private slots:
         QTest::newRow("inside") << "int x;" << 4 << 5;
         QTest::newRow("line end") << "int x;" << 6 << 7;
         QTest::newRow("a tab is one character") << "\tx" << 1 << 2;
-        QTest::newRow("after a pair") << (clef + "ab") << 2 << 2;
-        QTest::newRow("after a pair and one more") << (clef + "ab") << 3 << 3;
+        QTest::newRow("after a pair") << (clef + QStringLiteral("ab")) << 2 << 2;
+        QTest::newRow("after a pair and one more") << (clef + QStringLiteral("ab")) << 3 << 3;
         QTest::newRow("two pairs") << (clef + clef) << 4 << 3;
-        QTest::newRow("lone low half counts") << QString(QChar(0xdc00)) + "a" << 1 << 2;
+        QTest::newRow("lone low half counts")
+            << QString(QChar(0xdc00)) + QStringLiteral("a") << 1 << 2;
         QTest::newRow("past the end is the end") << "ab" << 9 << 3;
         QTest::newRow("negative is the start") << "ab" << -1 << 1;
     }

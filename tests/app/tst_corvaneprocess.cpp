@@ -40,7 +40,7 @@ private slots:
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
         QVERIFY2(p.readAllStandardOutput().startsWith("ready"),
-                 qPrintable(p.readAllStandardError()));
+                 p.readAllStandardError().constData());
     }
 };
 

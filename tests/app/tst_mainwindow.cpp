@@ -3,16 +3,16 @@
 // windows, their menus and the clipboard.
 #include "app/core/openrequest.h"
 #include "app/core/placement.h"
-#include "app/frmmdi.h"
+#include "app/mainwindow.h"
 #include "app/picturebutton.h"
 #include "app/startup.h"
-#include "editor/frmnotepad.h"
+#include "editor/documentwindow.h"
 #include "editor/recentmenu.h"
 #include "idefixture.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 #include "project/projectlist.h"
-#include "project/projmanfrm.h"
+#include "project/projectwindow.h"
 #include "testhelpers.h"
 #include "uicommon/ui.h"
 
@@ -41,14 +41,14 @@ class TestMainWindow : public QObject
     IdeFixture m_ide;
     std::unique_ptr<ModalGuard> m_guard;
 
-    frmMDI &start(const QString &a = QString())
+    MainWindow &start(const QString &a = QString())
     {
         [&] {
             QVERIFY(m_ide.start(a));
         }();
         return m_ide.main();
     }
-    QList<frmNotePad *> documents() { return m_ide.main().editor().openWindows(); }
+    QList<DocumentWindow *> documents() { return m_ide.main().editor().openWindows(); }
     // An item of the main window's own menus (the document windows have
     // items of the same names).
     QAction *mainItem(const char *name)
@@ -88,12 +88,12 @@ private slots:
 
     void noArgumentStart()
     {
-        frmMDI &main = start();
+        MainWindow &main = start();
         QCOMPARE(main.windowTitle(), QStringLiteral("Corvane - Untitled Project"));
         QCOMPARE(main.pos(), QPoint(970 / 15, 795 / 15));
         QCOMPARE(main.size(), QSize(7590 / 15, 6180 / 15));
         QCOMPARE(documents().size(), 1);
-        frmNotePad *first = documents().first();
+        DocumentWindow *first = documents().first();
         QCOMPARE(first->windowTitle(), QStringLiteral("Untitled"));
         QCOMPARE(first->slot(), 1);
         QVERIFY(first->findChild<QPlainTextEdit *>(QStringLiteral("Text1")));
@@ -105,14 +105,16 @@ private slots:
         QStringList menus;
         for (QAction *a : main.menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&Options", "&Insert", "&Run", "&Tools",
-                                     "&Window"}));
+        QCOMPARE(menus, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"),
+                                     QStringLiteral("&Options"), QStringLiteral("&Insert"),
+                                     QStringLiteral("&Run"), QStringLiteral("&Tools"),
+                                     QStringLiteral("&Window")}));
     }
 
     void placementReopensWhereItWasClosed()
     {
         {
-            frmMDI &main = start();
+            MainWindow &main = start();
             main.move(120, 90);
             main.resize(600, 450);
             QTRY_COMPARE(main.pos(), QPoint(120, 90));
@@ -127,7 +129,7 @@ private slots:
         QCOMPARE(m_ide.store->read(QStringLiteral("S_Height"), QStringLiteral("S_Height")),
                  QStringLiteral("6750"));
         m_ide.startup.reset();
-        frmMDI &again = start();
+        MainWindow &again = start();
         QCOMPARE(again.pos(), QPoint(120, 90));
         QCOMPARE(again.size(), QSize(600, 450));
     }
@@ -140,7 +142,7 @@ private slots:
 
     void maximisedWindowSavesItsNormalPlacement()
     {
-        frmMDI &main = start();
+        MainWindow &main = start();
         main.move(100, 100);
         main.resize(500, 400);
         QTRY_COMPARE(main.pos(), QPoint(100, 100));
@@ -158,7 +160,7 @@ private slots:
                           QStringLiteral("900000"));
         m_ide.store->save(QStringLiteral("S_Top"), QStringLiteral("S_Top"),
                           QStringLiteral("garbage"));
-        frmMDI &main = start();
+        MainWindow &main = start();
         QVERIFY(main.screen()->geometry().intersects(main.frameGeometry()));
         QCOMPARE(main.pos().y(), 795 / 15);
     }
@@ -166,12 +168,17 @@ private slots:
     void storedPlacementIsFittedToTheScreen_data()
     {
         QTest::addColumn<QStringList>("stored"); // S_Left, S_Top, S_Width, S_Height
-        QTest::newRow("larger than any screen") << QStringList{"970", "795", "9000000", "9000000"};
+        QTest::newRow("larger than any screen")
+            << QStringList{QStringLiteral("970"), QStringLiteral("795"), QStringLiteral("9000000"),
+                           QStringLiteral("9000000")};
         QTest::newRow("hanging off the right edge")
-            << QStringList{QString::number((1280 - 100) * 15), "795", "7590", "6180"};
+            << QStringList{QString::number((1280 - 100) * 15), QStringLiteral("795"),
+                           QStringLiteral("7590"), QStringLiteral("6180")};
         QTest::newRow("hanging off the bottom edge")
-            << QStringList{"970", QString::number((1024 - 50) * 15), "7590", "6180"};
-        QTest::newRow("no size") << QStringList{"970", "795", "0", "-30"};
+            << QStringList{QStringLiteral("970"), QString::number((1024 - 50) * 15),
+                           QStringLiteral("7590"), QStringLiteral("6180")};
+        QTest::newRow("no size") << QStringList{QStringLiteral("970"), QStringLiteral("795"),
+                                                QStringLiteral("0"), QStringLiteral("-30")};
     }
     void storedPlacementIsFittedToTheScreen()
     {
@@ -181,7 +188,7 @@ private slots:
             const QString key = QString::fromLatin1(keys[i]);
             m_ide.store->save(key, key, stored.at(i));
         }
-        frmMDI &main = start();
+        MainWindow &main = start();
         const QRect available = main.screen()->availableGeometry();
         QVERIFY2(available.contains(QRect(main.pos(), main.size())),
                  qPrintable(QStringLiteral("%1,%2 %3x%4")
@@ -194,14 +201,14 @@ private slots:
 
     void exitOfTheMainMenuLeavesThePlacement()
     {
-        frmMDI &main = start();
+        MainWindow &main = start();
         documents().first()->close();
         QTRY_VERIFY(!main.editor().AnyDocumentOpen());
         main.move(300, 300);
         QTRY_COMPARE(main.pos(), QPoint(300, 300));
         QCOMPARE(main.menuBar()->actions().first()->text(), QStringLiteral("&File"));
         QVERIFY(main.menuBar()->actions().size() == 2); // the frame's own menus
-        QSignalSpy ended(&main, &frmMDI::ended);
+        QSignalSpy ended(&main, &MainWindow::ended);
         mainItem("mnuFExit")->trigger();
         QCOMPARE(ended.count(), 1);
         QCOMPARE(m_ide.store->read(QStringLiteral("S_Left"), QStringLiteral("S_Left")), QString());
@@ -209,8 +216,8 @@ private slots:
 
     void toolbarToggleKeepsTicksInStep()
     {
-        frmMDI &main = start();
-        frmNotePad *doc = documents().first();
+        MainWindow &main = start();
+        DocumentWindow *doc = documents().first();
         QAction *docItem = doc->action(QStringLiteral("mnuOToolbar"));
         QMenu *docOptions = doc->menu(QStringLiteral("mnuOptions"));
         emit docOptions->aboutToShow();
@@ -230,7 +237,7 @@ private slots:
 
     void lastDocumentClosedHidesEditButtons()
     {
-        frmMDI &main = start();
+        MainWindow &main = start();
         documents().first()->close();
         QTRY_VERIFY(main.button(QStringLiteral("imgCutButton"))->isHidden());
         QVERIFY(main.button(QStringLiteral("imgCopyButton"))->isHidden());
@@ -245,7 +252,7 @@ private slots:
 
     void pictureButtonPressDragAndRelease()
     {
-        frmMDI &main = start();
+        MainWindow &main = start();
         PictureButton *cut = main.button(QStringLiteral("imgCutButton"));
         const auto send = [cut](QEvent::Type type, QPoint pos, Qt::MouseButton button,
                                 Qt::MouseButtons buttons) {
@@ -279,24 +286,31 @@ private slots:
         QTest::addColumn<QString>("opened"); // the file that opens, or empty
         // A request that opens nothing leaves the clipboard as it was.
         const QString accented = file("caf\u00e9.java");
-        QTest::newRow("request") << "ZOBEK" + file("small.java") << file("small.java");
-        QTest::newRow("small letters") << "zobek" + file("small.java") << QString();
-        QTest::newRow("missing file") << "ZOBEK" + file("missing.java") << QString();
-        QTest::newRow("too long") << "ZOBEK" + file("big.java") << QString();
-        QTest::newRow("exactly the limit") << "ZOBEK" + file("limit.java") << file("limit.java");
-        QTest::newRow("directory") << "ZOBEK" + m_dir.path() << QString();
+        QTest::newRow("request") << QStringLiteral("ZOBEK") + file("small.java")
+                                 << file("small.java");
+        QTest::newRow("small letters") << QStringLiteral("zobek") + file("small.java") << QString();
+        QTest::newRow("missing file")
+            << QStringLiteral("ZOBEK") + file("missing.java") << QString();
+        QTest::newRow("too long") << QStringLiteral("ZOBEK") + file("big.java") << QString();
+        QTest::newRow("exactly the limit")
+            << QStringLiteral("ZOBEK") + file("limit.java") << file("limit.java");
+        QTest::newRow("directory") << QStringLiteral("ZOBEK") + m_dir.path() << QString();
         QTest::newRow("prefix only") << "ZOBEK" << QString();
         QTest::newRow("no text") << "" << QString();
-        QTest::newRow("accented name") << "ZOBEK" + accented << accented;
+        QTest::newRow("accented name") << QStringLiteral("ZOBEK") + accented << accented;
         QTest::newRow("accented name, percent form")
-            << "ZOBEK" + QString::fromLatin1(QFile::encodeName(accented).toPercentEncoding("/"))
+            << QStringLiteral("ZOBEK") +
+                   QString::fromLatin1(QFile::encodeName(accented).toPercentEncoding("/"))
             << accented;
         QTest::newRow("accented name, one character per byte")
-            << "ZOBEK" + QString::fromLatin1(QFile::encodeName(accented)) << accented;
+            << QStringLiteral("ZOBEK") + QString::fromLatin1(QFile::encodeName(accented))
+            << accented;
         QTest::newRow("bytes that are no name, percent form")
-            << "ZOBEK" + m_dir.path() + "/caf%E9%FF%00.java" << QString();
+            << QStringLiteral("ZOBEK") + m_dir.path() + QStringLiteral("/caf%E9%FF%00.java")
+            << QString();
         QTest::newRow("bytes that are no name, one character per byte")
-            << "ZOBEK" + m_dir.path() + "/caf\u00e9\u00ff.java" << QString();
+            << QStringLiteral("ZOBEK") + m_dir.path() + QStringLiteral("/caf\u00e9\u00ff.java")
+            << QString();
     }
     void clipboardOpenRequest()
     {
@@ -306,7 +320,7 @@ private slots:
         QVERIFY(writeBytes(file("big.java"), QByteArray(65001, 'x')));
         QVERIFY(writeBytes(file("limit.java"), QByteArray(65000, 'x')));
         QVERIFY(writeBytes(file("caf\u00e9.java"), "class Cafe {}\r\n"));
-        frmMDI &main = start();
+        MainWindow &main = start();
         main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&main));
         QApplication::clipboard()->setText(clipboard);
@@ -326,21 +340,28 @@ private slots:
         QTest::addColumn<bool>("isRequest");
         QTest::addColumn<QStringList>("candidates");
         const QString e = QStringLiteral("\u00e9");
-        QTest::newRow("plain") << "ZOBEK/a/b.java" << true << QStringList{"/a/b.java"};
+        QTest::newRow("plain") << QStringLiteral("ZOBEK/a/b.java") << true
+                               << QStringList{QStringLiteral("/a/b.java")};
         QTest::newRow("other letters") << "Zobek/a/b.java" << false << QStringList();
-        QTest::newRow("prefix only") << "ZOBEK" << true << QStringList{""};
-        QTest::newRow("percent") << "ZOBEK/a/caf%C3%A9.java" << true
-                                 << QStringList{"/a/caf%C3%A9.java", "/a/caf" + e + ".java"};
-        QTest::newRow("percent, no escape")
-            << "ZOBEK/a/100%.java" << true << QStringList{"/a/100%.java"};
-        QTest::newRow("percent, bad hex") << "ZOBEK/a/%zz%4" << true << QStringList{"/a/%zz%4"};
+        QTest::newRow("prefix only")
+            << QStringLiteral("ZOBEK") << true << QStringList{QStringLiteral("")};
+        QTest::newRow("percent") << QStringLiteral("ZOBEK/a/caf%C3%A9.java") << true
+                                 << QStringList{QStringLiteral("/a/caf%C3%A9.java"),
+                                                QStringLiteral("/a/caf") + e +
+                                                    QStringLiteral(".java")};
+        QTest::newRow("percent, no escape") << QStringLiteral("ZOBEK/a/100%.java") << true
+                                            << QStringList{QStringLiteral("/a/100%.java")};
+        QTest::newRow("percent, bad hex")
+            << QStringLiteral("ZOBEK/a/%zz%4") << true << QStringList{QStringLiteral("/a/%zz%4")};
         QTest::newRow("one character per byte")
-            << "ZOBEK/a/caf\u00c3\u00a9.java" << true
-            << QStringList{"/a/caf\u00c3\u00a9.java", "/a/caf" + e + ".java"};
-        QTest::newRow("bytes that are no name")
-            << "ZOBEK/a/%FF" + e << true << QStringList{"/a/%FF" + e};
-        QTest::newRow("wide characters") << "ZOBEK/a/\u4e2d%41.java" << true
-                                         << QStringList{"/a/\u4e2d%41.java", "/a/\u4e2dA.java"};
+            << QStringLiteral("ZOBEK/a/caf\u00c3\u00a9.java") << true
+            << QStringList{QStringLiteral("/a/caf\u00c3\u00a9.java"),
+                           QStringLiteral("/a/caf") + e + QStringLiteral(".java")};
+        QTest::newRow("bytes that are no name") << QStringLiteral("ZOBEK/a/%FF") + e << true
+                                                << QStringList{QStringLiteral("/a/%FF") + e};
+        QTest::newRow("wide characters")
+            << QStringLiteral("ZOBEK/a/\u4e2d%41.java") << true
+            << QStringList{QStringLiteral("/a/\u4e2d%41.java"), QStringLiteral("/a/\u4e2dA.java")};
     }
     void openRequestForms()
     {
@@ -365,7 +386,7 @@ private slots:
         const QByteArray old("old bytes\r\n\x00\xfe\n");
         QVERIFY(writeBytes(file("There.java"), old));
         start();
-        frmNotePad *doc = documents().first();
+        DocumentWindow *doc = documents().first();
         doc->textBox()->setPlainText(QStringLiteral("new text"));
         QString question;
         bool stayedOpen = false;
@@ -381,7 +402,7 @@ private slots:
 
     void statusMessagesShowInTheStatusBar()
     {
-        frmMDI &main = start();
+        MainWindow &main = start();
         auto *bar = main.findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
         QVERIFY(bar);
         QCOMPARE(bar->currentMessage(), QString());
@@ -391,7 +412,7 @@ private slots:
 
     void statusPositionFollowsTheCaret()
     {
-        frmMDI &main = start();
+        MainWindow &main = start();
         QLabel *label = positionLabel();
         QVERIFY(label);
         QTRY_COMPARE(label->text(), QStringLiteral("Ln 1, Col 1  CR LF  UTF-8"));
@@ -435,11 +456,11 @@ private slots:
         QFETCH(QString, atStart);
         QFETCH(QString, atEnd);
         QVERIFY(writeBytes(file("Form.java"), bytes));
-        frmMDI &main = start();
+        MainWindow &main = start();
         QLabel *label = positionLabel();
         QVERIFY(label);
-        frmNotePad *untitled = documents().first();
-        frmNotePad *doc = main.editor().LoadIntoNewWindow(file("Form.java"));
+        DocumentWindow *untitled = documents().first();
+        DocumentWindow *doc = main.editor().LoadIntoNewWindow(file("Form.java"));
         QVERIFY(doc);
         main.mdiArea()->setActiveSubWindow(doc);
         QTRY_COMPARE(label->text(), atStart);
@@ -459,7 +480,7 @@ private slots:
 
     void statusPositionIsEmptyWithoutDocuments()
     {
-        frmMDI &main = start();
+        MainWindow &main = start();
         QLabel *label = positionLabel();
         QVERIFY(label);
         QTRY_VERIFY(!label->text().isEmpty());
@@ -489,7 +510,7 @@ private slots:
     {
         QFETCH(QString, accessibleName);
         QFETCH(QString, button);
-        frmMDI &main = start();
+        MainWindow &main = start();
         PictureButton *found = nullptr;
         for (PictureButton *b : main.toolbar()->findChildren<PictureButton *>()) {
             QAccessibleInterface *a = QAccessible::queryAccessibleInterface(b);
@@ -507,7 +528,8 @@ private slots:
     {
         QVERIFY(writeBytes(file("demo.vjp"), "/w/A.java\r\n\r\nab\r\n/w/B.java\r\n"));
         start(QStringLiteral("/p ") + file("demo.vjp"));
-        QCOMPARE(projectWindow()->entries(), (QStringList{"/w/A.java", "/w/B.java"}));
+        QCOMPARE(projectWindow()->entries(),
+                 (QStringList{QStringLiteral("/w/A.java"), QStringLiteral("/w/B.java")}));
         QCOMPARE(ProjectPath(), file("demo.vjp"));
         QCOMPARE(documents().size(), 1);
     }
@@ -524,7 +546,8 @@ private slots:
         QCOMPARE(documents().at(0)->windowTitle(), QStringLiteral("Untitled"));
         QCOMPARE(documents().at(1)->windowTitle(), file("Hello.java"));
         QCOMPARE(documents().at(1)->slot(), 2);
-        QCOMPARE(projectWindow()->entries(), (QStringList{"/w/Listed.java", file("Hello.java")}));
+        QCOMPARE(projectWindow()->entries(),
+                 (QStringList{QStringLiteral("/w/Listed.java"), file("Hello.java")}));
         QCOMPARE(ProjectPath(), QStringLiteral("Untitled Project"));
     }
 
@@ -544,7 +567,7 @@ private slots:
         QFETCH(QString, a);
         QTemporaryDir startDir;
         QDir::setCurrent(startDir.path());
-        frmMDI &main = start(a);
+        MainWindow &main = start(a);
         QCOMPARE(main.windowTitle(), QStringLiteral("Corvane - Untitled Project"));
         QCOMPARE(documents().size(), 1);
         QVERIFY(projectWindow()->entries().isEmpty());
@@ -574,7 +597,7 @@ private slots:
 
     void dialogsAreCentredOnTheMainWindow()
     {
-        frmMDI &main = start();
+        MainWindow &main = start();
         main.move(200, 150);
         QTRY_COMPARE(main.pos(), QPoint(200, 150));
         QDialog dialog;
@@ -593,7 +616,7 @@ private slots:
 
     void closingAsksForEveryChangedDocument()
     {
-        frmMDI &main = start();
+        MainWindow &main = start();
         main.editor().NewDocument();
         documents().at(0)->textBox()->setPlainText(QStringLiteral("one"));
         documents().at(1)->textBox()->setPlainText(QStringLiteral("two"));
@@ -609,7 +632,7 @@ private slots:
                  QStringLiteral(
                      "The text in [Untitled] has changed.\n\rDo you want to save the changes?"));
         // Answering No twice closes both and ends the program.
-        QSignalSpy ended(&main, &frmMDI::ended);
+        QSignalSpy ended(&main, &MainWindow::ended);
         QCOMPARE(ended.count(), 0);
         answerModals({messageBox(QMessageBox::No), messageBox(QMessageBox::No)});
         main.close();

@@ -2,14 +2,14 @@
 // The project window keeps above all other windows, yet never above the
 // program's own dialogs: checked in the stacking order of a real window
 // manager, on an X server of this test alone.
-#include "app/frmmdi.h"
-#include "editor/frmfind.h"
+#include "app/mainwindow.h"
+#include "editor/finddialog.h"
 #include "idefixture.h"
 #include "platform/desktop/privatedisplay.h"
 #include "platform/desktop/wait.h"
 #include "platform/desktop/x11windows.h"
 #include "project/projectlist.h"
-#include "project/projmanfrm.h"
+#include "project/projectwindow.h"
 #include "stackingorder.h"
 #include "testhelpers.h"
 #include "tools/core/kitsettings.h"
@@ -71,8 +71,8 @@ private slots:
     {
         QFETCH(QString, kind);
         QVERIFY(m_ide.start());
-        frmMDI &main = m_ide.main();
-        ProjManFrm *project = projectWindow();
+        MainWindow &main = m_ide.main();
+        ProjectWindow *project = projectWindow();
         QVERIFY(QTest::qWaitForWindowExposed(project));
         QVERIFY(project->keepsOnTop());
         // Over the middle of the main window, where the dialogs place themselves.
@@ -120,7 +120,7 @@ private slots:
     void keepOnTopOffStaysOffAfterADialog()
     {
         QVERIFY(m_ide.start());
-        ProjManFrm *project = projectWindow();
+        ProjectWindow *project = projectWindow();
         QVERIFY(QTest::qWaitForWindowExposed(project));
         CHILD_OR_FAIL(keepOnTop, QAction, project, QStringLiteral("mnuKeepOnTop"));
         keepOnTop->trigger();

@@ -2,12 +2,12 @@
 // From a compile to the source: a diagnostic in the results window opens its
 // file in a document window with the caret on the diagnostic's place.
 #include "../tools/toolstest.h"
-#include "app/frmmdi.h"
-#include "editor/frmnotepad.h"
+#include "app/mainwindow.h"
+#include "editor/documentwindow.h"
 #include "idefixture.h"
 #include "platform/desktop/process.h"
 #include "tools/core/kitsettings.h"
-#include "tools/daview.h"
+#include "tools/resultswindow.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -44,8 +44,8 @@ private slots:
     void cleanup()
     {
         closeConsoles();
-        delete DaView::instance();
-        for (frmNotePad *w : m_ide.main().editor().openWindows())
+        delete ResultsWindow::instance();
+        for (DocumentWindow *w : m_ide.main().editor().openWindows())
             m_ide.main().editor().table().state(w->slot()).Changed = false;
         m_ide.stop();
         m_src.reset();
@@ -120,7 +120,7 @@ void TestResultsLinks::clickOpensTheSourceAtTheError()
     QCOMPARE(resultsVerdict(), QStringLiteral("Failed (exit status 1)"));
 
     // The window opens on the diagnostic; a click on it follows the link.
-    DaView *results = DaView::instance();
+    ResultsWindow *results = ResultsWindow::instance();
     QVERIFY(QTest::qWaitForWindowExposed(results));
     auto *text = results->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
     QVERIFY(text);

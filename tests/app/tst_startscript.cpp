@@ -44,10 +44,10 @@ QStringList processesOfDisplay(const QString &display)
         if (c.isEmpty())
             continue; // a zombie or a kernel thread
         const bool byEnv = e.split('\0').contains(env);
-        const bool byCmd = c.contains(server + '\0') || c.endsWith(server);
+        const bool byCmd = c.contains(QByteArray(server + '\0')) || c.endsWith(server);
         if (byEnv || byCmd)
             found << it.fileName() + QLatin1Char(' ') +
-                         QString::fromLocal8Bit(c).replace(QChar(0), QChar(' '));
+                         QString::fromLocal8Bit(c).replace(QChar(0), QChar(u' '));
     }
     return found;
 }

@@ -3,12 +3,12 @@
 // directory opens, and whatever the command line, the keyboard ends up in the
 // active document of the main window, so typing right after a start lands in
 // the text.
+#include "editor/documentwindow.h"
 #include "editor/editor.h"
-#include "editor/frmnotepad.h"
 #include "idefixture.h"
 #include "platform/desktop/x11windows.h"
 #include "project/projectlist.h"
-#include "project/projmanfrm.h"
+#include "project/projectwindow.h"
 #include "testfiles.h"
 #include "windowmanager.h"
 
@@ -26,7 +26,7 @@ class TestStartup : public QObject
     QTemporaryDir m_work;
     QString m_initialDir;
 
-    frmNotePad *activeDocument() { return m_ide.main().editor().activeDocument(); }
+    DocumentWindow *activeDocument() { return m_ide.main().editor().activeDocument(); }
 
 private slots:
     void initTestCase()
@@ -81,7 +81,7 @@ private slots:
         QVERIFY(QDir::setCurrent(m_work.path()));
         QVERIFY(m_ide.start(arguments));
         QVERIFY(projectWindow()->isVisible());
-        frmNotePad *doc = activeDocument();
+        DocumentWindow *doc = activeDocument();
         QVERIFY(doc);
         QCOMPARE(doc->windowTitle(), documentTitle.isEmpty()
                                          ? m_work.filePath(QStringLiteral("src/Hello.java"))

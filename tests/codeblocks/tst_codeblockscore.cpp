@@ -72,7 +72,9 @@ private slots:
         QTest::addColumn<QString>("blockText");
 
         const QString crlf = QStringLiteral("\r\n");
-        QTest::newRow("main") << Declaration{"public", "static", "void", "main", "String args[]"}
+        QTest::newRow("main") << Declaration{QStringLiteral("public"), QStringLiteral("static"),
+                                             QStringLiteral("void"), QStringLiteral("main"),
+                                             QStringLiteral("String args[]")}
                               << "public static void main(String args[]){"
                               << "/*(BEGIN) public static void main(String args[]){*/\r\n"
                                  "public static void main(String args[]){\r\n"
@@ -82,18 +84,28 @@ private slots:
         QTest::newRow("all empty") << Declaration{} << "(){"
                                    << "/*(BEGIN) (){*/\r\n(){\r\n\r\n}\r\n/*(END) (){*/\r\n";
         QTest::newRow("only the name")
-            << Declaration{{}, {}, {}, "run", {}} << "run(){"
+            << Declaration{{}, {}, {}, QStringLiteral("run"), {}} << QStringLiteral("run(){")
             << "/*(BEGIN) run(){*/\r\nrun(){\r\n\r\n}\r\n/*(END) run(){*/\r\n";
         QTest::newRow("class keeps its brackets")
-            << Declaration{{}, {}, "class", "Shape", {}} << "class Shape(){"
+            << Declaration{{}, {}, QStringLiteral("class"), QStringLiteral("Shape"), {}}
+            << QStringLiteral("class Shape(){")
             << "/*(BEGIN) class Shape(){*/\r\nclass Shape(){\r\n\r\n}\r\n"
                "/*(END) class Shape(){*/\r\n";
         QTest::newRow("nothing trimmed")
-            << Declaration{"public ", {}, " int", " f ", " int a "} << "public   int  f ( int a ){"
+            << Declaration{QStringLiteral("public "),
+                           {},
+                           QStringLiteral(" int"),
+                           QStringLiteral(" f "),
+                           QStringLiteral(" int a ")}
+            << QStringLiteral("public   int  f ( int a ){")
             << "/*(BEGIN) public   int  f ( int a ){*/\r\npublic   int  f ( int a ){\r\n\r\n}\r\n"
                "/*(END) public   int  f ( int a ){*/\r\n";
         QTest::newRow("modifier without access")
-            << Declaration{{}, "synchronized", "boolean", "ready", {}}
+            << Declaration{{},
+                           QStringLiteral("synchronized"),
+                           QStringLiteral("boolean"),
+                           QStringLiteral("ready"),
+                           {}}
             << "synchronized boolean ready(){"
             << "/*(BEGIN) synchronized boolean ready(){*/\r\nsynchronized boolean ready(){\r\n"
                "\r\n}\r\n/*(END) synchronized boolean ready(){*/\r\n";
@@ -115,12 +127,19 @@ private slots:
 
     void choicesOffered()
     {
-        QCOMPARE(accessModifierItems(), (QStringList{"public", "private", "protected", QString()}));
+        QCOMPARE(accessModifierItems(),
+                 (QStringList{QStringLiteral("public"), QStringLiteral("private"),
+                              QStringLiteral("protected"), QString()}));
         // The further modifier is spelled so that the method compiles.
         QCOMPARE(furtherModifierItems(),
-                 (QStringList{"abstract", "static", "native", "final", "synchronized"}));
-        QCOMPARE(resultTypeItems(), (QStringList{"void", "byte", "short", "int", "float", "double",
-                                                 "char", "boolean"}));
+                 (QStringList{QStringLiteral("abstract"), QStringLiteral("static"),
+                              QStringLiteral("native"), QStringLiteral("final"),
+                              QStringLiteral("synchronized")}));
+        QCOMPARE(
+            resultTypeItems(),
+            (QStringList{QStringLiteral("void"), QStringLiteral("byte"), QStringLiteral("short"),
+                         QStringLiteral("int"), QStringLiteral("float"), QStringLiteral("double"),
+                         QStringLiteral("char"), QStringLiteral("boolean")}));
     }
 
     void scan_data()
@@ -132,18 +151,21 @@ private slots:
         const QString lead = QStringLiteral("class X {\n");
         QTest::newRow("two blocks")
             << lead + A + B << QList<qsizetype>{lead.size(), lead.size() + A.size()}
-            << QStringList{" public void a(){*/", " private int b(int x){*/"};
+            << QStringList{QStringLiteral(" public void a(){*/"),
+                           QStringLiteral(" private int b(int x){*/")};
         QTest::newRow("no markers") << QStringLiteral("class X {\n}\n/*(END) a(){*/\n")
                                     << QList<qsizetype>{} << QStringList{};
         QTest::newRow("empty text") << QString() << QList<qsizetype>{} << QStringList{};
         QTest::newRow("lower-case markers")
             << QStringLiteral("x\n/*(begin) f(){*/\nf(){\n}\n/*(Begin)g*/\n")
-            << QList<qsizetype>{2, 26} << QStringList{" f(){*/", "g*/"};
+            << QList<qsizetype>{2, 26}
+            << QStringList{QStringLiteral(" f(){*/"), QStringLiteral("g*/")};
         QTest::newRow("title ends at a carriage return")
             << QStringLiteral("/*(BEGIN) a(){*/\r\nbody") << QList<qsizetype>{0}
-            << QStringList{" a(){*/"};
+            << QStringList{QStringLiteral(" a(){*/")};
         QTest::newRow("marker on the last line")
-            << QStringLiteral("ab/*(BEGIN) tail") << QList<qsizetype>{2} << QStringList{" tail"};
+            << QStringLiteral("ab/*(BEGIN) tail") << QList<qsizetype>{2}
+            << QStringList{QStringLiteral(" tail")};
         QTest::newRow("marker without space")
             << QStringLiteral("/*(BEGIN)\n") << QList<qsizetype>{0} << QStringList{QString()};
 
@@ -161,7 +183,8 @@ private slots:
         const QString filler(40000, QLatin1Char('x'));
         QTest::newRow("marker past character 40,000")
             << A + filler + B << QList<qsizetype>{0, A.size() + 40000}
-            << QStringList{" public void a(){*/", " private int b(int x){*/"};
+            << QStringList{QStringLiteral(" public void a(){*/"),
+                           QStringLiteral(" private int b(int x){*/")};
     }
 
     void scan()

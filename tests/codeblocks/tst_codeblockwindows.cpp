@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The insert dialog frmProlcn and the object browser OBROWSE in real
+// The insert dialog InsertBlockDialog and the object browser ObjectBrowserDialog in real
 // windows: alone over a text box, and reached from a document window's menus.
 #include "codeblocks/core/markedblock.h"
-#include "codeblocks/frmprolcn.h"
-#include "codeblocks/obrowse.h"
-#include "editor/frmnotepad.h"
+#include "codeblocks/insertblockdialog.h"
+#include "codeblocks/objectbrowser.h"
+#include "editor/documentwindow.h"
 #include "idefixture.h"
 #include "testhelpers.h"
 
@@ -78,9 +78,9 @@ class TestCodeBlockWindows : public QObject
     IdeFixture m_ide;
 
     // The current document window, also while the browser has the focus.
-    frmNotePad *doc()
+    DocumentWindow *doc()
     {
-        return qobject_cast<frmNotePad *>(m_ide.main().mdiArea()->currentSubWindow());
+        return qobject_cast<DocumentWindow *>(m_ide.main().mdiArea()->currentSubWindow());
     }
     QWidget *browser() { return m_ide.main().findChild<QWidget *>(QStringLiteral("OBROWSE")); }
 
@@ -98,7 +98,7 @@ private slots:
     void cleanup()
     {
         if (m_ide.startup) {
-            for (frmNotePad *w : m_ide.main().editor().openWindows())
+            for (DocumentWindow *w : m_ide.main().editor().openWindows())
                 m_ide.main().editor().table().state(w->slot()).Changed = false;
             m_ide.stop();
         }
@@ -107,7 +107,7 @@ private slots:
     void dialogLayout()
     {
         QPlainTextEdit document;
-        frmProlcn dialog(&document);
+        InsertBlockDialog dialog(&document);
         QCOMPARE(dialog.objectName(), QStringLiteral("frmProlcn"));
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Add Procedure/Function/Class"));
         CHILD_OR_FAIL(modifiers, QComboBox, &dialog, QStringLiteral("Combo2"));
@@ -130,18 +130,27 @@ private slots:
     {
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QString>("declaration");
-        QTest::newRow("main") << QStringList{"public", "static", "void", "main", "String args[]"}
+        QTest::newRow("main") << QStringList{QStringLiteral("public"), QStringLiteral("static"),
+                                             QStringLiteral("void"), QStringLiteral("main"),
+                                             QStringLiteral("String args[]")}
                               << "public static void main(String args[]){";
-        QTest::newRow("only the name") << QStringList{{}, {}, {}, "run"} << "run(){";
-        QTest::newRow("class") << QStringList{{}, {}, "class", "Shape"} << "class Shape(){";
-        QTest::newRow("parameters") << QStringList{{}, {}, {}, "f", "int a"} << "f(int a){";
+        QTest::newRow("only the name")
+            << QStringList{{}, {}, {}, QStringLiteral("run")} << QStringLiteral("run(){");
+        QTest::newRow("class") << QStringList{{},
+                                              {},
+                                              QStringLiteral("class"),
+                                              QStringLiteral("Shape")}
+                               << QStringLiteral("class Shape(){");
+        QTest::newRow("parameters")
+            << QStringList{{}, {}, {}, QStringLiteral("f"), QStringLiteral("int a")}
+            << QStringLiteral("f(int a){");
     }
     void typingRebuildsTheBlock()
     {
         QFETCH(QStringList, fields);
         QFETCH(QString, declaration);
         QPlainTextEdit document;
-        frmProlcn dialog(&document);
+        InsertBlockDialog dialog(&document);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         typeFields(&dialog, fields);
@@ -151,7 +160,7 @@ private slots:
     void emptiedFieldsStillGiveFiveLines()
     {
         QPlainTextEdit document;
-        frmProlcn dialog(&document);
+        InsertBlockDialog dialog(&document);
         CHILD_OR_FAIL(name, QLineEdit, &dialog, QStringLiteral("Text1"));
         QTest::keyClicks(name, QStringLiteral("x"));
         QTest::keyClick(name, Qt::Key_Backspace);
@@ -162,7 +171,7 @@ private slots:
     void pickedChoiceShowsWhenTheFocusLeaves()
     {
         QPlainTextEdit document;
-        frmProlcn dialog(&document);
+        InsertBlockDialog dialog(&document);
         dialog.show();
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -189,7 +198,7 @@ private slots:
         QFETCH(bool, changeNameAfter);
         QFETCH(QString, inserted);
         QPlainTextEdit document;
-        frmProlcn dialog(&document);
+        InsertBlockDialog dialog(&document);
         CHILD_OR_FAIL(name, QLineEdit, &dialog, QStringLiteral("Text1"));
         CHILD_OR_FAIL(text2, QPlainTextEdit, &dialog, QStringLiteral("Text2"));
         CHILD_OR_FAIL(ok, QPushButton, &dialog, QStringLiteral("Command1"));
@@ -214,9 +223,12 @@ private slots:
         QTest::addColumn<QString>("after");
         const QString text = QStringLiteral("hello world");
         const QString run = block(QStringLiteral("run(){"));
-        QTest::newRow("caret") << 6 << 6 << true << "hello " + run + "world";
-        QTest::newRow("selection forward") << 0 << 5 << true << "hello" + run + " world";
-        QTest::newRow("selection backward") << 5 << 0 << true << "hello" + run + " world";
+        QTest::newRow("caret") << 6 << 6 << true
+                               << QStringLiteral("hello ") + run + QStringLiteral("world");
+        QTest::newRow("selection forward")
+            << 0 << 5 << true << QStringLiteral("hello") + run + QStringLiteral(" world");
+        QTest::newRow("selection backward")
+            << 5 << 0 << true << QStringLiteral("hello") + run + QStringLiteral(" world");
         QTest::newRow("at the end") << 11 << 11 << true << text + run;
         QTest::newRow("cancel") << 0 << 5 << false << text;
     }
@@ -231,7 +243,7 @@ private slots:
         c.setPosition(anchor);
         c.setPosition(position, QTextCursor::KeepAnchor);
         document.setTextCursor(c);
-        frmProlcn dialog(&document);
+        InsertBlockDialog dialog(&document);
         CHILD_OR_FAIL(name, QLineEdit, &dialog, QStringLiteral("Text1"));
         QTest::keyClicks(name, QStringLiteral("run"));
         CHILD_OR_FAIL(button, QPushButton, &dialog,
@@ -254,7 +266,7 @@ private slots:
     void insertMenuAddsTheBlockAtTheCaret()
     {
         QVERIFY(m_ide.start());
-        frmNotePad *w = doc();
+        DocumentWindow *w = doc();
         QVERIFY(w);
         w->setText(QStringLiteral("class Hello {\n\n}"));
         m_ide.main().editor().table().state(w->slot()).Changed = false;
@@ -265,7 +277,9 @@ private slots:
         QString seenName;
         answerModals({[&](QWidget *dialog) {
             seenName = dialog->objectName();
-            typeFields(dialog, {"public", "static", "void", "main", "String args[]"});
+            typeFields(dialog,
+                       {QStringLiteral("public"), QStringLiteral("static"), QStringLiteral("void"),
+                        QStringLiteral("main"), QStringLiteral("String args[]")});
             if (auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("Command1")))
                 ok->click();
         }});
@@ -292,7 +306,7 @@ private slots:
     void objectEditListsPicksAndUpdates()
     {
         QVERIFY(m_ide.start());
-        frmNotePad *w = doc();
+        DocumentWindow *w = doc();
         QAction *item = w->action(QStringLiteral("mnuTObjectEdit"));
         QVERIFY(item);
         QVERIFY(!item->isVisible());
@@ -346,8 +360,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("titles");
         QTest::newRow("no markers") << QStringLiteral("class X {}\n") << QStringList{};
-        QTest::newRow("lower-case markers")
-            << QStringLiteral("/*(begin) f(){*/\nf(){\n}\n") << QStringList{" f(){*/"};
+        QTest::newRow("lower-case markers") << QStringLiteral("/*(begin) f(){*/\nf(){\n}\n")
+                                            << QStringList{QStringLiteral(" f(){*/")};
         QString sixty;
         QStringList titles;
         for (int i = 0; i < 60; ++i) {
@@ -391,17 +405,17 @@ private slots:
     {
         QVERIFY(m_ide.start());
         Editor &editor = m_ide.main().editor();
-        frmNotePad *first = doc();
+        DocumentWindow *first = doc();
         QWidget *ob = openBrowser(Lead + A + Tail);
         QVERIFY(ob);
-        frmNotePad *other = editor.NewDocument();
+        DocumentWindow *other = editor.NewDocument();
         QVERIFY(other);
         other->setText(QStringLiteral("other"));
         editor.table().state(other->slot()).Changed = false;
         // Shown again while open, the browser keeps its copy.
         other->action(QStringLiteral("mnuTObjectEdit"))->trigger();
         QCOMPARE(browser(), ob);
-        QCOMPARE(m_ide.main().findChildren<OBROWSE *>().size(), 1);
+        QCOMPARE(m_ide.main().findChildren<ObjectBrowserDialog *>().size(), 1);
 
         CHILD_OR_FAIL(list, QComboBox, ob, QStringLiteral("Combo1"));
         QVERIFY(pickFromList(list, 0));
@@ -411,7 +425,7 @@ private slots:
         QCOMPARE(other->text(), QStringLiteral("other"));
 
         editor.table().state(first->slot()).Changed = false;
-        QPointer<frmNotePad> gone = first;
+        QPointer<DocumentWindow> gone = first;
         first->close();
         QTRY_VERIFY(!gone);
         ModalRecorder modals(QMessageBox::Ok);

@@ -263,8 +263,8 @@ private slots:
             << "abc abc"
             << "abc" << 0 << 0 << false << qsizetype(4) << qsizetype(4) << qsizetype(0);
         QTest::newRow("beyond 16 bits")
-            << QString(70000, QLatin1Char('x')) + "needle"
-            << "needle" << 0 << 1 << true << qsizetype(-1) << qsizetype(0) << qsizetype(70000);
+            << QString(70000, QLatin1Char('x')) + QStringLiteral("needle") << "needle" << 0 << 1
+            << true << qsizetype(-1) << qsizetype(0) << qsizetype(70000);
     }
     void search()
     {

@@ -2,17 +2,17 @@
 // The document windows driven through their menus: the slot table, the file
 // commands and the save prompt, the recent-file list, the edit commands and
 // the search, the Java colours and the line-number margin.
-#include "app/frmmdi.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
 #include "editor/core/textform.h"
+#include "editor/documentwindow.h"
 #include "editor/editor.h"
-#include "editor/frmfind.h"
-#include "editor/frmnotepad.h"
+#include "editor/finddialog.h"
 #include "editor/recentmenu.h"
 #include "idefixture.h"
 #include "platform/settingsstore.h"
 #include "project/projectlist.h"
-#include "project/projmanfrm.h"
+#include "project/projectwindow.h"
 #include "testhelpers.h"
 
 #include <QAccessible>
@@ -46,9 +46,9 @@ class TestEditorWindows : public QObject
     IdeFixture m_ide;
     std::unique_ptr<ModalGuard> m_guard;
 
-    frmMDI &main() { return m_ide.main(); }
+    MainWindow &main() { return m_ide.main(); }
     Editor &editor() { return main().editor(); }
-    QList<frmNotePad *> docs() { return editor().openWindows(); }
+    QList<DocumentWindow *> docs() { return editor().openWindows(); }
     QString file(const QString &name) { return m_dir.filePath(name); }
     QString makeFile(const QString &name, const QByteArray &bytes)
     {
@@ -56,19 +56,20 @@ class TestEditorWindows : public QObject
         writeBytes(path, bytes);
         return path;
     }
-    frmNotePad *open(const QString &path)
+    DocumentWindow *open(const QString &path)
     {
         answerModals({fileDialog(path)});
         editor().OpenCommand();
         return docs().isEmpty() ? nullptr : docs().last();
     }
-    static void trigger(frmNotePad *w, const char *item)
+    static void trigger(DocumentWindow *w, const char *item)
     {
         w->action(QString::fromLatin1(item))->trigger();
     }
     // The highlight format covering [start, start + length) of a line, or
     // none when no format covers exactly that range.
-    static std::optional<QTextCharFormat> formatAt(frmNotePad *w, int line, int start, int length)
+    static std::optional<QTextCharFormat> formatAt(DocumentWindow *w, int line, int start,
+                                                   int length)
     {
         const QTextBlock block = w->textBox()->document()->findBlockByNumber(line);
         for (const QTextLayout::FormatRange &r : block.layout()->formats())
@@ -76,7 +77,7 @@ class TestEditorWindows : public QObject
                 return r.format;
         return std::nullopt;
     }
-    static int formatCount(frmNotePad *w)
+    static int formatCount(DocumentWindow *w)
     {
         int n = 0;
         for (QTextBlock b = w->textBox()->document()->begin(); b.isValid(); b = b.next())
@@ -91,7 +92,7 @@ class TestEditorWindows : public QObject
         return path;
     }
     // The main window active and the keyboard in the document.
-    bool focusDocument(frmNotePad *w)
+    bool focusDocument(DocumentWindow *w)
     {
         main().activateWindow();
         if (!QTest::qWaitForWindowActive(&main()))
@@ -120,7 +121,7 @@ private slots:
     void cleanup()
     {
         m_guard.reset();
-        for (frmNotePad *w : docs())
+        for (DocumentWindow *w : docs())
             editor().table().state(w->slot()).Changed = false;
         m_ide.stop();
     }
@@ -132,7 +133,7 @@ private slots:
         QCOMPARE(docs().at(2)->windowTitle(), QStringLiteral("Untitled:3"));
         docs().at(1)->close();
         QTRY_COMPARE(docs().size(), 2);
-        frmNotePad *w = editor().NewDocument();
+        DocumentWindow *w = editor().NewDocument();
         QCOMPARE(w->windowTitle(), QStringLiteral("Untitled:2"));
         QCOMPARE(w->slot(), 2);
         QCOMPARE(editor().table().size(), 3);
@@ -141,7 +142,7 @@ private slots:
     void openRefusesAFileTheProjectHolds()
     {
         const QString path = makeFile(QStringLiteral("A.java"), "class A {}\r\n");
-        frmNotePad *w = open(path);
+        DocumentWindow *w = open(path);
         QCOMPARE(w->windowTitle(), path);
         QCOMPARE(w->text(), QStringLiteral("class A {}\n"));
         QVERIFY(!editor().table().state(w->slot()).Changed);
@@ -208,7 +209,7 @@ private slots:
         QFETCH(bool, fromRecentMenu);
         QFETCH(QString, why);
         QFETCH(bool, messageBox);
-        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_');
+        const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_');
         QString path = file(tag + QStringLiteral(".java"));
         if (kind == QLatin1String("large"))
             QVERIFY(writeBytes(path, QByteArray(65001, 'a')));
@@ -259,7 +260,7 @@ private slots:
 
     void saveDialogsOfferTheirDefaultNames()
     {
-        frmNotePad *w = docs().first();
+        DocumentWindow *w = docs().first();
         QString offered;
         answerModals({fileDialog(QString(), &offered)});
         trigger(w, "mnuFSave");
@@ -291,10 +292,10 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, saved);
-        const QString path =
-            makeFile(QStringLiteral("form-%1.txt").arg(QTest::currentDataTag()), bytes);
+        const QString path = makeFile(
+            QStringLiteral("form-%1.txt").arg(QString::fromLatin1(QTest::currentDataTag())), bytes);
         for (int round = 0; round < 5; ++round) {
-            frmNotePad *w = open(path);
+            DocumentWindow *w = open(path);
             QVERIFY(w);
             QVERIFY(editor().Save(w));
             QCOMPARE(readBytes(path), saved);
@@ -325,7 +326,7 @@ private slots:
             makeFile(QStringLiteral("held-%1.txt").arg(docs().size() + qHash(bytes)), bytes);
         editor().OpenRequestPath = path;
         editor().OpenRequestedFile(false);
-        frmNotePad *w = docs().last();
+        DocumentWindow *w = docs().last();
         QCOMPARE(w->windowTitle(), path);
         QCOMPARE(w->text(), decodeText(bytes).text);
         QVERIFY(!editor().table().state(w->slot()).Changed);
@@ -366,7 +367,7 @@ private slots:
         const QString path = makeFile(QStringLiteral("disk.txt"), "orig\n");
         editor().OpenRequestPath = path;
         editor().OpenRequestedFile(false);
-        frmNotePad *w = docs().last();
+        DocumentWindow *w = docs().last();
         w->setText(QStringLiteral("ours\n"));
         if (change == QLatin1String("size")) {
             QVERIFY(writeBytes(path, "their longer text\n"));
@@ -401,7 +402,7 @@ private slots:
     void saveAsElsewhereIsNotAskedAbout()
     {
         const QString path = makeFile(QStringLiteral("first.txt"), "orig\n");
-        frmNotePad *w = open(path);
+        DocumentWindow *w = open(path);
         w->setText(QStringLiteral("ours"));
         QVERIFY(writeBytes(path, "theirs\n"));
         const QString other = file(QStringLiteral("second.txt"));
@@ -416,7 +417,7 @@ private slots:
     void failedSaveKeepsTitleAndChangedAndSaysWhy()
     {
         const QString path = makeFile(QStringLiteral("keep.java"), "old\n");
-        frmNotePad *w = open(path);
+        DocumentWindow *w = open(path);
         w->textBox()->setPlainText(QStringLiteral("new"));
         const QString target = file(QStringLiteral("no/such/dir/x.java"));
         QString message;
@@ -441,7 +442,7 @@ private slots:
     void closePromptNoRemovesFromProject()
     {
         const QString path = makeFile(QStringLiteral("B.java"), "b\n");
-        frmNotePad *w = open(path);
+        DocumentWindow *w = open(path);
         QVERIFY(projectWindow()->entries().contains(path));
         QTest::keyClicks(w->textBox(), QStringLiteral("typed"));
         QVERIFY(editor().table().state(w->slot()).Changed);
@@ -459,7 +460,7 @@ private slots:
     void closePromptYesSavesAndRemoves()
     {
         const QString path = makeFile(QStringLiteral("C.java"), "c\r\n");
-        frmNotePad *w = open(path);
+        DocumentWindow *w = open(path);
         w->textBox()->moveCursor(QTextCursor::End);
         QTest::keyClicks(w->textBox(), QStringLiteral("d"));
         answerModals({messageBox(QMessageBox::Yes)});
@@ -506,7 +507,7 @@ private slots:
 
     void saveAsEntersTheNewNameSaveDoesNot()
     {
-        frmNotePad *w = docs().first();
+        DocumentWindow *w = docs().first();
         w->textBox()->setPlainText(QStringLiteral("text"));
         const QString name = file(QStringLiteral("saved-as.txt"));
         answerModals({fileDialog(name)});
@@ -538,7 +539,7 @@ private slots:
         QFETCH(int, caret);
         QFETCH(bool, selectAll);
         QFETCH(QString, after);
-        frmNotePad *w = docs().first();
+        DocumentWindow *w = docs().first();
         w->textBox()->setPlainText(text);
         QTextCursor c = w->textBox()->textCursor();
         c.setPosition(caret);
@@ -552,7 +553,7 @@ private slots:
     void deleteBeforeCrLfRemovesBothBytes()
     {
         const QString path = makeFile(QStringLiteral("del.txt"), "a\r\nb\r\n");
-        frmNotePad *w = open(path);
+        DocumentWindow *w = open(path);
         QTextCursor c = w->textBox()->textCursor();
         c.setPosition(1);
         w->textBox()->setTextCursor(c);
@@ -563,7 +564,7 @@ private slots:
 
     void clipboardCommands()
     {
-        frmNotePad *w = docs().first();
+        DocumentWindow *w = docs().first();
         w->textBox()->setPlainText(QStringLiteral("hello world"));
         QTextCursor c = w->textBox()->textCursor();
         c.setPosition(0);
@@ -585,11 +586,11 @@ private slots:
 
     void findFreshContinuedAndNotFound()
     {
-        frmNotePad *w = docs().first();
+        DocumentWindow *w = docs().first();
         w->textBox()->setPlainText(QStringLiteral("abc abc"));
         w->textBox()->moveCursor(QTextCursor::Start);
         trigger(w, "mnuEFindNext"); // nothing searched yet: opens the dialog
-        frmFind *find = editor().findDialog();
+        FindDialog *find = editor().findDialog();
         QVERIFY(find && find->isVisible());
         CHILD_OR_FAIL(findButton, QPushButton, find, QStringLiteral("cmdFind"));
         CHILD_OR_FAIL(text, QLineEdit, find, QStringLiteral("Text1"));
@@ -631,12 +632,12 @@ private slots:
 
     void findKeepsTheKeyboard()
     {
-        frmNotePad *w = docs().first();
+        DocumentWindow *w = docs().first();
         w->setText(QStringLiteral("abc abc"));
         QVERIFY(focusDocument(w));
         w->textBox()->moveCursor(QTextCursor::Start);
         trigger(w, "mnuEFind");
-        frmFind *find = editor().findDialog();
+        FindDialog *find = editor().findDialog();
         QVERIFY(find);
         CHILD_OR_FAIL(box, QLineEdit, find, QStringLiteral("Text1"));
         CHILD_OR_FAIL(cancel, QPushButton, find, QStringLiteral("cmdcancel"));
@@ -685,7 +686,7 @@ private slots:
     void findIsCentredWithAFixedSize()
     {
         trigger(docs().first(), "mnuEFind");
-        frmFind *find = editor().findDialog();
+        FindDialog *find = editor().findDialog();
         QVERIFY(QTest::qWaitForWindowExposed(find));
         QCOMPARE(find->minimumSize(), find->maximumSize());
         QCOMPARE(find->size(), find->minimumSize());
@@ -726,8 +727,8 @@ private slots:
 
     void fontsArePerWindow()
     {
-        frmNotePad *first = docs().first();
-        frmNotePad *second = editor().NewDocument();
+        DocumentWindow *first = docs().first();
+        DocumentWindow *second = editor().NewDocument();
         QMenu *fonts = first->menu(QStringLiteral("mnuFont"));
         emit fonts->aboutToShow();
         QVERIFY(!fonts->actions().isEmpty());
@@ -754,7 +755,7 @@ private slots:
         const QByteArray bytes = "public class A {\r\n  /* note */ int x;\r\n}\r\n";
         QFETCH(QString, name);
         QFETCH(bool, coloured);
-        frmNotePad *w = open(makeFile(name, bytes));
+        DocumentWindow *w = open(makeFile(name, bytes));
         QVERIFY(w);
         QCOMPARE(w->windowTitle(), file(name));
         QCOMPARE(w->highlighter() != nullptr, coloured);
@@ -789,7 +790,7 @@ private slots:
     void saveAsSwitchesTheColours()
     {
         const QByteArray bytes = "// note\nclass B {}\n";
-        frmNotePad *w = open(makeFile(QStringLiteral("Colours.txt"), bytes));
+        DocumentWindow *w = open(makeFile(QStringLiteral("Colours.txt"), bytes));
         QVERIFY(w);
         QVERIFY(!w->highlighter());
         QVERIFY(!QFile::exists(file(QStringLiteral("Colours.java"))));
@@ -826,7 +827,7 @@ private slots:
         while (bytes.size() < 1024 * 1024)
             bytes += line;
         const QString path = makeFile(QStringLiteral("Open%1.java").arg(int(italic)), bytes);
-        frmNotePad *w = editor().LoadIntoNewWindow(path);
+        DocumentWindow *w = editor().LoadIntoNewWindow(path);
         QVERIFY(w);
         QVERIFY(w->highlighter());
         const int last = w->textBox()->document()->blockCount() - 2; // before the empty last line
@@ -838,7 +839,7 @@ private slots:
 
     void fontMenuWorksOnColouredDocuments()
     {
-        frmNotePad *w = open(makeFile(QStringLiteral("F.java"), "class F {}\n"));
+        DocumentWindow *w = open(makeFile(QStringLiteral("F.java"), "class F {}\n"));
         QVERIFY(w);
         QTRY_VERIFY(formatAt(w, 0, 0, 5));
         QMenu *fonts = w->menu(QStringLiteral("mnuFont"));
@@ -852,10 +853,10 @@ private slots:
 
     void everyDocumentHasALineNumberMargin()
     {
-        frmNotePad *plain = docs().first();
-        frmNotePad *java = open(makeFile(QStringLiteral("M.java"), "class M {}\n"));
+        DocumentWindow *plain = docs().first();
+        DocumentWindow *java = open(makeFile(QStringLiteral("M.java"), "class M {}\n"));
         QVERIFY(java);
-        for (frmNotePad *w : {plain, java}) {
+        for (DocumentWindow *w : {plain, java}) {
             main().mdiArea()->setActiveSubWindow(w);
             QPlainTextEdit *box = w->textBox();
             auto *margin = box->findChild<QWidget *>(QStringLiteral("LineNumbers"));
@@ -874,7 +875,7 @@ private slots:
 
     void convertTextToAsciiThroughTheServer()
     {
-        frmNotePad *w = docs().first();
+        DocumentWindow *w = docs().first();
         w->textBox()->setPlainText(QStringLiteral("a\nb"));
         editor().table().state(w->slot()).Changed = false;
         trigger(w, "mnuTConvert");
@@ -896,9 +897,9 @@ private slots:
         QFETCH(QByteArray, saved);
         const QString path = makeFile(QStringLiteral("convert-%1.txt")
                                           .arg(QString::fromLatin1(QTest::currentDataTag()))
-                                          .replace(' ', '_'),
+                                          .replace(u' ', u'_'),
                                       bytes);
-        frmNotePad *w = open(path);
+        DocumentWindow *w = open(path);
         QVERIFY(w);
         trigger(w, "mnuTConvert");
         QVERIFY(editor().table().state(w->slot()).Changed);
@@ -911,7 +912,7 @@ private slots:
         QTemporaryDir other;
         const QString path = other.filePath(QStringLiteral("Follow.java"));
         QVERIFY(writeBytes(path, "x\n"));
-        frmNotePad *w = open(path);
+        DocumentWindow *w = open(path);
         main().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&main()));
         main().mdiArea()->setActiveSubWindow(w);
@@ -922,7 +923,7 @@ private slots:
     void windowMenuArrangesAndLists()
     {
         editor().NewDocument();
-        frmNotePad *w = docs().first();
+        DocumentWindow *w = docs().first();
         trigger(w, "mnuWTileV");
         QCOMPARE(docs().at(0)->geometry().top(), docs().at(1)->geometry().top());
         trigger(w, "mnuWTileH");
@@ -934,7 +935,8 @@ private slots:
             if (a->isCheckable())
                 listed << a->text();
         }
-        QCOMPARE(listed, (QStringList{"&1 Untitled", "&2 Untitled:2"}));
+        QCOMPARE(listed,
+                 (QStringList{QStringLiteral("&1 Untitled"), QStringLiteral("&2 Untitled:2")}));
     }
 };
 

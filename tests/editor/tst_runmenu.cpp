@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The Run and Insert menus of a document window: enabling from the kit
 // choices, the save on every opening, and the dialogs their items open.
-#include "app/frmmdi.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
-#include "editor/frmnotepad.h"
+#include "editor/documentwindow.h"
 #include "idefixture.h"
 #include "platform/settingsstore.h"
 #include "testhelpers.h"
@@ -25,7 +25,7 @@ class TestRunMenu : public QObject
     QTemporaryDir m_dir;
     IdeFixture m_ide;
 
-    frmNotePad *doc() { return m_ide.main().editor().openWindows().first(); }
+    DocumentWindow *doc() { return m_ide.main().editor().openWindows().first(); }
     void openRunMenu() { emit doc()->menu(QStringLiteral("mnuRuner"))->aboutToShow(); }
     bool enabled(const char *menu) { return doc()->menu(QString::fromLatin1(menu))->isEnabled(); }
 
@@ -96,9 +96,9 @@ private slots:
         QFETCH(QByteArray, onDisk);
         QFETCH(bool, changedAfter);
         Editor &editor = m_ide.main().editor();
-        const QString path =
-            m_dir.filePath(QStringLiteral("Run-%1.java").arg(QTest::currentDataTag()));
-        frmNotePad *w = doc();
+        const QString path = m_dir.filePath(
+            QStringLiteral("Run-%1.java").arg(QString::fromLatin1(QTest::currentDataTag())));
+        DocumentWindow *w = doc();
         if (!untitled) {
             QVERIFY(writeBytes(path, "class Run {}\r\n//\n"));
             editor.OpenRequestPath = path;

@@ -27,7 +27,7 @@ QByteArray desktopValue(const QByteArray &entry, const QByteArray &key)
     for (const QByteArray &line : entry.split('\n')) {
         if (line.startsWith('['))
             inGroup = line == "[Desktop Entry]";
-        else if (inGroup && line.startsWith(key + '='))
+        else if (inGroup && line.startsWith(QByteArray(key + '=')))
             return line.mid(key.size() + 1);
     }
     return QByteArray();
@@ -81,8 +81,14 @@ private slots:
     void specialFilesAreLeftAlone();
 
 private:
-    QString config(const QString &name) const { return m_dir->filePath("config/" + name); }
-    QString data(const QString &name) const { return m_dir->filePath("data/" + name); }
+    QString config(const QString &name) const
+    {
+        return m_dir->filePath(QStringLiteral("config/") + name);
+    }
+    QString data(const QString &name) const
+    {
+        return m_dir->filePath(QStringLiteral("data/") + name);
+    }
     QString mimePackagePath() const;
 
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -343,7 +343,8 @@ void tst_SaveFile::hardLinksStayJoined()
         QCOMPARE(modeOf(path), 0604);
     }
     // The safety copy is gone once the save succeeded.
-    QCOMPARE(entriesOf(m_dir->path()), QStringList({"a.java", "b.java"}));
+    QCOMPARE(entriesOf(m_dir->path()),
+             QStringList({QStringLiteral("a.java"), QStringLiteral("b.java")}));
     QCOMPARE(entriesOf(safetyCopyDir()), QStringList());
 }
 
@@ -416,7 +417,7 @@ void tst_SaveFile::asSecondUser()
         QCOMPARE(readBytes(path), exists ? QByteArray("old text") : QByteArray());
         QCOMPARE(QFileInfo::exists(path), exists);
     }
-    QCOMPARE(entriesOf(dir), exists ? QStringList{"doc.java"} : QStringList());
+    QCOMPARE(entriesOf(dir), exists ? QStringList{QStringLiteral("doc.java")} : QStringList());
     QCOMPARE(entriesOf(cache + QStringLiteral("/20211796")), QStringList());
 }
 

@@ -184,7 +184,8 @@ void tst_SettingsStore::roundTrip()
     QCOMPARE(store.read(section, text + QStringLiteral("/key")), QStringLiteral("v1"));
     QCOMPARE(store.read(text, QStringLiteral("k")), QStringLiteral("v2"));
     QCOMPARE(store.readSection(section),
-             (Entries{{QStringLiteral("value"), text}, {text + QStringLiteral("/key"), "v1"}}));
+             (Entries{{QStringLiteral("value"), text},
+                      {text + QStringLiteral("/key"), QStringLiteral("v1")}}));
     QCOMPARE(store.readSection(text), (Entries{{QStringLiteral("k"), QStringLiteral("v2")}}));
 
     const QByteArray file = readBytes(path());
@@ -216,8 +217,12 @@ void tst_SettingsStore::creationOrder()
     store.save(QStringLiteral("B"), QStringLiteral("k1"), QStringLiteral("5"));
 
     QCOMPARE(store.readSection(QStringLiteral("B")),
-             (Entries{{"k2", "1"}, {"k10", "3"}, {"k1", "5"}}));
-    QCOMPARE(store.readSection(QStringLiteral("A")), (Entries{{"z", "2"}, {"a", "4"}}));
+             (Entries{{QStringLiteral("k2"), QStringLiteral("1")},
+                      {QStringLiteral("k10"), QStringLiteral("3")},
+                      {QStringLiteral("k1"), QStringLiteral("5")}}));
+    QCOMPARE(store.readSection(QStringLiteral("A")),
+             (Entries{{QStringLiteral("z"), QStringLiteral("2")},
+                      {QStringLiteral("a"), QStringLiteral("4")}}));
     QCOMPARE(store.readSection(QStringLiteral("C")), Entries());
     const QByteArray file = readBytes(path());
     QVERIFY(file.indexOf("[B]") >= 0);
@@ -233,12 +238,16 @@ void tst_SettingsStore::severalValuesAtOnce()
                    {QStringLiteral("B"), QStringLiteral("k1"), QStringLiteral("3")},
                    {QStringLiteral("A"), QStringLiteral("old"), QStringLiteral("4")}});
     // New keys are created in the order given; an existing one keeps its place.
-    QCOMPARE(store.readSection(QStringLiteral("B")), (Entries{{"k2", "1"}, {"k1", "3"}}));
-    QCOMPARE(store.readSection(QStringLiteral("A")), (Entries{{"old", "4"}, {"new", "2"}}));
+    QCOMPARE(store.readSection(QStringLiteral("B")),
+             (Entries{{QStringLiteral("k2"), QStringLiteral("1")},
+                      {QStringLiteral("k1"), QStringLiteral("3")}}));
+    QCOMPARE(store.readSection(QStringLiteral("A")),
+             (Entries{{QStringLiteral("old"), QStringLiteral("4")},
+                      {QStringLiteral("new"), QStringLiteral("2")}}));
     QCOMPARE(store.readAll({{QStringLiteral("B"), QStringLiteral("k1")},
                             {QStringLiteral("C"), QStringLiteral("missing")},
                             {QStringLiteral("A"), QStringLiteral("new")}}),
-             (QStringList{"3", "", "2"}));
+             (QStringList{QStringLiteral("3"), QStringLiteral(""), QStringLiteral("2")}));
 }
 
 void tst_SettingsStore::overwriteKeepsPlace()

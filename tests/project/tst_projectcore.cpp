@@ -89,18 +89,24 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("crlf with short lines") << QByteArray("/a/A.java\r\n\r\nab\r\n/b/B.java\r\n")
-                                               << QStringList{"/a/A.java", "/b/B.java"};
+        QTest::newRow("crlf with short lines")
+            << QByteArray("/a/A.java\r\n\r\nab\r\n/b/B.java\r\n")
+            << QStringList{QStringLiteral("/a/A.java"), QStringLiteral("/b/B.java")};
         QTest::newRow("cr only") << QByteArray("/a/A.java\r/b/B.java\r")
-                                 << QStringList{"/a/A.java", "/b/B.java"};
+                                 << QStringList{QStringLiteral("/a/A.java"),
+                                                QStringLiteral("/b/B.java")};
         QTest::newRow("lf only") << QByteArray("/a/A.java\n/b/B.java\n")
-                                 << QStringList{"/a/A.java", "/b/B.java"};
-        QTest::newRow("no final line end") << QByteArray("/a/A.java") << QStringList{"/a/A.java"};
-        QTest::newRow("three characters kept") << QByteArray("abc\r\nab\r\n") << QStringList{"abc"};
-        QTest::newRow("blanks kept") << QByteArray("  /a b  \r\n") << QStringList{"  /a b  "};
+                                 << QStringList{QStringLiteral("/a/A.java"),
+                                                QStringLiteral("/b/B.java")};
+        QTest::newRow("no final line end")
+            << QByteArray("/a/A.java") << QStringList{QStringLiteral("/a/A.java")};
+        QTest::newRow("three characters kept")
+            << QByteArray("abc\r\nab\r\n") << QStringList{QStringLiteral("abc")};
+        QTest::newRow("blanks kept")
+            << QByteArray("  /a b  \r\n") << QStringList{QStringLiteral("  /a b  ")};
         QTest::newRow("empty") << QByteArray() << QStringList{};
         QTest::newRow("byte order mark")
-            << QByteArray("\xef\xbb\xbf/a/A.java\r\n") << QStringList{"/a/A.java"};
+            << QByteArray("\xef\xbb\xbf/a/A.java\r\n") << QStringList{QStringLiteral("/a/A.java")};
         QTest::newRow("latin1 name") << QByteArray("/a/caf\xe9.java\r\n")
                                      << QStringList{QString::fromLatin1("/a/caf\xe9.java")};
     }

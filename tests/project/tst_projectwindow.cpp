@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The project window driven through its menus, toolbar and list.
-#include "app/frmmdi.h"
+#include "app/mainwindow.h"
 #include "app/startup.h"
-#include "editor/frmnotepad.h"
+#include "editor/documentwindow.h"
 #include "idefixture.h"
 #include "platform/settingsstore.h"
 #include "project/projectlist.h"
-#include "project/projmanfrm.h"
+#include "project/projectwindow.h"
 #include "testhelpers.h"
 
 #include <QAction>
@@ -27,7 +27,7 @@ class TestProjectWindow : public QObject
     IdeFixture m_ide;
     std::unique_ptr<testing::ModalGuard> m_guard;
 
-    ProjManFrm *window() { return projectWindow(); }
+    ProjectWindow *window() { return projectWindow(); }
     QAction *item(const char *name)
     {
         return window()->findChild<QAction *>(QString::fromLatin1(name));
@@ -77,15 +77,15 @@ private slots:
     void layoutOfTheWindow()
     {
         QCOMPARE(window()->windowTitle(), QStringLiteral("Java Project Viewer"));
-        const QStringList tips{"Open A Java Project File",
-                               "Save Java Project File",
-                               "Close The Project Folder",
-                               "",
-                               "Add File To Project",
-                               "Remove File From Project",
-                               "Open File To Edit",
-                               "",
-                               "Keep On Top"};
+        const QStringList tips{QStringLiteral("Open A Java Project File"),
+                               QStringLiteral("Save Java Project File"),
+                               QStringLiteral("Close The Project Folder"),
+                               QStringLiteral(""),
+                               QStringLiteral("Add File To Project"),
+                               QStringLiteral("Remove File From Project"),
+                               QStringLiteral("Open File To Edit"),
+                               QStringLiteral(""),
+                               QStringLiteral("Keep On Top")};
         for (int i = 1; i <= 9; ++i) {
             QAction *b = button(i);
             QVERIFY2(b, qPrintable(QString::number(i)));
@@ -101,7 +101,8 @@ private slots:
         QVERIFY(writeBytes(file("p.vjp"), "/a/A.java\r\n\r\nab\r\n/b/B.java\r\n"));
         answerModals({fileDialog(file("p.vjp"))});
         item("mnuOpenProject")->trigger();
-        QCOMPARE(window()->entries(), (QStringList{"/a/A.java", "/b/B.java"}));
+        QCOMPARE(window()->entries(),
+                 (QStringList{QStringLiteral("/a/A.java"), QStringLiteral("/b/B.java")}));
         QCOMPARE(ProjectPath(), file("p.vjp"));
         // Cancel leaves list and path.
         answerModals({fileDialog(QString())});
@@ -290,7 +291,7 @@ private slots:
 
     void enterOpensTheSelectedEntry()
     {
-        frmMDI &main = m_ide.main();
+        MainWindow &main = m_ide.main();
         QVERIFY(writeBytes(file("Enter.java"), "class Enter {}\n"));
         window()->addEntry(file("Enter.java"));
         window()->activateWindow();
@@ -322,7 +323,7 @@ private slots:
 
     void openInEditor()
     {
-        frmMDI &main = m_ide.main();
+        MainWindow &main = m_ide.main();
         item("mnuOpenInEditor")->trigger(); // empty list: nothing
         QCOMPARE(main.editor().openWindows().size(), 1);
         QVERIFY(writeBytes(file("Open.java"), "class Open {}\n"));
@@ -354,10 +355,10 @@ private slots:
         window()->setEntries({QStringLiteral("/a/A.java")});
         button(3)->trigger();
         QVERIFY(!window()->isVisible());
-        frmNotePad *doc = m_ide.main().editor().openWindows().first();
+        DocumentWindow *doc = m_ide.main().editor().openWindows().first();
         doc->action(QStringLiteral("mnuOViewProject"))->trigger();
         QVERIFY(window()->isVisible());
-        QCOMPARE(window()->entries(), QStringList{"/a/A.java"});
+        QCOMPARE(window()->entries(), QStringList{QStringLiteral("/a/A.java")});
         ProjectPath() = QStringLiteral("kept.vjp");
         window()->close();
         QTRY_VERIFY(!loadedProjectWindow());

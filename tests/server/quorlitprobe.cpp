@@ -31,59 +31,59 @@ ServerResult callByName(const QString &method, const QStringList &a)
 {
     QuorlitClient &c = QuorlitClient::instance();
     const QHash<QString, std::function<ServerResult()>> methods = {
-        {"FindFileName",
+        {QStringLiteral("FindFileName"),
          [&] {
              return c.FindFileName(a.value(0));
          }},
-        {"FindFilePath",
+        {QStringLiteral("FindFilePath"),
          [&] {
              return c.FindFilePath(a.value(0));
          }},
-        {"FindFileExt",
+        {QStringLiteral("FindFileExt"),
          [&] {
              return c.FindFileExt(a.value(0));
          }},
-        {"ChangeFileExt",
+        {QStringLiteral("ChangeFileExt"),
          [&] {
              return c.ChangeFileExt(a.value(0), a.value(1));
          }},
-        {"BrwsrRelPath",
+        {QStringLiteral("BrwsrRelPath"),
          [&] {
              return c.BrwsrRelPath(a.value(0), a.value(1));
          }},
-        {"CharSearch",
+        {QStringLiteral("CharSearch"),
          [&] {
              return c.CharSearch(a.value(0), a.value(1));
          }},
-        {"Relativity",
+        {QStringLiteral("Relativity"),
          [&] {
              return c.Relativity(a.value(0), a.value(1));
          }},
-        {"TextFileSaver",
+        {QStringLiteral("TextFileSaver"),
          [&] {
              return c.TextFileSaver(a.value(0), a.value(1));
          }},
-        {"TextFileSaveAppend",
+        {QStringLiteral("TextFileSaveAppend"),
          [&] {
              return c.TextFileSaveAppend(a.value(0), a.value(1));
          }},
-        {"TextFileOpener",
+        {QStringLiteral("TextFileOpener"),
          [&] {
              return c.TextFileOpener(a.value(0));
          }},
-        {"RmvHtml",
+        {QStringLiteral("RmvHtml"),
          [&] {
              return c.RmvHtml(a.value(0));
          }},
-        {"CTextUnxToDos",
+        {QStringLiteral("CTextUnxToDos"),
          [&] {
              return c.CTextUnxToDos(a.value(0));
          }},
-        {"CLAddtoBbgn",
+        {QStringLiteral("CLAddtoBbgn"),
          [&] {
              return c.CLAddtoBbgn(a.value(0), a.value(1));
          }},
-        {"PathBrowser",
+        {QStringLiteral("PathBrowser"),
          [&] {
              return c.PathBrowser(a.value(0), a.value(1));
          }},
@@ -108,29 +108,32 @@ int main(int argc, char *argv[])
     while (std::getline(std::cin, line)) {
         const QJsonObject request =
             QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
-        if (request.contains("quit"))
+        if (request.contains(QStringLiteral("quit")))
             break;
-        if (request.contains("pid")) {
+        if (request.contains(QStringLiteral("pid"))) {
             const auto pid = QDBusConnection::sessionBus().interface()->servicePid(
                 QStringLiteral("Quorlib.Quorlit"));
-            answer({{"pid", pid.isValid() ? qint64(pid.value()) : qint64(0)}});
+            answer({{QStringLiteral("pid"), pid.isValid() ? qint64(pid.value()) : qint64(0)}});
             continue;
         }
-        if (request.contains("limit")) {
-            const int ms = request.value("limit").toInt();
+        if (request.contains(QStringLiteral("limit"))) {
+            const int ms = request.value(QStringLiteral("limit")).toInt();
             QuorlitClient::instance().setBaseTimeLimit(ms);
-            answer({{"limit", ms}});
+            answer({{QStringLiteral("limit"), ms}});
             continue;
         }
-        if (request.contains("name")) {
-            answer({{"name", QDBusConnection::sessionBus().baseService()}});
+        if (request.contains(QStringLiteral("name"))) {
+            answer({{QStringLiteral("name"), QDBusConnection::sessionBus().baseService()}});
             continue;
         }
         QStringList args;
-        for (const QJsonValue &value : request.value("args").toArray())
+        for (const QJsonValue &value : request.value(QStringLiteral("args")).toArray())
             args.append(value.toString());
-        const ServerResult result = callByName(request.value("call").toString(), args);
-        answer({{"value", result.value}, {"error", result.error}, {"message", result.message}});
+        const ServerResult result =
+            callByName(request.value(QStringLiteral("call")).toString(), args);
+        answer({{QStringLiteral("value"), result.value},
+                {QStringLiteral("error"), result.error},
+                {QStringLiteral("message"), result.message}});
     }
     return 0;
 }

@@ -155,15 +155,17 @@ public:
     }
     void startCall(const QString &method, const QStringList &args)
     {
-        send({{"call", method}, {"args", QJsonArray::fromStringList(args)}});
+        send({{QStringLiteral("call"), method},
+              {QStringLiteral("args"), QJsonArray::fromStringList(args)}});
     }
     Answer answer(int timeoutMs = 60000)
     {
         const QJsonObject reply = receive(timeoutMs);
         if (reply.isEmpty())
             return {};
-        return {reply.value("value").toString(), reply.value("error").toInt(),
-                reply.value("message").toString()};
+        return {reply.value(QStringLiteral("value")).toString(),
+                reply.value(QStringLiteral("error")).toInt(),
+                reply.value(QStringLiteral("message")).toString()};
     }
     Answer call(const QString &method, const QStringList &args)
     {
@@ -172,17 +174,17 @@ public:
     }
     QString busName()
     {
-        send({{"name", true}});
-        return receive().value("name").toString();
+        send({{QStringLiteral("name"), true}});
+        return receive().value(QStringLiteral("name")).toString();
     }
     qint64 serverPid()
     {
-        send({{"pid", true}});
-        return qint64(receive().value("pid").toDouble());
+        send({{QStringLiteral("pid"), true}});
+        return qint64(receive().value(QStringLiteral("pid")).toDouble());
     }
     void quit()
     {
-        send({{"quit", true}});
+        send({{QStringLiteral("quit"), true}});
         m_process.waitForFinished(10000);
     }
     void kill()
@@ -221,7 +223,7 @@ void tst_QuorlitBus::initTestCase()
         QVERIFY(corvane::desktop::displayAvailable());
 
     QProcess reg;
-    reg.start(m_appDir + "/quorlit", {"--register"});
+    reg.start(m_appDir + QStringLiteral("/quorlit"), {QStringLiteral("--register")});
     QVERIFY(reg.waitForFinished(30000));
     QCOMPARE(reg.exitCode(), 0);
     m_serviceFile = QString::fromLocal8Bit(reg.readAllStandardOutput()).trimmed();
@@ -234,17 +236,19 @@ void tst_QuorlitBus::cleanup()
 
 void tst_QuorlitBus::registrationNamesTheServer()
 {
-    QCOMPARE(m_serviceFile,
-             qEnvironmentVariable("XDG_DATA_HOME") + "/dbus-1/services/Quorlib.Quorlit.service");
-    const QString server = QFileInfo(m_appDir + "/quorlit").canonicalFilePath();
+    QCOMPARE(m_serviceFile, qEnvironmentVariable("XDG_DATA_HOME") +
+                                QStringLiteral("/dbus-1/services/Quorlib.Quorlit.service"));
+    const QString server = QFileInfo(m_appDir + QStringLiteral("/quorlit")).canonicalFilePath();
     QCOMPARE(QString::fromUtf8(bytesOf(m_serviceFile)),
-             "[D-BUS Service]\nName=Quorlib.Quorlit\nExec=" + server + "\n");
+             QStringLiteral("[D-BUS Service]\nName=Quorlib.Quorlit\nExec=") + server +
+                 QStringLiteral("\n"));
 }
 
 void tst_QuorlitBus::introspectionShowsInterfaceAndIdentifiers()
 {
     const QDBusMessage reply = raw().call(QDBusMessage::createMethodCall(
-        Service, Path, "org.freedesktop.DBus.Introspectable", "Introspect"));
+        Service, Path, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+        QStringLiteral("Introspect")));
     QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
 
     QXmlStreamReader xml(reply.arguments().value(0).toString());
@@ -275,28 +279,28 @@ void tst_QuorlitBus::introspectionShowsInterfaceAndIdentifiers()
     }
 
     const QStringList expected = {
-        "BrwsrRelPath(in s PathNext;in s curpath;out s result;",
-        "RmvHtml(in v WithHTML;out v result;",
-        "CTextUnxToDos(in v UnxText;out v result;",
-        "CLAddtoBbgn(in v curText;in v addText;out v result;",
-        "CharSearch(in s Character;in s InString;out s result;",
-        "FindFileName(in s PathandFile;out s result;",
-        "ChangeFileExt(in s FileNme;in s NewExt;out s result;",
-        "FindFilePath(in s PathandFile;out s result;",
-        "Relativity(in s currentPath;in s NextPath;out s result;",
-        "PathBrowser(in s currentdir;in s caption;out s result;",
-        "TextFileSaver(in s PathAFile;in v DataToSave;",
-        "TextFileSaveAppend(in s PathAFile;in v DataToSave;",
-        "TextFileOpener(in s PathAFile;out v result;",
-        "FindFileExt(in s PathandFile;out s result;",
+        QStringLiteral("BrwsrRelPath(in s PathNext;in s curpath;out s result;"),
+        QStringLiteral("RmvHtml(in v WithHTML;out v result;"),
+        QStringLiteral("CTextUnxToDos(in v UnxText;out v result;"),
+        QStringLiteral("CLAddtoBbgn(in v curText;in v addText;out v result;"),
+        QStringLiteral("CharSearch(in s Character;in s InString;out s result;"),
+        QStringLiteral("FindFileName(in s PathandFile;out s result;"),
+        QStringLiteral("ChangeFileExt(in s FileNme;in s NewExt;out s result;"),
+        QStringLiteral("FindFilePath(in s PathandFile;out s result;"),
+        QStringLiteral("Relativity(in s currentPath;in s NextPath;out s result;"),
+        QStringLiteral("PathBrowser(in s currentdir;in s caption;out s result;"),
+        QStringLiteral("TextFileSaver(in s PathAFile;in v DataToSave;"),
+        QStringLiteral("TextFileSaveAppend(in s PathAFile;in v DataToSave;"),
+        QStringLiteral("TextFileOpener(in s PathAFile;out v result;"),
+        QStringLiteral("FindFileExt(in s PathandFile;out s result;"),
     };
     QCOMPARE(methods, expected);
 
     const QRegularExpression uuid(
-        "^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$");
-    const QStringList ids = {annotations.value("Quorlib.LibraryId"),
-                             annotations.value("Quorlib.ClassId"),
-                             annotations.value("Quorlib.InterfaceId")};
+        QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
+    const QStringList ids = {annotations.value(QStringLiteral("Quorlib.LibraryId")),
+                             annotations.value(QStringLiteral("Quorlib.ClassId")),
+                             annotations.value(QStringLiteral("Quorlib.InterfaceId"))};
     for (const QString &id : ids)
         QVERIFY2(uuid.match(id).hasMatch(), qPrintable(id));
     QCOMPARE(QSet<QString>(ids.cbegin(), ids.cend()).size(), 3);
@@ -310,35 +314,46 @@ void tst_QuorlitBus::methodsAnswerThroughTheBus_data()
     QTest::addColumn<QString>("signature");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("FindFileName") << "FindFileName" << QVariantList{"/java/Hello.java"} << "s"
-                                  << "Hello.java";
-    QTest::newRow("FindFilePath") << "FindFilePath" << QVariantList{"/java/Hello.java"} << "s"
-                                  << "/java/";
-    QTest::newRow("FindFileExt") << "FindFileExt" << QVariantList{"/my.dir/readme"} << "s"
-                                 << "dir/readme";
+    QTest::newRow("FindFileName") << QStringLiteral("FindFileName")
+                                  << QVariantList{QStringLiteral("/java/Hello.java")}
+                                  << QStringLiteral("s") << "Hello.java";
+    QTest::newRow("FindFilePath") << QStringLiteral("FindFilePath")
+                                  << QVariantList{QStringLiteral("/java/Hello.java")}
+                                  << QStringLiteral("s") << "/java/";
+    QTest::newRow("FindFileExt") << QStringLiteral("FindFileExt")
+                                 << QVariantList{QStringLiteral("/my.dir/readme")}
+                                 << QStringLiteral("s") << "dir/readme";
     QTest::newRow("ChangeFileExt")
-        << "ChangeFileExt" << QVariantList{"/java/Hello.java", "class"} << "s"
-        << "/java/Hello.class";
-    QTest::newRow("BrwsrRelPath") << "BrwsrRelPath" << QVariantList{"C:/a/b/x.html", "C:/a/c"}
+        << QStringLiteral("ChangeFileExt")
+        << QVariantList{QStringLiteral("/java/Hello.java"), QStringLiteral("class")}
+        << QStringLiteral("s") << "/java/Hello.class";
+    QTest::newRow("BrwsrRelPath") << QStringLiteral("BrwsrRelPath")
+                                  << QVariantList{QStringLiteral("C:/a/b/x.html"),
+                                                  QStringLiteral("C:/a/c")}
                                   << "s"
                                   << "../b/x.html";
-    QTest::newRow("CharSearch") << "CharSearch" << QVariantList{"a", "banana"} << "s"
-                                << "";
-    QTest::newRow("Relativity") << "Relativity" << QVariantList{"/a", "/b"} << "s"
-                                << "";
-    QTest::newRow("RmvHtml") << "RmvHtml" << QVariantList{variant("a<b>c</b>d")} << "v"
-                             << "acd";
-    QTest::newRow("CTextUnxToDos") << "CTextUnxToDos" << QVariantList{variant("a\nb\rc\r\n")} << "v"
-                                   << "a\r\nb\r\nc\r\n";
-    QTest::newRow("CLAddtoBbgn") << "CLAddtoBbgn"
-                                 << QVariantList{variant("l1\r\nl2"), variant("xy")} << "v"
-                                 << "l1\r\nxyl2";
+    QTest::newRow("CharSearch") << QStringLiteral("CharSearch")
+                                << QVariantList{QStringLiteral("a"), QStringLiteral("banana")}
+                                << QStringLiteral("s") << "";
+    QTest::newRow("Relativity") << QStringLiteral("Relativity")
+                                << QVariantList{QStringLiteral("/a"), QStringLiteral("/b")}
+                                << QStringLiteral("s") << "";
+    QTest::newRow("RmvHtml") << QStringLiteral("RmvHtml")
+                             << QVariantList{variant(QStringLiteral("a<b>c</b>d"))}
+                             << QStringLiteral("v") << "acd";
+    QTest::newRow("CTextUnxToDos")
+        << QStringLiteral("CTextUnxToDos") << QVariantList{variant(QStringLiteral("a\nb\rc\r\n"))}
+        << QStringLiteral("v") << "a\r\nb\r\nc\r\n";
+    QTest::newRow("CLAddtoBbgn") << QStringLiteral("CLAddtoBbgn")
+                                 << QVariantList{variant(QStringLiteral("l1\r\nl2")),
+                                                 variant(QStringLiteral("xy"))}
+                                 << QStringLiteral("v") << "l1\r\nxyl2";
     QTest::newRow("number in a variant") << "RmvHtml" << QVariantList{variant(42)} << "v"
                                          << "42";
     const QString big = QStringLiteral("x\n").repeated(500000);
     QTest::newRow("1 MB conversion") << "CTextUnxToDos" << QVariantList{variant(big)} << "v"
                                      << QStringLiteral("x\r\n").repeated(500000);
-    const QString longPath = u'/' + QString(40000, u'd') + "/f.txt";
+    const QString longPath = u'/' + QString(40000, u'd') + QStringLiteral("/f.txt");
     QTest::newRow("long name") << "FindFileName" << QVariantList{longPath} << "s"
                                << "f.txt";
 }
@@ -358,37 +373,43 @@ void tst_QuorlitBus::methodsAnswerThroughTheBus()
 
 void tst_QuorlitBus::fileMethodsThroughTheBus()
 {
-    const QString file = m_files.filePath("bus.txt");
-    QCOMPARE(rawCall("TextFileSaver", {file, variant("abc")}).type(), QDBusMessage::ReplyMessage);
-    QCOMPARE(rawCall("TextFileSaver", {file, variant("abc")}).signature(), QString());
+    const QString file = m_files.filePath(QStringLiteral("bus.txt"));
+    QCOMPARE(
+        rawCall(QStringLiteral("TextFileSaver"), {file, variant(QStringLiteral("abc"))}).type(),
+        QDBusMessage::ReplyMessage);
+    QCOMPARE(rawCall(QStringLiteral("TextFileSaver"), {file, variant(QStringLiteral("abc"))})
+                 .signature(),
+             QString());
     QCOMPARE(bytesOf(file), QByteArray("abc\r\n"));
-    QCOMPARE(rawCall("TextFileSaveAppend", {file, variant("d")}).type(),
-             QDBusMessage::ReplyMessage);
+    QCOMPARE(
+        rawCall(QStringLiteral("TextFileSaveAppend"), {file, variant(QStringLiteral("d"))}).type(),
+        QDBusMessage::ReplyMessage);
     QCOMPARE(bytesOf(file), QByteArray("abc\r\nd\r\n"));
 
-    QDBusMessage opened = rawCall("TextFileOpener", {file});
+    QDBusMessage opened = rawCall(QStringLiteral("TextFileOpener"), {file});
     QCOMPARE(opened.signature(), QStringLiteral("v"));
     QCOMPARE(textOf(opened), QStringLiteral("abc\r\nd\r\n"));
 
     // A Latin-1 file travels as text and comes back in its own form.
-    const QString latin = m_files.filePath("latin.txt");
+    const QString latin = m_files.filePath(QStringLiteral("latin.txt"));
     QFile out(latin);
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write("caf\xe9\r\n");
     out.close();
-    opened = rawCall("TextFileOpener", {latin});
+    opened = rawCall(QStringLiteral("TextFileOpener"), {latin});
     QCOMPARE(textOf(opened), QStringLiteral("caf\u00e9\r\n"));
-    rawCall("TextFileSaver", {latin, variant(textOf(opened))});
+    rawCall(QStringLiteral("TextFileSaver"), {latin, variant(textOf(opened))});
     QCOMPARE(bytesOf(latin), QByteArray("caf\xe9\r\n"));
 
     const QString big = QStringLiteral("0123456789abcde\n").repeated(65536);
-    const QString bigFile = m_files.filePath("big.txt");
-    QCOMPARE(rawCall("TextFileSaver", {bigFile, variant(big)}).type(), QDBusMessage::ReplyMessage);
+    const QString bigFile = m_files.filePath(QStringLiteral("big.txt"));
+    QCOMPARE(rawCall(QStringLiteral("TextFileSaver"), {bigFile, variant(big)}).type(),
+             QDBusMessage::ReplyMessage);
     QCOMPARE(QFileInfo(bigFile).size(), 1 << 20);
-    QCOMPARE(textOf(rawCall("TextFileOpener", {bigFile})), big);
+    QCOMPARE(textOf(rawCall(QStringLiteral("TextFileOpener"), {bigFile})), big);
 
-    const QString missing = m_files.filePath("missing.txt");
-    opened = rawCall("TextFileOpener", {missing});
+    const QString missing = m_files.filePath(QStringLiteral("missing.txt"));
+    opened = rawCall(QStringLiteral("TextFileOpener"), {missing});
     QCOMPARE(opened.type(), QDBusMessage::ReplyMessage);
     QCOMPARE(textOf(opened), QString());
     QVERIFY(QFileInfo::exists(missing));
@@ -396,15 +417,15 @@ void tst_QuorlitBus::fileMethodsThroughTheBus()
 
 void tst_QuorlitBus::badInputGetsErrorNumbersAndServerGoesOn()
 {
-    QVERIFY(QDir(m_files.path()).mkpath("dir"));
-    const QString nulFile = m_files.filePath("nul.txt");
+    QVERIFY(QDir(m_files.path()).mkpath(QStringLiteral("dir")));
+    const QString nulFile = m_files.filePath(QStringLiteral("nul.txt"));
     {
         QFile out(nulFile);
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(QByteArray("before\0after", 12));
     }
-    const QString dir = m_files.filePath("dir");
-    const QString nowhere = m_files.filePath("nodir/f.txt");
+    const QString dir = m_files.filePath(QStringLiteral("dir"));
+    const QString nowhere = m_files.filePath(QStringLiteral("nodir/f.txt"));
 
     const struct
     {
@@ -412,41 +433,43 @@ void tst_QuorlitBus::badInputGetsErrorNumbersAndServerGoesOn()
         QVariantList arguments;
         const char *prefix;
     } cases[] = {
-        {"FindFileName", {""}, "5: "},
-        {"FindFilePath", {""}, "5: "},
-        {"FindFileExt", {""}, "5: "},
-        {"ChangeFileExt", {"", "class"}, "5: "},
-        {"BrwsrRelPath", {"a/b", "a/b/c"}, "5: "},
-        {"RmvHtml", {variant(QStringList{"a", "b"})}, "13: "},
+        {"FindFileName", {QStringLiteral("")}, "5: "},
+        {"FindFilePath", {QStringLiteral("")}, "5: "},
+        {"FindFileExt", {QStringLiteral("")}, "5: "},
+        {"ChangeFileExt", {QStringLiteral(""), QStringLiteral("class")}, "5: "},
+        {"BrwsrRelPath", {QStringLiteral("a/b"), QStringLiteral("a/b/c")}, "5: "},
+        {"RmvHtml", {variant(QStringList{QStringLiteral("a"), QStringLiteral("b")})}, "13: "},
         {"TextFileOpener", {dir}, "75: "},
         {"TextFileOpener", {nowhere}, "76: "},
         {"TextFileOpener", {nulFile}, "5: "},
-        {"TextFileSaver", {dir, variant("x")}, "75: "},
-        {"TextFileSaver", {nowhere, variant("x")}, "76: "},
-        {"TextFileSaveAppend", {dir, variant("x")}, "75: "},
-        {"TextFileSaveAppend", {nowhere, variant("x")}, "76: "},
-        {"TextFileSaveAppend", {"", variant("x")}, "75: "},
+        {"TextFileSaver", {dir, variant(QStringLiteral("x"))}, "75: "},
+        {"TextFileSaver", {nowhere, variant(QStringLiteral("x"))}, "76: "},
+        {"TextFileSaveAppend", {dir, variant(QStringLiteral("x"))}, "75: "},
+        {"TextFileSaveAppend", {nowhere, variant(QStringLiteral("x"))}, "76: "},
+        {"TextFileSaveAppend", {QStringLiteral(""), variant(QStringLiteral("x"))}, "75: "},
     };
 
     // One server for the whole test: the one of earlier tests has ended.
     QTRY_VERIFY_WITH_TIMEOUT(!serverRunning(), ServerDeadlineMs);
-    rawCall("CharSearch", {"", ""});
+    rawCall(QStringLiteral("CharSearch"), {QStringLiteral(""), QStringLiteral("")});
     const qint64 pidBefore = serverPid();
     QVERIFY(pidBefore > 0);
     const QStringList filesBefore = entries(m_files.path());
     for (const auto &c : cases) {
-        const QDBusMessage reply = rawCall(c.method, c.arguments);
+        const QDBusMessage reply = rawCall(QString::fromLatin1(c.method), c.arguments);
         QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
         QCOMPARE(reply.errorName(), QStringLiteral("Quorlib.Quorlit.Error"));
         QVERIFY2(reply.errorMessage().startsWith(QLatin1String(c.prefix)),
-                 qPrintable(QString(c.method) + ": " + reply.errorMessage()));
+                 qPrintable(QString::fromLatin1(c.method) + QStringLiteral(": ") +
+                            reply.errorMessage()));
     }
     QCOMPARE(entries(m_files.path()), filesBefore);
     QVERIFY(entries(dir).isEmpty());
     QCOMPARE(bytesOf(nulFile), QByteArray("before\0after", 12));
 
     // The same server goes on serving.
-    QCOMPARE(textOf(rawCall("FindFileName", {"/a/b"})), QStringLiteral("b"));
+    QCOMPARE(textOf(rawCall(QStringLiteral("FindFileName"), {QStringLiteral("/a/b")})),
+             QStringLiteral("b"));
     QCOMPARE(serverPid(), pidBefore);
 }
 
@@ -455,29 +478,32 @@ void tst_QuorlitBus::errorNumbersArriveAtClientClass()
     Probe probe;
     QVERIFY(probe.started());
 
-    Answer a = probe.call("FindFileName", {""});
+    Answer a = probe.call(QStringLiteral("FindFileName"), {QStringLiteral("")});
     QCOMPARE(a.error, 5);
-    QVERIFY2(a.message.startsWith("5: "), qPrintable(a.message));
+    QVERIFY2(a.message.startsWith(QStringLiteral("5: ")), qPrintable(a.message));
     QCOMPARE(a.value, QString());
 
-    a = probe.call("TextFileOpener", {m_files.filePath("nodir/x.txt")});
+    a = probe.call(QStringLiteral("TextFileOpener"),
+                   {m_files.filePath(QStringLiteral("nodir/x.txt"))});
     QCOMPARE(a.error, 76);
 
     // A NUL character cannot travel on the bus: refused, nothing written.
-    const QString nulTarget = m_files.filePath("client-nul.txt");
-    a = probe.call("TextFileSaver", {nulTarget, QString::fromUtf16(u"a\0b", 3)});
+    const QString nulTarget = m_files.filePath(QStringLiteral("client-nul.txt"));
+    a = probe.call(QStringLiteral("TextFileSaver"), {nulTarget, QString::fromUtf16(u"a\0b", 3)});
     QCOMPARE(a.error, 5);
     QVERIFY(!QFileInfo::exists(nulTarget));
 
-    a = probe.call("FindFilePath", {"/java/Hello.java"});
+    a = probe.call(QStringLiteral("FindFilePath"), {QStringLiteral("/java/Hello.java")});
     QCOMPARE(a.error, 0);
     QCOMPARE(a.value, QStringLiteral("/java/"));
 
-    const QString target = m_files.filePath("client.txt");
-    a = probe.call("TextFileSaver", {target, "abc"});
+    const QString target = m_files.filePath(QStringLiteral("client.txt"));
+    a = probe.call(QStringLiteral("TextFileSaver"), {target, QStringLiteral("abc")});
     QCOMPARE(a.error, 0);
-    QCOMPARE(probe.call("TextFileOpener", {target}).value, QStringLiteral("abc\r\n"));
-    QCOMPARE(probe.call("CTextUnxToDos", {"a\nb"}).value, QStringLiteral("a\r\nb"));
+    QCOMPARE(probe.call(QStringLiteral("TextFileOpener"), {target}).value,
+             QStringLiteral("abc\r\n"));
+    QCOMPARE(probe.call(QStringLiteral("CTextUnxToDos"), {QStringLiteral("a\nb")}).value,
+             QStringLiteral("a\r\nb"));
 }
 
 void tst_QuorlitBus::twoClientsShareOneServerThatEndsAfterTheLast()
@@ -488,14 +514,17 @@ void tst_QuorlitBus::twoClientsShareOneServerThatEndsAfterTheLast()
     Probe first;
     Probe second;
     QVERIFY(first.started() && second.started());
-    QCOMPARE(first.call("FindFileName", {"/a/one"}).value, QStringLiteral("one"));
-    QCOMPARE(second.call("FindFileName", {"/a/two"}).value, QStringLiteral("two"));
+    QCOMPARE(first.call(QStringLiteral("FindFileName"), {QStringLiteral("/a/one")}).value,
+             QStringLiteral("one"));
+    QCOMPARE(second.call(QStringLiteral("FindFileName"), {QStringLiteral("/a/two")}).value,
+             QStringLiteral("two"));
     const qint64 server = first.serverPid();
     QVERIFY(server > 0);
     QCOMPARE(second.serverPid(), server);
 
     first.quit();
-    QCOMPARE(second.call("FindFileExt", {"x.java"}).value, QStringLiteral("java"));
+    QCOMPARE(second.call(QStringLiteral("FindFileExt"), {QStringLiteral("x.java")}).value,
+             QStringLiteral("java"));
     QCOMPARE(second.serverPid(), server);
 
     second.quit();
@@ -507,7 +536,7 @@ void tst_QuorlitBus::killedServerIsReplacedAtNextCall()
 {
     Probe probe;
     QVERIFY(probe.started());
-    QCOMPARE(probe.call("FindFileName", {"/a/b"}).error, 0);
+    QCOMPARE(probe.call(QStringLiteral("FindFileName"), {QStringLiteral("/a/b")}).error, 0);
     const qint64 server = probe.serverPid();
     QVERIFY(server > 0);
 
@@ -515,7 +544,8 @@ void tst_QuorlitBus::killedServerIsReplacedAtNextCall()
     QTRY_VERIFY_WITH_TIMEOUT(processGone(server), ServerDeadlineMs);
     QTRY_VERIFY_WITH_TIMEOUT(!serverRunning(), ServerDeadlineMs);
 
-    const Answer a = probe.call("ChangeFileExt", {"/a/b.java", "class"});
+    const Answer a = probe.call(QStringLiteral("ChangeFileExt"),
+                                {QStringLiteral("/a/b.java"), QStringLiteral("class")});
     QCOMPARE(a.error, 0);
     QCOMPARE(a.value, QStringLiteral("/a/b.class"));
     const qint64 replacement = probe.serverPid();
@@ -531,41 +561,46 @@ void tst_QuorlitBus::clientRegistersServerWhenUnregistered()
     // A copy of the client program in an application directory of its own,
     // beside the server it is to register.
     QTemporaryDir appDir;
-    QVERIFY(QFile::copy(QStringLiteral(QUORLIT_PROBE), appDir.filePath("quorlitprobe")));
-    QVERIFY(QFile::setPermissions(appDir.filePath("quorlitprobe"),
+    QVERIFY(QFile::copy(QStringLiteral(QUORLIT_PROBE),
+                        appDir.filePath(QStringLiteral("quorlitprobe"))));
+    QVERIFY(QFile::setPermissions(appDir.filePath(QStringLiteral("quorlitprobe")),
                                   QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    QVERIFY(QFile::link(m_appDir + "/quorlit", appDir.filePath("quorlit")));
+    QVERIFY(QFile::link(m_appDir + QStringLiteral("/quorlit"),
+                        appDir.filePath(QStringLiteral("quorlit"))));
 
-    Probe probe(appDir.filePath("quorlitprobe"));
+    Probe probe(appDir.filePath(QStringLiteral("quorlitprobe")));
     QVERIFY(probe.started());
-    const Answer a = probe.call("FindFileName", {"/a/registered"});
+    const Answer a = probe.call(QStringLiteral("FindFileName"), {QStringLiteral("/a/registered")});
     QCOMPARE(a.error, 0);
     QCOMPARE(a.value, QStringLiteral("registered"));
-    const QString server = QFileInfo(m_appDir + "/quorlit").canonicalFilePath();
-    QVERIFY(QString::fromUtf8(bytesOf(m_serviceFile)).contains("Exec=" + server + "\n"));
+    const QString server = QFileInfo(m_appDir + QStringLiteral("/quorlit")).canonicalFilePath();
+    QVERIFY(QString::fromUtf8(bytesOf(m_serviceFile))
+                .contains(QStringLiteral("Exec=") + server + QStringLiteral("\n")));
 }
 
 void tst_QuorlitBus::callsWaitWhilePickerIsOpen()
 {
     if (!serverWindowsOnDisplay())
         QSKIP("needs the server's windows on an X display");
-    const QString start = m_files.path() + "/./";
+    const QString start = m_files.path() + QStringLiteral("/./");
     const QString caption = QStringLiteral("Pick Probe");
     // The picker and the held call must meet the same server.
     QTRY_VERIFY_WITH_TIMEOUT(!serverRunning(), ServerDeadlineMs);
 
     Probe picker;
     QVERIFY(picker.started());
-    picker.startCall("PathBrowser", {start, caption});
+    picker.startCall(QStringLiteral("PathBrowser"), {start, caption});
     QTRY_VERIFY_WITH_TIMEOUT(corvane::desktop::findWindowByTitle(caption) != 0, ServerDeadlineMs);
 
     // A call that arrives while the picker waits is held until it returns.
-    QDBusMessage later = QDBusMessage::createMethodCall(Service, Path, Interface, "FindFileName");
-    later.setArguments({"/held/until/after.txt"});
+    QDBusMessage later =
+        QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("FindFileName"));
+    later.setArguments({QStringLiteral("/held/until/after.txt")});
     QDBusPendingCall held = raw().asyncCall(later, 60000);
     // Same connection, so the server has taken the held call before this.
     const QDBusMessage introspected = raw().call(QDBusMessage::createMethodCall(
-        Service, Path, "org.freedesktop.DBus.Introspectable", "Introspect"));
+        Service, Path, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+        QStringLiteral("Introspect")));
     QCOMPARE(introspected.type(), QDBusMessage::ReplyMessage);
     QCoreApplication::processEvents();
     QVERIFY(!held.isFinished());
@@ -592,14 +627,15 @@ void tst_QuorlitBus::pickerOfDepartedCallerIsClosed()
     Probe picker;
     Probe other;
     QVERIFY(picker.started() && other.started());
-    QCOMPARE(other.call("FindFileName", {"/a/first"}).value, QStringLiteral("first"));
+    QCOMPARE(other.call(QStringLiteral("FindFileName"), {QStringLiteral("/a/first")}).value,
+             QStringLiteral("first"));
     const qint64 server = other.serverPid();
     QVERIFY(server > 0);
 
-    picker.startCall("PathBrowser", {m_files.path(), caption});
+    picker.startCall(QStringLiteral("PathBrowser"), {m_files.path(), caption});
     QTRY_VERIFY_WITH_TIMEOUT(corvane::desktop::findWindowByTitle(caption) != 0, ServerDeadlineMs);
     // Held behind the picker while its caller lives.
-    other.startCall("FindFileExt", {"/a/held.java"});
+    other.startCall(QStringLiteral("FindFileExt"), {QStringLiteral("/a/held.java")});
     QVERIFY(!other.answered());
 
     picker.kill();
@@ -608,7 +644,8 @@ void tst_QuorlitBus::pickerOfDepartedCallerIsClosed()
     const Answer held = other.answer(ServerDeadlineMs);
     QCOMPARE(held.error, 0);
     QCOMPARE(held.value, QStringLiteral("java"));
-    QCOMPARE(other.call("FindFilePath", {"/a/b"}).value, QStringLiteral("/a/"));
+    QCOMPARE(other.call(QStringLiteral("FindFilePath"), {QStringLiteral("/a/b")}).value,
+             QStringLiteral("/a/"));
     QCOMPARE(other.serverPid(), server);
 
     other.quit();
@@ -638,7 +675,7 @@ void tst_QuorlitBus::resultTooLargeToSendIsRefused()
     QFETCH(QString, method);
     QFETCH(QVariantList, arguments);
     if (arguments.isEmpty()) {
-        const QString big = m_files.filePath("huge.txt");
+        const QString big = m_files.filePath(QStringLiteral("huge.txt"));
         QFile file(big);
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.resize(200LL * 1024 * 1024));
@@ -647,15 +684,17 @@ void tst_QuorlitBus::resultTooLargeToSendIsRefused()
 
     // One server for the whole row: the one of the row before has ended.
     QTRY_VERIFY_WITH_TIMEOUT(!serverRunning(), ServerDeadlineMs);
-    rawCall("CharSearch", {"", ""});
+    rawCall(QStringLiteral("CharSearch"), {QStringLiteral(""), QStringLiteral("")});
     const qint64 server = serverPid();
     QVERIFY(server > 0);
 
     const QDBusMessage reply = rawCall(method, arguments);
     QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
-    QVERIFY2(reply.errorMessage().startsWith("14: "), qPrintable(reply.errorMessage()));
+    QVERIFY2(reply.errorMessage().startsWith(QStringLiteral("14: ")),
+             qPrintable(reply.errorMessage()));
     // The server goes on answering.
-    QCOMPARE(textOf(rawCall("FindFileName", {"/a/after"})), QStringLiteral("after"));
+    QCOMPARE(textOf(rawCall(QStringLiteral("FindFileName"), {QStringLiteral("/a/after")})),
+             QStringLiteral("after"));
     QCOMPARE(serverPid(), server);
 }
 
@@ -663,27 +702,28 @@ void tst_QuorlitBus::hugeCallLeavesServerAndClientHearing()
 {
     Probe probe;
     QVERIFY(probe.started());
-    QCOMPARE(probe.call("FindFileName", {"/a/b"}).error, 0);
+    QCOMPARE(probe.call(QStringLiteral("FindFileName"), {QStringLiteral("/a/b")}).error, 0);
     const qint64 server = probe.serverPid();
 
     // Over the 63 MB after which a bus connection used to stop reading.
     const QString huge = QStringLiteral("abcdefghi<").repeated(7'000'000);
-    probe.startCall("RmvHtml", {huge});
+    probe.startCall(QStringLiteral("RmvHtml"), {huge});
     const Answer a = probe.answer(240000);
     QCOMPARE(a.error, 0);
     QCOMPARE(a.value.size(), qsizetype(9));
 
     const QString text = QStringLiteral("0123456789").repeated(7'000'000);
-    probe.startCall("RmvHtml", {text});
+    probe.startCall(QStringLiteral("RmvHtml"), {text});
     const Answer b = probe.answer(240000);
     QCOMPARE(b.error, 0);
     QCOMPARE(b.value.size(), text.size());
 
     // Both ends still hear small calls.
-    const Answer after = probe.call("FindFileExt", {"x.java"});
+    const Answer after = probe.call(QStringLiteral("FindFileExt"), {QStringLiteral("x.java")});
     QCOMPARE(after.error, 0);
     QCOMPARE(after.value, QStringLiteral("java"));
-    QCOMPARE(textOf(rawCall("FindFileName", {"/a/raw"})), QStringLiteral("raw"));
+    QCOMPARE(textOf(rawCall(QStringLiteral("FindFileName"), {QStringLiteral("/a/raw")})),
+             QStringLiteral("raw"));
     QCOMPARE(probe.serverPid(), server);
 }
 
@@ -691,25 +731,25 @@ void tst_QuorlitBus::clientGivesUpOnSilentServer()
 {
     Probe probe;
     QVERIFY(probe.started());
-    QCOMPARE(probe.call("FindFileName", {"/a/b"}).error, 0);
+    QCOMPARE(probe.call(QStringLiteral("FindFileName"), {QStringLiteral("/a/b")}).error, 0);
     const qint64 server = probe.serverPid();
     QVERIFY(server > 0);
-    probe.send({{"limit", 1500}});
-    QCOMPARE(probe.receive().value("limit").toInt(), 1500);
+    probe.send({{QStringLiteral("limit"), 1500}});
+    QCOMPARE(probe.receive().value(QStringLiteral("limit")).toInt(), 1500);
 
     // A stopped server keeps its name and answers nothing.
     QCOMPARE(::kill(pid_t(server), SIGSTOP), 0);
     auto resume = qScopeGuard([server] { ::kill(pid_t(server), SIGCONT); });
-    const Answer silent = probe.call("FindFilePath", {"/a/b"});
+    const Answer silent = probe.call(QStringLiteral("FindFilePath"), {QStringLiteral("/a/b")});
     QCOMPARE(silent.error, 462);
-    QVERIFY2(silent.message.startsWith(
-                 "462: The text utility server did not answer FindFilePath within 1.5 seconds"),
+    QVERIFY2(silent.message.startsWith(QStringLiteral(
+                 "462: The text utility server did not answer FindFilePath within 1.5 seconds")),
              qPrintable(silent.message));
     QCOMPARE(silent.value, QString());
 
     resume.dismiss();
     QCOMPARE(::kill(pid_t(server), SIGCONT), 0);
-    const Answer back = probe.call("FindFileName", {"/a/back"});
+    const Answer back = probe.call(QStringLiteral("FindFileName"), {QStringLiteral("/a/back")});
     QCOMPARE(back.error, 0);
     QCOMPARE(back.value, QStringLiteral("back"));
 }

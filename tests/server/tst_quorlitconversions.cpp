@@ -48,9 +48,11 @@ QString unxToDosByRule(const QString &in)
     for (qsizetype i = 0; i < in.size(); ++i) {
         const QChar ch = in[i];
         if (ch == u'\r')
-            out += (i + 1 < in.size() && in[i + 1] == u'\n') ? QString("\r") : QString("\r\n");
+            out += (i + 1 < in.size() && in[i + 1] == u'\n') ? QString(QStringLiteral("\r"))
+                                                             : QString(QStringLiteral("\r\n"));
         else if (ch == u'\n')
-            out += (i > 0 && in[i - 1] == u'\r') ? QString("\n") : QString("\r\n");
+            out += (i > 0 && in[i - 1] == u'\r') ? QString(QStringLiteral("\n"))
+                                                 : QString(QStringLiteral("\r\n"));
         else
             out += ch;
     }
@@ -194,7 +196,8 @@ void tst_QuorlitConversions::agreeWithCharacterByCharacterRules()
             text += alphabet[random.bounded(int(alphabet.size()))];
         QCOMPARE(RmvHtml(text), rmvHtmlByRule(text));
         QCOMPARE(CTextUnxToDos(text), unxToDosByRule(text));
-        QCOMPARE(CLAddtoBbgn(text, "+>"), addToBeginningByRule(text, "+>"));
+        QCOMPARE(CLAddtoBbgn(text, QStringLiteral("+>")),
+                 addToBeginningByRule(text, QStringLiteral("+>")));
     }
 }
 
@@ -207,7 +210,7 @@ void tst_QuorlitConversions::progressIsReportedInCoarseSteps()
     const QList<Conversion> conversions = {
         [&](const ProgressFn &p) { return RmvHtml(text, p); },
         [&](const ProgressFn &p) { return CTextUnxToDos(text, p); },
-        [&](const ProgressFn &p) { return CLAddtoBbgn(text, "x", p); },
+        [&](const ProgressFn &p) { return CLAddtoBbgn(text, QStringLiteral("x"), p); },
     };
     for (const Conversion &convert : conversions) {
         QList<qsizetype> reports;

@@ -89,8 +89,8 @@ void tst_QuorlitNames::splitNames_data()
     const QString deep = deepPath(40, QStringLiteral("f.txt"));
     QTest::newRow("more than 20 separators") << deep << "f.txt" << deep.chopped(5) << "txt";
     const QString longDir = u'/' + QString(40000, u'd');
-    QTest::newRow("longer than 32767") << longDir + "/f.txt"
-                                       << "f.txt" << longDir + u'/' << "txt";
+    QTest::newRow("longer than 32767")
+        << longDir + QStringLiteral("/f.txt") << "f.txt" << longDir + u'/' << "txt";
     QTest::newRow("NUL inside") << QString::fromUtf16(u"a\0b/c.d", 7) << "c.d"
                                 << QString::fromUtf16(u"a\0b/", 4) << "d";
 }
@@ -113,7 +113,8 @@ void tst_QuorlitNames::emptyNameFailsWithInvalidArgument_data()
     QTest::newRow("FindFileName") << std::function<void()>([] { FindFileName({}); });
     QTest::newRow("FindFilePath") << std::function<void()>([] { FindFilePath({}); });
     QTest::newRow("FindFileExt") << std::function<void()>([] { FindFileExt({}); });
-    QTest::newRow("ChangeFileExt") << std::function<void()>([] { ChangeFileExt({}, "class"); });
+    QTest::newRow("ChangeFileExt")
+        << std::function<void()>([] { ChangeFileExt({}, QStringLiteral("class")); });
 }
 
 void tst_QuorlitNames::emptyNameFailsWithInvalidArgument()
@@ -147,8 +148,9 @@ void tst_QuorlitNames::changeFileExt_data()
                                             << "bak"
                                             << ".bashrc.bak";
     const QString longName = QString(40000, u'n');
-    QTest::newRow("longer than 32767") << longName + ".java"
-                                       << "html" << longName + ".html";
+    QTest::newRow("longer than 32767")
+        << longName + QStringLiteral(".java") << QStringLiteral("html")
+        << longName + QStringLiteral(".html");
 }
 
 void tst_QuorlitNames::changeFileExt()
@@ -202,9 +204,10 @@ void tst_QuorlitNames::brwsrRelPath_data()
     const QString current = deepPath(30, QStringLiteral("y.html"));
     QTest::newRow("more than 21 components") << next << current << "x.html";
     const QString longDir = QString(40000, u'd');
-    QTest::newRow("longer than 32767") << "/a/" + longDir + "/x.html"
-                                       << "/a/e/y.html"
-                                       << "../../" + longDir + "/x.html";
+    QTest::newRow("longer than 32767")
+        << QStringLiteral("/a/") + longDir + QStringLiteral("/x.html")
+        << QStringLiteral("/a/e/y.html")
+        << QStringLiteral("../../") + longDir + QStringLiteral("/x.html");
 }
 
 void tst_QuorlitNames::brwsrRelPath()
@@ -218,7 +221,8 @@ void tst_QuorlitNames::brwsrRelPath()
 void tst_QuorlitNames::brwsrRelPathWithNothingToJoinFails()
 {
     // Only padding differs: no component of the next path is left to join.
-    QCOMPARE(errorOf([] { BrwsrRelPath("a/b", "a/b/c"); }), int(InvalidArgument));
+    QCOMPARE(errorOf([] { BrwsrRelPath(QStringLiteral("a/b"), QStringLiteral("a/b/c")); }),
+             int(InvalidArgument));
 }
 
 void tst_QuorlitNames::emptyMethodsGiveEmptyText_data()

@@ -98,23 +98,23 @@ void tst_QuorlitTextFile::saverWritesTextAndOneLineEnd()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
-    TextFileSaver(path("f.txt"), text);
-    QCOMPARE(read("f.txt"), bytes);
+    TextFileSaver(path(QStringLiteral("f.txt")), text);
+    QCOMPARE(read(QStringLiteral("f.txt")), bytes);
 }
 
 void tst_QuorlitTextFile::saveReplacesAndAppendAdds()
 {
-    const QString file = path("f.txt");
-    TextFileSaver(file, "abc");
-    TextFileSaver(file, "abc");
-    QCOMPARE(read("f.txt"), QByteArray("abc\r\n"));
-    TextFileSaveAppend(file, "d");
-    QCOMPARE(read("f.txt"), QByteArray("abc\r\nd\r\n"));
+    const QString file = path(QStringLiteral("f.txt"));
+    TextFileSaver(file, QStringLiteral("abc"));
+    TextFileSaver(file, QStringLiteral("abc"));
+    QCOMPARE(read(QStringLiteral("f.txt")), QByteArray("abc\r\n"));
+    TextFileSaveAppend(file, QStringLiteral("d"));
+    QCOMPARE(read(QStringLiteral("f.txt")), QByteArray("abc\r\nd\r\n"));
     // Appending always adds its line end, also after one.
-    TextFileSaveAppend(file, "e\r\n");
-    QCOMPARE(read("f.txt"), QByteArray("abc\r\nd\r\ne\r\n\r\n"));
-    TextFileSaveAppend(path("new.txt"), "x");
-    QCOMPARE(read("new.txt"), QByteArray("x\r\n"));
+    TextFileSaveAppend(file, QStringLiteral("e\r\n"));
+    QCOMPARE(read(QStringLiteral("f.txt")), QByteArray("abc\r\nd\r\ne\r\n\r\n"));
+    TextFileSaveAppend(path(QStringLiteral("new.txt")), QStringLiteral("x"));
+    QCOMPARE(read(QStringLiteral("new.txt")), QByteArray("x\r\n"));
 }
 
 void tst_QuorlitTextFile::openerReturnsWholeFile_data()
@@ -128,7 +128,7 @@ void tst_QuorlitTextFile::openerReturnsWholeFile_data()
     QTest::newRow("invalid UTF-8 byte by byte")
         << QByteArray("\xff\xfe\xc3(") << "\u00ff\u00fe\u00c3(";
     QTest::newRow("byte order mark kept")
-        << QByteArray("\xef\xbb\xbfhi") << QChar(0xfeff) + QString("hi");
+        << QByteArray("\xef\xbb\xbfhi") << QChar(0xfeff) + QString(QStringLiteral("hi"));
     QTest::newRow("NUL") << QByteArray("a\0b", 3) << QString::fromUtf16(u"a\0b", 3);
     QTest::newRow("empty") << QByteArray() << "";
     const QByteArray big = QByteArray("line of text\r\n").repeated(75000);
@@ -139,8 +139,8 @@ void tst_QuorlitTextFile::openerReturnsWholeFile()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, text);
-    write("f.txt", bytes);
-    QCOMPARE(TextFileOpener(path("f.txt")), text);
+    write(QStringLiteral("f.txt"), bytes);
+    QCOMPARE(TextFileOpener(path(QStringLiteral("f.txt"))), text);
 }
 
 void tst_QuorlitTextFile::loadAndSaveKeepEveryByte_data()
@@ -157,41 +157,42 @@ void tst_QuorlitTextFile::loadAndSaveKeepEveryByte_data()
         QByteArray all;
         for (int b = 0; b < 256; ++b)
             all.append(char(b));
-        return all + '\n';
+        all.append('\n');
+        return all;
     }();
 }
 
 void tst_QuorlitTextFile::loadAndSaveKeepEveryByte()
 {
     QFETCH(QByteArray, bytes);
-    write("f.txt", bytes);
-    const QString file = path("f.txt");
+    write(QStringLiteral("f.txt"), bytes);
+    const QString file = path(QStringLiteral("f.txt"));
     TextFileSaver(file, TextFileOpener(file));
-    QCOMPARE(read("f.txt"), bytes);
+    QCOMPARE(read(QStringLiteral("f.txt")), bytes);
     // Saving what was loaded again and again does not grow the file.
     TextFileSaver(file, TextFileOpener(file));
-    QCOMPARE(read("f.txt"), bytes);
+    QCOMPARE(read(QStringLiteral("f.txt")), bytes);
 }
 
 void tst_QuorlitTextFile::appendKeepsTheFileForm()
 {
-    write("latin.txt", "caf\xe9\r\n");
-    TextFileSaveAppend(path("latin.txt"), "\u00e9t\u00e9");
-    QCOMPARE(read("latin.txt"), QByteArray("caf\xe9\r\n\xe9t\xe9\r\n"));
+    write(QStringLiteral("latin.txt"), "caf\xe9\r\n");
+    TextFileSaveAppend(path(QStringLiteral("latin.txt")), QStringLiteral("\u00e9t\u00e9"));
+    QCOMPARE(read(QStringLiteral("latin.txt")), QByteArray("caf\xe9\r\n\xe9t\xe9\r\n"));
 
-    write("utf8.txt", "caf\xc3\xa9\r\n");
-    TextFileSaveAppend(path("utf8.txt"), "\u00e9");
-    QCOMPARE(read("utf8.txt"), QByteArray("caf\xc3\xa9\r\n\xc3\xa9\r\n"));
+    write(QStringLiteral("utf8.txt"), "caf\xc3\xa9\r\n");
+    TextFileSaveAppend(path(QStringLiteral("utf8.txt")), QStringLiteral("\u00e9"));
+    QCOMPARE(read(QStringLiteral("utf8.txt")), QByteArray("caf\xc3\xa9\r\n\xc3\xa9\r\n"));
 
     // A character beyond Latin-1 can only be written as UTF-8.
-    write("latin2.txt", "\xe9\n");
-    TextFileSaver(path("latin2.txt"), "\u20ac");
-    QCOMPARE(read("latin2.txt"), QByteArray("\xe2\x82\xac\r\n"));
+    write(QStringLiteral("latin2.txt"), "\xe9\n");
+    TextFileSaver(path(QStringLiteral("latin2.txt")), QStringLiteral("\u20ac"));
+    QCOMPARE(read(QStringLiteral("latin2.txt")), QByteArray("\xe2\x82\xac\r\n"));
 }
 
 void tst_QuorlitTextFile::openerCreatesMissingFileEmpty()
 {
-    const QString file = path("missing.txt");
+    const QString file = path(QStringLiteral("missing.txt"));
     QCOMPARE(TextFileOpener(file), QString());
     QVERIFY(QFileInfo::exists(file));
     QCOMPARE(QFileInfo(file).size(), 0);
@@ -200,26 +201,27 @@ void tst_QuorlitTextFile::openerCreatesMissingFileEmpty()
 void tst_QuorlitTextFile::newFileGetsUsualPermissions()
 {
     const mode_t old = ::umask(022);
-    TextFileSaver(path("saved.txt"), "x");
-    TextFileSaveAppend(path("appended.txt"), "x");
-    TextFileOpener(path("opened.txt"));
+    TextFileSaver(path(QStringLiteral("saved.txt")), QStringLiteral("x"));
+    TextFileSaveAppend(path(QStringLiteral("appended.txt")), QStringLiteral("x"));
+    TextFileOpener(path(QStringLiteral("opened.txt")));
     ::umask(old);
     const auto usual = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                        QFileDevice::ReadOther;
     const auto mask = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
                       QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                       QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    for (const char *name : {"saved.txt", "appended.txt", "opened.txt"})
+    for (const QString &name : {QStringLiteral("saved.txt"), QStringLiteral("appended.txt"),
+                                QStringLiteral("opened.txt")})
         QCOMPARE(QFileInfo(path(name)).permissions() & mask, usual);
 }
 
 void tst_QuorlitTextFile::saveThroughSymlinkKeepsLink()
 {
-    write("target.txt", "old\n");
-    QVERIFY(QFile::link(path("target.txt"), path("link.txt")));
-    TextFileSaver(path("link.txt"), "new");
-    QVERIFY(QFileInfo(path("link.txt")).isSymLink());
-    QCOMPARE(read("target.txt"), QByteArray("new\r\n"));
+    write(QStringLiteral("target.txt"), "old\n");
+    QVERIFY(QFile::link(path(QStringLiteral("target.txt")), path(QStringLiteral("link.txt"))));
+    TextFileSaver(path(QStringLiteral("link.txt")), QStringLiteral("new"));
+    QVERIFY(QFileInfo(path(QStringLiteral("link.txt"))).isSymLink());
+    QCOMPARE(read(QStringLiteral("target.txt")), QByteArray("new\r\n"));
 }
 
 void tst_QuorlitTextFile::failures_data()
@@ -252,9 +254,9 @@ void tst_QuorlitTextFile::failures()
     QFETCH(QString, relativePath);
     QFETCH(int, error);
 
-    QVERIFY(QDir(m_dir->path()).mkdir("dir"));
-    write("plain.txt", "plain\n");
-    QCOMPARE(::mkfifo(QFile::encodeName(path("fifo")).constData(), 0600), 0);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("dir")));
+    write(QStringLiteral("plain.txt"), "plain\n");
+    QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("fifo"))).constData(), 0600), 0);
     const QStringList before = QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::System);
 
     const QString file = relativePath.isEmpty() ? QString() : path(relativePath);
@@ -271,24 +273,30 @@ void tst_QuorlitTextFile::failures()
 
     // Nothing appeared, nothing changed.
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::System), before);
-    QVERIFY(QDir(path("dir")).isEmpty());
-    QCOMPARE(read("plain.txt"), QByteArray("plain\n"));
+    QVERIFY(QDir(path(QStringLiteral("dir"))).isEmpty());
+    QCOMPARE(read(QStringLiteral("plain.txt")), QByteArray("plain\n"));
 }
 
 void tst_QuorlitTextFile::unreadableFileFails()
 {
     if (::geteuid() == 0)
         QSKIP("root reads and writes every file");
-    write("secret.txt", "secret\n");
-    QVERIFY(QFile::setPermissions(path("secret.txt"), QFileDevice::Permissions()));
-    QCOMPARE(errorOf([&] { TextFileOpener(path("secret.txt")); }), int(PathFileAccessError));
-    QCOMPARE(errorOf([&] { TextFileSaveAppend(path("secret.txt"), "x"); }),
+    write(QStringLiteral("secret.txt"), "secret\n");
+    QVERIFY(QFile::setPermissions(path(QStringLiteral("secret.txt")), QFileDevice::Permissions()));
+    QCOMPARE(errorOf([&] { TextFileOpener(path(QStringLiteral("secret.txt"))); }),
+             int(PathFileAccessError));
+    QCOMPARE(errorOf([&] {
+                 TextFileSaveAppend(path(QStringLiteral("secret.txt")), QStringLiteral("x"));
+             }),
              int(PathFileAccessError));
 
-    QVERIFY(QDir(m_dir->path()).mkdir("locked"));
-    QVERIFY(QFile::setPermissions(path("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    QCOMPARE(errorOf([&] { TextFileSaver(path("locked/f.txt"), "x"); }), int(PathFileAccessError));
-    QVERIFY(!QFileInfo::exists(path("locked/f.txt")));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("locked")));
+    QVERIFY(QFile::setPermissions(path(QStringLiteral("locked")),
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QCOMPARE(
+        errorOf([&] { TextFileSaver(path(QStringLiteral("locked/f.txt")), QStringLiteral("x")); }),
+        int(PathFileAccessError));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("locked/f.txt"))));
 }
 
 namespace {
@@ -322,31 +330,32 @@ private:
 
 void tst_QuorlitTextFile::failedSaveLeavesOldFile()
 {
-    write("f.txt", "old\r\n");
+    write(QStringLiteral("f.txt"), "old\r\n");
     const QString big(100000, u'x');
     int got = 0;
     {
         FileSizeLimit limit(4096);
         QVERIFY(limit.active());
-        got = errorOf([&] { TextFileSaver(path("f.txt"), big); });
+        got = errorOf([&] { TextFileSaver(path(QStringLiteral("f.txt")), big); });
     }
     QVERIFY2(got == DeviceIoError || got == DiskFull, qPrintable(QString::number(got)));
-    QCOMPARE(read("f.txt"), QByteArray("old\r\n"));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{"f.txt"});
+    QCOMPARE(read(QStringLiteral("f.txt")), QByteArray("old\r\n"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("f.txt")});
 }
 
 void tst_QuorlitTextFile::failedAppendTakesBackItsPart()
 {
-    write("f.txt", "old\r\n");
+    write(QStringLiteral("f.txt"), "old\r\n");
     const QString big(100000, u'x');
     int got = 0;
     {
         FileSizeLimit limit(4096);
         QVERIFY(limit.active());
-        got = errorOf([&] { TextFileSaveAppend(path("f.txt"), big); });
+        got = errorOf([&] { TextFileSaveAppend(path(QStringLiteral("f.txt")), big); });
     }
     QVERIFY2(got == DeviceIoError || got == DiskFull, qPrintable(QString::number(got)));
-    QCOMPARE(read("f.txt"), QByteArray("old\r\n"));
+    QCOMPARE(read(QStringLiteral("f.txt")), QByteArray("old\r\n"));
 }
 
 namespace {
@@ -414,23 +423,24 @@ void tst_QuorlitTextFile::fullDiskFailsAndKeepsOldBytes()
     QFETCH(QByteArray, old);
     QFETCH(QString, text);
 
-    QVERIFY(QDir(m_dir->path()).mkdir("small"));
-    SmallFileSystem fs(path("small"));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("small")));
+    SmallFileSystem fs(path(QStringLiteral("small")));
     if (!fs.mounted())
-        QSKIP(qPrintable("cannot mount a small tmpfs to fill up (needs root): " + fs.error()));
-    write("small/f.txt", old);
-    QVERIFY2(fillUp(path("small/filler")), "the small file system did not fill up");
+        QSKIP(qPrintable(QStringLiteral("cannot mount a small tmpfs to fill up (needs root): ") +
+                         fs.error()));
+    write(QStringLiteral("small/f.txt"), old);
+    QVERIFY2(fillUp(path(QStringLiteral("small/filler"))), "the small file system did not fill up");
 
     const int got = errorOf([&] {
         if (method == u"TextFileSaver")
-            TextFileSaver(path("small/f.txt"), text);
+            TextFileSaver(path(QStringLiteral("small/f.txt")), text);
         else
-            TextFileSaveAppend(path("small/f.txt"), text);
+            TextFileSaveAppend(path(QStringLiteral("small/f.txt")), text);
     });
     QCOMPARE(got, int(DiskFull));
-    QCOMPARE(read("small/f.txt"), old);
-    QCOMPARE(QDir(path("small")).entryList(QDir::Files | QDir::Hidden),
-             (QStringList{"f.txt", "filler"}));
+    QCOMPARE(read(QStringLiteral("small/f.txt")), old);
+    QCOMPARE(QDir(path(QStringLiteral("small"))).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("f.txt"), QStringLiteral("filler")}));
 }
 
 void tst_QuorlitTextFile::appendBeyondLatin1MakesWholeFileUtf8_data()
@@ -468,20 +478,22 @@ void tst_QuorlitTextFile::appendBeyondLatin1MakesWholeFileUtf8()
     QFETCH(QString, text);
     QFETCH(QByteArray, expected);
 
-    write("f.txt", old);
-    TextFileSaveAppend(path("f.txt"), text);
-    QCOMPARE(read("f.txt"), expected);
-    QCOMPARE(TextFileOpener(path("f.txt")), decodeText(old) + text + "\r\n");
+    write(QStringLiteral("f.txt"), old);
+    TextFileSaveAppend(path(QStringLiteral("f.txt")), text);
+    QCOMPARE(read(QStringLiteral("f.txt")), expected);
+    QCOMPARE(TextFileOpener(path(QStringLiteral("f.txt"))),
+             decodeText(old) + text + QStringLiteral("\r\n"));
 }
 
 void tst_QuorlitTextFile::fileTooLargeToSendIsRefusedUnread()
 {
     // Sparse: the size is there without the bytes.
-    QFile big(path("big.txt"));
+    QFile big(path(QStringLiteral("big.txt")));
     QVERIFY(big.open(QIODevice::WriteOnly));
     QVERIFY(big.resize(200LL * 1024 * 1024));
     big.close();
-    QCOMPARE(errorOf([&] { TextFileOpener(path("big.txt")); }), int(OutOfStringSpace));
+    QCOMPARE(errorOf([&] { TextFileOpener(path(QStringLiteral("big.txt"))); }),
+             int(OutOfStringSpace));
 }
 
 QTEST_APPLESS_MAIN(tst_QuorlitTextFile)

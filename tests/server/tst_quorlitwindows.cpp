@@ -2,9 +2,9 @@
 // The server's windows: the progress window around each conversion, and the
 // directory picker driven in its real window.
 
+#include "directorypicker.h"
 #include "dirlistbox.h"
-#include "frmstats.h"
-#include "patdir.h"
+#include "progresswindow.h"
 #include "testhelpers.h"
 
 #include <QtTest>
@@ -39,7 +39,7 @@ private slots:
     void closingOpenPickersEndsTheWait();
 
 private:
-    using Driver = std::function<void(PatDir *)>;
+    using Driver = std::function<void(DirectoryPickerWindow *)>;
     // Runs PathBrowser and lets `drive` work the window once it is shown.
     QString pick(const QString &start, const Driver &drive,
                  const QString &caption = QStringLiteral("Pick a directory"));
@@ -53,7 +53,7 @@ private:
 
 namespace {
 
-// Records each frmStats as it is shown.
+// Records each ProgressWindow as it is shown.
 class ShowRecorder : public QObject
 {
 public:
@@ -84,22 +84,22 @@ bool anyVisible(const QString &objectName)
                        [&](QWidget *w) { return w->objectName() == objectName && w->isVisible(); });
 }
 
-PatDir *shownPicker()
+DirectoryPickerWindow *shownPicker()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows) {
         if (w->objectName() == u"PatDir" && w->isVisible())
-            return qobject_cast<PatDir *>(w);
+            return qobject_cast<DirectoryPickerWindow *>(w);
     }
     return nullptr;
 }
 
-template <typename T> T *control(PatDir *window, const char *name)
+template <typename T> T *control(DirectoryPickerWindow *window, const char *name)
 {
     return testing::child<T>(window, QLatin1String(name));
 }
 
-QString text1(PatDir *window)
+QString text1(DirectoryPickerWindow *window)
 {
     const auto *edit = control<QLineEdit>(window, "Text1");
     return edit ? edit->text() : QStringLiteral("<no control Text1>");
@@ -107,7 +107,7 @@ QString text1(PatDir *window)
 
 // Clicks OK; without an OK button the picker is closed, so the answer the
 // test compares shows it.
-void clickOk(PatDir *window)
+void clickOk(DirectoryPickerWindow *window)
 {
     if (auto *ok = control<QPushButton>(window, "Command1"))
         QTest::mouseClick(ok, Qt::LeftButton);
@@ -130,9 +130,9 @@ void tst_QuorlitWindows::init()
 {
     m_startCwd = QDir::currentPath();
     m_extraDrives.clear();
-    QVERIFY(QDir(m_driveA.path()).mkpath("sub/deeper"));
-    QVERIFY(QDir(m_driveA.path()).mkpath("other"));
-    QVERIFY(QDir(m_driveB.path()).mkpath("bsub"));
+    QVERIFY(QDir(m_driveA.path()).mkpath(QStringLiteral("sub/deeper")));
+    QVERIFY(QDir(m_driveA.path()).mkpath(QStringLiteral("other")));
+    QVERIFY(QDir(m_driveB.path()).mkpath(QStringLiteral("bsub")));
 }
 
 void tst_QuorlitWindows::cleanup()
@@ -147,7 +147,7 @@ QString tst_QuorlitWindows::pick(const QString &start, const Driver &drive, cons
     QTimer poll;
     poll.setInterval(10);
     connect(&poll, &QTimer::timeout, this, [&] {
-        PatDir *window = shownPicker();
+        DirectoryPickerWindow *window = shownPicker();
         if (!window || driven)
             return;
         driven = true;
@@ -223,18 +223,18 @@ void tst_QuorlitWindows::conversionShowsProgressWindowAndClosesIt()
 
 void tst_QuorlitWindows::okAtOnceReturnsStartDirectory()
 {
-    const QString start = m_driveA.filePath("sub") + "/./deeper/";
+    const QString start = m_driveA.filePath(QStringLiteral("sub")) + QStringLiteral("/./deeper/");
     QString shownTitle;
     QString shownPath;
     const QString result = pick(
         start,
-        [&](PatDir *w) {
+        [&](DirectoryPickerWindow *w) {
             shownTitle = w->windowTitle();
             shownPath = text1(w);
             clickOk(w);
         },
         QStringLiteral("Output Directory"));
-    const QString form = m_driveA.filePath("sub/deeper");
+    const QString form = m_driveA.filePath(QStringLiteral("sub/deeper"));
     QCOMPARE(shownTitle, QStringLiteral("Output Directory"));
     QCOMPARE(shownPath, form);
     QCOMPARE(result, form);
@@ -245,36 +245,38 @@ void tst_QuorlitWindows::okAtOnceReturnsStartDirectory()
 void tst_QuorlitWindows::changingDriveReturnsItsCurrentDirectory()
 {
     QString shownPath;
-    const QString result = pick(m_driveA.filePath("sub"), [&](PatDir *w) {
-        auto *drive1 = control<QComboBox>(w, "Drive1");
-        QCOMPARE(drive1->currentText(), m_driveA.path());
-        drive1->setCurrentIndex(drive1->findText(m_driveB.path()));
-        shownPath = text1(w);
-        clickOk(w);
-    });
+    const QString result =
+        pick(m_driveA.filePath(QStringLiteral("sub")), [&](DirectoryPickerWindow *w) {
+            auto *drive1 = control<QComboBox>(w, "Drive1");
+            QCOMPARE(drive1->currentText(), m_driveA.path());
+            drive1->setCurrentIndex(drive1->findText(m_driveB.path()));
+            shownPath = text1(w);
+            clickOk(w);
+        });
     QCOMPARE(shownPath, m_driveB.path());
     QCOMPARE(result, m_driveB.path());
 }
 
 void tst_QuorlitWindows::unreadableDriveKeepsDriveAndDirectory()
 {
-    const QString gone = m_driveB.filePath("unmounted");
+    const QString gone = m_driveB.filePath(QStringLiteral("unmounted"));
     m_extraDrives = {gone};
     QString drive;
     QString shownPath;
     QString listPath;
-    const QString result = pick(m_driveA.filePath("sub"), [&](PatDir *w) {
-        auto *drive1 = control<QComboBox>(w, "Drive1");
-        drive1->setCurrentIndex(drive1->findText(gone));
-        drive = drive1->currentText();
-        shownPath = text1(w);
-        listPath = control<DirListBox>(w, "Dir1")->path();
-        clickOk(w);
-    });
+    const QString result =
+        pick(m_driveA.filePath(QStringLiteral("sub")), [&](DirectoryPickerWindow *w) {
+            auto *drive1 = control<QComboBox>(w, "Drive1");
+            drive1->setCurrentIndex(drive1->findText(gone));
+            drive = drive1->currentText();
+            shownPath = text1(w);
+            listPath = control<DirListBox>(w, "Dir1")->path();
+            clickOk(w);
+        });
     QCOMPARE(drive, m_driveA.path());
-    QCOMPARE(shownPath, m_driveA.filePath("sub"));
-    QCOMPARE(listPath, m_driveA.filePath("sub"));
-    QCOMPARE(result, m_driveA.filePath("sub"));
+    QCOMPARE(shownPath, m_driveA.filePath(QStringLiteral("sub")));
+    QCOMPARE(listPath, m_driveA.filePath(QStringLiteral("sub")));
+    QCOMPARE(result, m_driveA.filePath(QStringLiteral("sub")));
 }
 
 void tst_QuorlitWindows::openingDirectoryFollowsInPathBox()
@@ -282,25 +284,27 @@ void tst_QuorlitWindows::openingDirectoryFollowsInPathBox()
     QString afterHighlight;
     QString afterOpen;
     QString afterUp;
-    const QString result = pick(m_driveA.filePath("sub"), [&](PatDir *w) {
-        auto *dir1 = control<DirListBox>(w, "Dir1");
-        QListWidgetItem *deeper = itemFor(dir1, m_driveA.filePath("sub/deeper"));
-        QVERIFY(deeper);
-        const QRect place = dir1->visualItemRect(deeper);
-        QTest::mouseClick(dir1->viewport(), Qt::LeftButton, {}, place.center());
-        afterHighlight = text1(w);
-        QTest::mouseDClick(dir1->viewport(), Qt::LeftButton, {}, place.center());
-        afterOpen = text1(w);
-        // An ancestor opens the same way.
-        QListWidgetItem *top = itemFor(dir1, m_driveA.path());
-        QVERIFY(top);
-        dir1->setCurrentItem(top);
-        QTest::keyClick(dir1, Qt::Key_Return);
-        afterUp = text1(w);
-        clickOk(w);
-    });
-    QCOMPARE(afterHighlight, m_driveA.filePath("sub"));
-    QCOMPARE(afterOpen, m_driveA.filePath("sub/deeper"));
+    const QString result =
+        pick(m_driveA.filePath(QStringLiteral("sub")), [&](DirectoryPickerWindow *w) {
+            auto *dir1 = control<DirListBox>(w, "Dir1");
+            QListWidgetItem *deeper =
+                itemFor(dir1, m_driveA.filePath(QStringLiteral("sub/deeper")));
+            QVERIFY(deeper);
+            const QRect place = dir1->visualItemRect(deeper);
+            QTest::mouseClick(dir1->viewport(), Qt::LeftButton, {}, place.center());
+            afterHighlight = text1(w);
+            QTest::mouseDClick(dir1->viewport(), Qt::LeftButton, {}, place.center());
+            afterOpen = text1(w);
+            // An ancestor opens the same way.
+            QListWidgetItem *top = itemFor(dir1, m_driveA.path());
+            QVERIFY(top);
+            dir1->setCurrentItem(top);
+            QTest::keyClick(dir1, Qt::Key_Return);
+            afterUp = text1(w);
+            clickOk(w);
+        });
+    QCOMPARE(afterHighlight, m_driveA.filePath(QStringLiteral("sub")));
+    QCOMPARE(afterOpen, m_driveA.filePath(QStringLiteral("sub/deeper")));
     QCOMPARE(afterUp, m_driveA.path());
     QCOMPARE(result, m_driveA.path());
 }
@@ -320,32 +324,33 @@ void tst_QuorlitWindows::typedPathIsReturnedAsTyped()
     QFETCH(QString, typed);
     QFETCH(int, key);
     bool finishedByKey = false;
-    const QString result = pick(m_driveA.filePath("sub"), [&](PatDir *w) {
-        auto *box = control<QLineEdit>(w, "Text1");
-        box->selectAll();
-        QTest::keyClicks(box, typed);
-        if (key == 0) {
-            clickOk(w);
-            return;
-        }
-        QTest::keyClick(box, Qt::Key(key));
-        finishedByKey = w->isFinished();
-        if (!finishedByKey)
-            clickOk(w);
-    });
+    const QString result =
+        pick(m_driveA.filePath(QStringLiteral("sub")), [&](DirectoryPickerWindow *w) {
+            auto *box = control<QLineEdit>(w, "Text1");
+            box->selectAll();
+            QTest::keyClicks(box, typed);
+            if (key == 0) {
+                clickOk(w);
+                return;
+            }
+            QTest::keyClick(box, Qt::Key(key));
+            finishedByKey = w->isFinished();
+            if (!finishedByKey)
+                clickOk(w);
+        });
     QVERIFY(key == 0 || finishedByKey);
     QCOMPARE(result, typed);
 }
 
 void tst_QuorlitWindows::cancelReachedByFocusReturnsStartDirectory()
 {
-    const QString start = m_driveA.filePath("sub") + "/";
+    const QString start = m_driveA.filePath(QStringLiteral("sub")) + QStringLiteral("/");
     QString focused;
-    const QString result = pick(start, [&](PatDir *w) {
+    const QString result = pick(start, [&](DirectoryPickerWindow *w) {
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w));
         auto *dir1 = control<DirListBox>(w, "Dir1");
-        dir1->setPath(m_driveA.filePath("other"));
+        dir1->setPath(m_driveA.filePath(QStringLiteral("other")));
         control<QPushButton>(w, "Command1")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         focused = QApplication::focusWidget()->objectName();
@@ -358,21 +363,22 @@ void tst_QuorlitWindows::cancelReachedByFocusReturnsStartDirectory()
 void tst_QuorlitWindows::escapeDoesNotCancel()
 {
     bool finishedByEscape = true;
-    const QString result = pick(m_driveA.filePath("sub"), [&](PatDir *w) {
-        QTest::keyClick(control<QLineEdit>(w, "Text1"), Qt::Key_Escape);
-        QTest::keyClick(w, Qt::Key_Escape);
-        finishedByEscape = w->isFinished() || !w->isVisible();
-        control<QLineEdit>(w, "Text1")->setText(QStringLiteral("kept"));
-        clickOk(w);
-    });
+    const QString result =
+        pick(m_driveA.filePath(QStringLiteral("sub")), [&](DirectoryPickerWindow *w) {
+            QTest::keyClick(control<QLineEdit>(w, "Text1"), Qt::Key_Escape);
+            QTest::keyClick(w, Qt::Key_Escape);
+            finishedByEscape = w->isFinished() || !w->isVisible();
+            control<QLineEdit>(w, "Text1")->setText(QStringLiteral("kept"));
+            clickOk(w);
+        });
     QVERIFY(!finishedByEscape);
     QCOMPARE(result, QStringLiteral("kept"));
 }
 
 void tst_QuorlitWindows::closeBoxReturnsStartDirectory()
 {
-    const QString start = m_driveA.filePath("sub/../sub");
-    const QString result = pick(start, [&](PatDir *w) {
+    const QString start = m_driveA.filePath(QStringLiteral("sub/../sub"));
+    const QString result = pick(start, [&](DirectoryPickerWindow *w) {
         control<DirListBox>(w, "Dir1")->setPath(m_driveB.path());
         // What the window manager's close request does.
         w->windowHandle()->close();
@@ -400,7 +406,7 @@ void tst_QuorlitWindows::missingStartDirectoryOpensAtCurrentDirectory()
     QVERIFY(QDir::setCurrent(m_driveA.filePath(cwdInDriveA)));
     const QString startPath = start.startsWith(u"missing") ? m_driveA.filePath(start) : start;
     QString shownPath;
-    const QString result = pick(startPath, [&](PatDir *w) {
+    const QString result = pick(startPath, [&](DirectoryPickerWindow *w) {
         shownPath = text1(w);
         control<QPushButton>(w, "Command2")->click();
     });
@@ -411,8 +417,8 @@ void tst_QuorlitWindows::missingStartDirectoryOpensAtCurrentDirectory()
 void tst_QuorlitWindows::hiddenControlsLieBeyondRightEdge()
 {
     QString text2AfterCommand3;
-    const QString start = m_driveA.filePath("sub");
-    pick(start, [&](PatDir *w) {
+    const QString start = m_driveA.filePath(QStringLiteral("sub"));
+    pick(start, [&](DirectoryPickerWindow *w) {
         QCOMPARE(w->windowTitle(), QStringLiteral("Pick a directory"));
         for (const char *name : {"Command2", "Text2", "Command3"}) {
             auto *hidden = control<QWidget>(w, name);
@@ -445,7 +451,7 @@ void tst_QuorlitWindows::fieldsHaveAccessibleNames()
         return QString();
     };
     QMap<QString, QString> names;
-    pick(m_driveA.filePath("sub"), [&](PatDir *w) {
+    pick(m_driveA.filePath(QStringLiteral("sub")), [&](DirectoryPickerWindow *w) {
         const QList<QWidget *> fields = w->findChildren<QWidget *>();
         for (QWidget *field : fields) {
             const bool named =
@@ -457,14 +463,14 @@ void tst_QuorlitWindows::fieldsHaveAccessibleNames()
         clickOk(w);
     });
     const QMap<QString, QString> expected = {
-        {"Text1", "Path"},
-        {"Drive1", "Drive"},
-        {"Dir1", "Directory"},
-        {"Text2", "Start directory"},
+        {QStringLiteral("Text1"), QStringLiteral("Path")},
+        {QStringLiteral("Drive1"), QStringLiteral("Drive")},
+        {QStringLiteral("Dir1"), QStringLiteral("Directory")},
+        {QStringLiteral("Text2"), QStringLiteral("Start directory")},
     };
     QCOMPARE(names, expected);
 
-    frmStats form;
+    ProgressWindow form;
     form.begin(conversionName(Conversion::RmvHtml), 10);
     CHILD_OR_FAIL(gauge, QProgressBar, &form, QStringLiteral("g1"));
     QCOMPARE(gauge->accessibleName(), QStringLiteral(" Remove HTML Codes"));
@@ -473,8 +479,8 @@ void tst_QuorlitWindows::fieldsHaveAccessibleNames()
 
 void tst_QuorlitWindows::closingOpenPickersEndsTheWait()
 {
-    const QString start = m_driveA.filePath("sub");
-    const QString result = pick(start, [&](PatDir *w) {
+    const QString start = m_driveA.filePath(QStringLiteral("sub"));
+    const QString result = pick(start, [&](DirectoryPickerWindow *w) {
         control<DirListBox>(w, "Dir1")->setPath(m_driveB.path());
         closeOpenPickers();
     });

@@ -6,9 +6,9 @@
 #include "platform/desktop/x11windows.h"
 #include "tools/core/kitsettings.h"
 #include "tools/core/toolfiles.h"
-#include "tools/daview.h"
-#include "tools/jjvcomp.h"
-#include "tools/jvcomp.h"
+#include "tools/javaccompiledialog.h"
+#include "tools/jvccompiledialog.h"
+#include "tools/resultswindow.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -65,8 +65,8 @@ QString AppDir::outputFile() const
 std::unique_ptr<QDialog> makeDialog(const QString &kind, const QString &title)
 {
     if (kind == QLatin1String("JVComp"))
-        return std::make_unique<corvane::JVComp>(title, corvane::kitSettings());
-    return std::make_unique<corvane::JJVComp>(title, corvane::kitSettings());
+        return std::make_unique<corvane::JvcCompileDialog>(title, corvane::kitSettings());
+    return std::make_unique<corvane::JavacCompileDialog>(title, corvane::kitSettings());
 }
 
 namespace {
@@ -173,7 +173,7 @@ bool ToolFixture::setUp()
 void ToolFixture::tearDown()
 {
     closeConsoles();
-    delete corvane::DaView::instance();
+    delete corvane::ResultsWindow::instance();
     QDir::setCurrent(QDir::rootPath());
     root.reset();
     app.reset();
@@ -189,7 +189,7 @@ QString ToolFixture::makeDir(const QString &relative) const
 
 QString resultsText()
 {
-    corvane::DaView *view = corvane::DaView::instance();
+    corvane::ResultsWindow *view = corvane::ResultsWindow::instance();
     if (!view)
         return QStringLiteral("<no results window>");
     const auto *text = view->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
@@ -221,7 +221,7 @@ QString resultsOutcome()
 
 QString resultsVerdict()
 {
-    corvane::DaView *view = corvane::DaView::instance();
+    corvane::ResultsWindow *view = corvane::ResultsWindow::instance();
     const auto *label = view ? view->findChild<QLabel *>(QStringLiteral("Outcome")) : nullptr;
     return label && !label->isHidden() ? label->text() : QString();
 }

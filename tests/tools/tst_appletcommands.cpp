@@ -80,41 +80,60 @@ void TestAppletCommands::pageNames_data()
     const QStringList work{QStringLiteral("/work/Applet1.java"), QStringLiteral("/work/"),
                            QStringLiteral("/work/"), QStringLiteral("Applet1.html")};
 
-    QTest::newRow("normal") << "/work/Applet1.java" << QStringList{"/work/Applet1.java"} << empty
-                            << work;
+    QTest::newRow("normal") << QStringLiteral("/work/Applet1.java")
+                            << QStringList{QStringLiteral("/work/Applet1.java")} << empty << work;
     QTest::newRow("Index.htm gives Index.html")
-        << "/work/Index.htm" << QStringList{"/work/Index.htm"} << work
-        << QStringList{"/work/Index.htm", "/work/", "/work/", "Index.html"};
+        << QStringLiteral("/work/Index.htm") << QStringList{QStringLiteral("/work/Index.htm")}
+        << work
+        << QStringList{QStringLiteral("/work/Index.htm"), QStringLiteral("/work/"),
+                       QStringLiteral("/work/"), QStringLiteral("Index.html")};
     QTest::newRow("another directory")
-        << "/other/dir/Page.html" << QStringList{"/other/dir/Page.html"} << work
-        << QStringList{"/other/dir/Page.html", "/other/dir/", "/other/dir/", "Page.html"};
+        << QStringLiteral("/other/dir/Page.html")
+        << QStringList{QStringLiteral("/other/dir/Page.html")} << work
+        << QStringList{QStringLiteral("/other/dir/Page.html"), QStringLiteral("/other/dir/"),
+                       QStringLiteral("/other/dir/"), QStringLiteral("Page.html")};
     // An untitled document does not exist: its short path is empty, the
     // Path field keeps what the scratch directory held, and the name without
     // a dot gets one.
-    QTest::newRow("untitled") << "Untitled:1" << QStringList{} << empty
-                              << QStringList{QString(), QString(), QString(), "Untitled:1.html"};
+    QTest::newRow("untitled") << QStringLiteral("Untitled:1") << QStringList{} << empty
+                              << QStringList{QString(), QString(), QString(),
+                                             QStringLiteral("Untitled:1.html")};
     QTest::newRow("untitled after a page")
-        << "Untitled" << QStringList{} << work
-        << QStringList{QString(), "/work/", "/work/", "Untitled.html"};
+        << QStringLiteral("Untitled") << QStringList{} << work
+        << QStringList{QString(), QStringLiteral("/work/"), QStringLiteral("/work/"),
+                       QStringLiteral("Untitled.html")};
     QTest::newRow("source gone: Path kept, File follows")
-        << "/gone/Applet2.java" << QStringList{} << work
-        << QStringList{QString(), "/work/", "/work/", "Applet2.html"};
-    QTest::newRow("several dots") << "/w/a.b.java" << QStringList{"/w/a.b.java"} << empty
-                                  << QStringList{"/w/a.b.java", "/w/", "/w/", "a.b.html"};
-    QTest::newRow("no extension") << "/w/README" << QStringList{"/w/README"} << empty
-                                  << QStringList{"/w/README", "/w/", "/w/", "README.html"};
+        << QStringLiteral("/gone/Applet2.java") << QStringList{} << work
+        << QStringList{QString(), QStringLiteral("/work/"), QStringLiteral("/work/"),
+                       QStringLiteral("Applet2.html")};
+    QTest::newRow("several dots") << QStringLiteral("/w/a.b.java")
+                                  << QStringList{QStringLiteral("/w/a.b.java")} << empty
+                                  << QStringList{QStringLiteral("/w/a.b.java"),
+                                                 QStringLiteral("/w/"), QStringLiteral("/w/"),
+                                                 QStringLiteral("a.b.html")};
+    QTest::newRow("no extension") << QStringLiteral("/w/README")
+                                  << QStringList{QStringLiteral("/w/README")} << empty
+                                  << QStringList{QStringLiteral("/w/README"), QStringLiteral("/w/"),
+                                                 QStringLiteral("/w/"),
+                                                 QStringLiteral("README.html")};
     QTest::newRow("dot in the directory only")
-        << "/my.dir/readme" << QStringList{"/my.dir/readme"} << empty
-        << QStringList{"/my.dir/readme", "/my.dir/", "/my.dir/", "readme.html"};
-    QTest::newRow("hostile name") << "/w/-a b'c;$(x)`y`.java"
-                                  << QStringList{"/w/-a b'c;$(x)`y`.java"} << empty
-                                  << QStringList{"/w/-a b'c;$(x)`y`.java", "/w/", "/w/",
-                                                 "-a b'c;$(x)`y`.html"};
+        << QStringLiteral("/my.dir/readme") << QStringList{QStringLiteral("/my.dir/readme")}
+        << empty
+        << QStringList{QStringLiteral("/my.dir/readme"), QStringLiteral("/my.dir/"),
+                       QStringLiteral("/my.dir/"), QStringLiteral("readme.html")};
+    QTest::newRow("hostile name") << QStringLiteral("/w/-a b'c;$(x)`y`.java")
+                                  << QStringList{QStringLiteral("/w/-a b'c;$(x)`y`.java")} << empty
+                                  << QStringList{QStringLiteral("/w/-a b'c;$(x)`y`.java"),
+                                                 QStringLiteral("/w/"), QStringLiteral("/w/"),
+                                                 QStringLiteral("-a b'c;$(x)`y`.html")};
     QTest::newRow("directory: File kept")
-        << "/w/" << QStringList{"/w/"} << work << QStringList{"/w/", "/w/", "/w/", "Applet1.html"};
+        << QStringLiteral("/w/") << QStringList{QStringLiteral("/w/")} << work
+        << QStringList{QStringLiteral("/w/"), QStringLiteral("/w/"), QStringLiteral("/w/"),
+                       QStringLiteral("Applet1.html")};
     QTest::newRow("empty source keeps all but the short path")
-        << "" << QStringList{} << work
-        << QStringList{QString(), "/work/", "/work/", "Applet1.html"};
+        << QStringLiteral("") << QStringList{} << work
+        << QStringList{QString(), QStringLiteral("/work/"), QStringLiteral("/work/"),
+                       QStringLiteral("Applet1.html")};
 }
 
 void TestAppletCommands::pageNames()
@@ -134,12 +153,18 @@ void TestAppletCommands::failingStepKeepsItsField_data()
 {
     QTest::addColumn<QString>("failing");
     QTest::addColumn<QStringList>("after");
-    QTest::newRow("FindFilePath") << "filePath"
-                                  << QStringList{"/new/B.java", "/old/", "/old/", "B.html"};
-    QTest::newRow("FindFileName") << "fileName"
-                                  << QStringList{"/new/B.java", "/new/", "/new/", "A.html"};
+    QTest::newRow("FindFilePath") << QStringLiteral("filePath")
+                                  << QStringList{QStringLiteral("/new/B.java"),
+                                                 QStringLiteral("/old/"), QStringLiteral("/old/"),
+                                                 QStringLiteral("B.html")};
+    QTest::newRow("FindFileName") << QStringLiteral("fileName")
+                                  << QStringList{QStringLiteral("/new/B.java"),
+                                                 QStringLiteral("/new/"), QStringLiteral("/new/"),
+                                                 QStringLiteral("A.html")};
     QTest::newRow("ChangeFileExt")
-        << "changeFileExt" << QStringList{"/new/B.java", "/new/", "/new/", "A.html"};
+        << QStringLiteral("changeFileExt")
+        << QStringList{QStringLiteral("/new/B.java"), QStringLiteral("/new/"),
+                       QStringLiteral("/new/"), QStringLiteral("A.html")};
 }
 
 // A step that fails is skipped; the steps after it still run.
@@ -231,26 +256,25 @@ void TestAppletCommands::appletviewer_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("kit directory") << "/sdk/bin/"
-                                   << "Applet1.html"
-                                   << "/sdk/bin/appletviewer" << QStringList{"Applet1.html"};
-    QTest::newRow("no kit directory: on PATH") << ""
-                                               << "Applet1.html"
-                                               << "appletviewer" << QStringList{"Applet1.html"};
+    QTest::newRow("kit directory")
+        << QStringLiteral("/sdk/bin/") << QStringLiteral("Applet1.html")
+        << QStringLiteral("/sdk/bin/appletviewer") << QStringList{QStringLiteral("Applet1.html")};
+    QTest::newRow("no kit directory: on PATH")
+        << QStringLiteral("") << QStringLiteral("Applet1.html") << QStringLiteral("appletviewer")
+        << QStringList{QStringLiteral("Applet1.html")};
     QTest::newRow("kit directory with blanks")
-        << "/opt/my sdk/bin/"
-        << "a.html"
-        << "/opt/my sdk/bin/appletviewer" << QStringList{"a.html"};
+        << QStringLiteral("/opt/my sdk/bin/") << QStringLiteral("a.html")
+        << QStringLiteral("/opt/my sdk/bin/appletviewer") << QStringList{QStringLiteral("a.html")};
     QTest::newRow("hostile name is one argument")
-        << "/k/"
-        << "a b'c;$(touch x)`touch y`.html"
-        << "/k/appletviewer" << QStringList{"a b'c;$(touch x)`touch y`.html"};
-    QTest::newRow("leading dash") << "/k/"
-                                  << "-J-Dx=1.html"
-                                  << "/k/appletviewer" << QStringList{"./-J-Dx=1.html"};
-    QTest::newRow("leading at") << "/k/"
-                                << "@args"
-                                << "/k/appletviewer" << QStringList{"./@args"};
+        << QStringLiteral("/k/") << QStringLiteral("a b'c;$(touch x)`touch y`.html")
+        << QStringLiteral("/k/appletviewer")
+        << QStringList{QStringLiteral("a b'c;$(touch x)`touch y`.html")};
+    QTest::newRow("leading dash") << QStringLiteral("/k/") << QStringLiteral("-J-Dx=1.html")
+                                  << QStringLiteral("/k/appletviewer")
+                                  << QStringList{QStringLiteral("./-J-Dx=1.html")};
+    QTest::newRow("leading at") << QStringLiteral("/k/") << QStringLiteral("@args")
+                                << QStringLiteral("/k/appletviewer")
+                                << QStringList{QStringLiteral("./@args")};
     QTest::newRow("no page") << "/k/"
                              << ""
                              << "/k/appletviewer" << QStringList{};
@@ -273,18 +297,19 @@ void TestAppletCommands::browser_data()
     QTest::addColumn<QString>("page");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    QTest::newRow("browser") << "/usr/bin/firefox"
-                             << "/w/Applet1.html" << QStringList{"/w/Applet1.html"}
+    QTest::newRow("browser") << QStringLiteral("/usr/bin/firefox")
+                             << QStringLiteral("/w/Applet1.html")
+                             << QStringList{QStringLiteral("/w/Applet1.html")}
                              << "The browser could not be started.\nCommand tried: "
                                 "/usr/bin/firefox /w/Applet1.html";
     QTest::newRow("blanks and quotes are quoted in the message")
-        << "/opt/My Browser/run"
-        << "/w/it's here.html" << QStringList{"/w/it's here.html"}
+        << QStringLiteral("/opt/My Browser/run") << QStringLiteral("/w/it's here.html")
+        << QStringList{QStringLiteral("/w/it's here.html")}
         << "The browser could not be started.\nCommand tried: '/opt/My Browser/run' "
            "'/w/it'\\''s here.html'";
     QTest::newRow("no browser set")
-        << ""
-        << "/w/Applet1.html" << QStringList{"/w/Applet1.html"}
+        << QStringLiteral("") << QStringLiteral("/w/Applet1.html")
+        << QStringList{QStringLiteral("/w/Applet1.html")}
         << "The browser could not be started: no browser is set in the Java environment.\n"
            "Command tried: /w/Applet1.html";
 }

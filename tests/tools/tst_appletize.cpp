@@ -5,7 +5,7 @@
 // arguments, and names that must run nothing.
 #include "toolstest.h"
 
-#include "tools/appletize.h"
+#include "tools/appletpagedialogs.h"
 #include "tools/core/kitsettings.h"
 
 #include <QApplication>
@@ -42,9 +42,9 @@ std::unique_ptr<AppletPageDialog> openDialog(int twin, const QString &title)
 {
     std::unique_ptr<AppletPageDialog> dialog;
     if (twin == Msdk)
-        dialog = std::make_unique<Appletize>(title, kitSettings());
+        dialog = std::make_unique<MsdkAppletPageDialog>(title, kitSettings());
     else
-        dialog = std::make_unique<AppletizeJSDK>(title, kitSettings());
+        dialog = std::make_unique<JdkAppletPageDialog>(title, kitSettings());
     dialog->show();
     return dialog;
 }
@@ -623,20 +623,22 @@ void TestAppletize::hostileNamesRunNothing()
     QVERIFY(writeRecorder(path(QStringLiteral("the browser")), browserRecord));
     kitSettings().JSDKPath = path(QStringLiteral("kit dir/"));
     kitSettings().Browser = path(QStringLiteral("the browser"));
-    const QString document = path(QStringLiteral("src;$(touch pwned)/") + stem + ".java");
+    const QString document =
+        path(QStringLiteral("src;$(touch pwned)/") + stem + QStringLiteral(".java"));
     QVERIFY(testing::writeBytes(document, "class A {}\n"));
     QDir::setCurrent(QFileInfo(document).absolutePath());
 
     auto dialog = openDialog(Jsdk, document);
-    QCOMPARE(field(dialog.get(), QStringLiteral("Text1(0)")), stem + ".html");
+    QCOMPARE(field(dialog.get(), QStringLiteral("Text1(0)")), stem + QStringLiteral(".html"));
     testing::ModalGuard guard;
     click(dialog.get(), QStringLiteral("Command2"));
     QCOMPARE(recorded(viewerRecord),
              (QStringList{QFileInfo(document).absolutePath(), viewerArgument}));
     click(dialog.get(), QStringLiteral("Command3"));
     QCOMPARE(recorded(browserRecord),
-             (QStringList{QFileInfo(document).absolutePath(),
-                          QFileInfo(document).absolutePath() + "/" + stem + ".html"}));
+             (QStringList{QFileInfo(document).absolutePath(), QFileInfo(document).absolutePath() +
+                                                                  QStringLiteral("/") + stem +
+                                                                  QStringLiteral(".html")}));
     for (const QString &dir : {m_root->path(), QFileInfo(document).absolutePath()})
         QVERIFY2(QDir(dir).entryList({QStringLiteral("pwned*")}, QDir::Files).isEmpty(),
                  qPrintable(dir));
@@ -697,7 +699,9 @@ void TestAppletize::browserNotStarted()
         testing::answerModals({testing::messageBox(QMessageBox::Ok, &text)});
         click(dialog.get(), QStringLiteral("Command3"));
         QTRY_COMPARE_WITH_TIMEOUT(
-            text, QString(message).replace(QLatin1String("PAGE"), path("Applet1.html")), Deadline);
+            text,
+            QString(message).replace(QLatin1String("PAGE"), path(QStringLiteral("Applet1.html"))),
+            Deadline);
     }
 }
 

@@ -11,10 +11,10 @@
 #include "platform/desktop/consoles.h"
 #include "platform/desktop/process.h"
 #include "platform/desktop/x11windows.h"
-#include "tools/classconvert.h"
 #include "tools/core/kitsettings.h"
-#include "tools/daview.h"
+#include "tools/resultswindow.h"
 #include "tools/toolrunner.h"
+#include "tools/typelibrarydialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -148,7 +148,7 @@ void TestClassConvert::cleanup()
         QElapsedTimer clock;
         clock.start();
         while (desktop::processAlive(pid) && !clock.hasExpired(Long)) {
-            desktop::closeConsole(pid, {frmmkexe::consoleTitle()});
+            desktop::closeConsole(pid, {ExecutableDialog::consoleTitle()});
             QTest::qWait(100);
         }
         QVERIFY(!desktop::processAlive(pid));
@@ -177,7 +177,7 @@ void TestClassConvert::compile(QDialog *dialog)
 
 void TestClassConvert::converterControls()
 {
-    ClassConvert d(QStringLiteral("/src/Hello.java"), kitSettings());
+    ClassConverterDialog d(QStringLiteral("/src/Hello.java"), kitSettings());
     QCOMPARE(d.objectName(), QStringLiteral("ClassConvert"));
     QCOMPARE(d.windowTitle(), QStringLiteral("Class Converter"));
     QVERIFY(d.windowFlags() & Qt::Tool);
@@ -254,7 +254,7 @@ void TestClassConvert::converterHelp()
 {
     QFETCH(QString, control);
     QFETCH(QString, help);
-    ClassConvert d(QString(), kitSettings());
+    ClassConverterDialog d(QString(), kitSettings());
     d.show();
     QVERIFY(QTest::qWaitForWindowExposed(&d));
     CHILD_OR_FAIL(label, QLabel, &d, QStringLiteral("Label2"));
@@ -333,7 +333,7 @@ void TestClassConvert::converterRebuilds()
     QFETCH(QString, switches);
     QFETCH(QString, library);
     QFETCH(QString, directory);
-    ClassConvert d(QString(), kitSettings());
+    ClassConverterDialog d(QString(), kitSettings());
     CHILD_OR_FAIL(w, QWidget, &d, control);
     if (auto *box = qobject_cast<QCheckBox *>(w))
         box->click();
@@ -371,7 +371,7 @@ void TestClassConvert::converterRuns()
     const QString path = dir + QLatin1Char('/') + library;
     QVERIFY(writeBytes(path, "library"));
 
-    ClassConvert d(QString(), kitSettings());
+    ClassConverterDialog d(QString(), kitSettings());
     CHILD_OR_FAIL(field, QLineEdit, &d, QStringLiteral("Text1(0)"));
     field->setText(path);
     QCOMPARE(text(&d, QStringLiteral("Text3")), dir + QLatin1Char('/'));
@@ -380,7 +380,7 @@ void TestClassConvert::converterRuns()
     argument.replace(QStringLiteral("DIR"), dir);
     QCOMPARE(recorded("args"), QStringLiteral("3\n/p:b\n/X:m\n") + argument + QLatin1Char('\n'));
     QCOMPARE(recorded("pwd"), dir + QLatin1Char('\n'));
-    QVERIFY(DaView::instance() && DaView::instance()->isVisible());
+    QVERIFY(ResultsWindow::instance() && ResultsWindow::instance()->isVisible());
     QCOMPARE(resultsOutput(), QStringLiteral("stand-in output\nstand-in error\n"));
     QVERIFY(!QFile::exists(dir + QStringLiteral("/pwned")));
     QVERIFY(!QFile::exists(m_fx.root->filePath(QStringLiteral("pwned"))));
@@ -400,7 +400,7 @@ void TestClassConvert::converterWithoutDirectory()
 {
     QFETCH(QString, library);
     QVERIFY(writeBytes(m_fx.root->filePath(QStringLiteral("Ctl.ocx")), "library"));
-    ClassConvert d(QString(), kitSettings());
+    ClassConverterDialog d(QString(), kitSettings());
     d.show();
     CHILD_OR_FAIL(field, QLineEdit, &d, QStringLiteral("Text1(0)"));
     field->setText(library);
@@ -416,7 +416,7 @@ void TestClassConvert::converterWithoutDirectory()
     QCOMPARE(ToolTaskId, before);
     QVERIFY(!QFile::exists(m_fx.kit + QStringLiteral("/args")));
     QVERIFY(!QFile::exists(m_fx.root->filePath(QStringLiteral("temp1.bat"))));
-    QVERIFY(!DaView::instance());
+    QVERIFY(!ResultsWindow::instance());
 }
 
 // The open dialog has its own title and filter; Cancel changes nothing.
@@ -425,7 +425,7 @@ void TestClassConvert::browseTypeLibrary()
     const QString other = m_fx.makeDir(QStringLiteral("other dir"));
     const QString path = other + QStringLiteral("/Ctl.ocx");
     QVERIFY(writeBytes(path, "library"));
-    ClassConvert d(QString(), kitSettings());
+    ClassConverterDialog d(QString(), kitSettings());
     CHILD_OR_FAIL(browse, QPushButton, &d, QStringLiteral("Command4"));
 
     testing::answerModals({testing::fileDialog(QString())});
@@ -453,7 +453,7 @@ void TestClassConvert::browseTypeLibrary()
 // directory.
 void TestClassConvert::browseRootDirectory()
 {
-    ClassConvert d(QString(), kitSettings());
+    ClassConverterDialog d(QString(), kitSettings());
     CHILD_OR_FAIL(browse, QPushButton, &d, QStringLiteral("Command1"));
     {
         testing::PickerCloser closer(QStringLiteral("Specify Class Root Directory"));
@@ -467,12 +467,17 @@ void TestClassConvert::makeExeOpening_data()
 {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("fields"); // empty: "No current file loaded"
-    QTest::newRow("normal") << "/work/Hello.java"
-                            << QStringList{"Hello", "Hello.exe", "Hello.class"};
+    QTest::newRow("normal") << QStringLiteral("/work/Hello.java")
+                            << QStringList{QStringLiteral("Hello"), QStringLiteral("Hello.exe"),
+                                           QStringLiteral("Hello.class")};
     QTest::newRow("another directory")
-        << "/other dir/src/World.java" << QStringList{"World", "World.exe", "World.class"};
+        << QStringLiteral("/other dir/src/World.java")
+        << QStringList{QStringLiteral("World"), QStringLiteral("World.exe"),
+                       QStringLiteral("World.class")};
     QTest::newRow("blanks and shell characters")
-        << "/w/a b;$(c).java" << QStringList{"a b;$(c)", "a b;$(c).exe", "a b;$(c).class"};
+        << QStringLiteral("/w/a b;$(c).java")
+        << QStringList{QStringLiteral("a b;$(c)"), QStringLiteral("a b;$(c).exe"),
+                       QStringLiteral("a b;$(c).class")};
     QTest::newRow("untitled") << "Untitled" << QStringList();
     QTest::newRow("untitled numbered") << "Untitled:2" << QStringList();
     QTest::newRow("dot only in the directory") << "/my.dir/readme" << QStringList();
@@ -483,10 +488,10 @@ void TestClassConvert::makeExeOpening()
     QFETCH(QString, title);
     QFETCH(QStringList, fields);
     QStringList messages;
-    std::unique_ptr<frmmkexe> d;
+    std::unique_ptr<ExecutableDialog> d;
     {
         testing::ModalRecorder recorder(QMessageBox::Ok);
-        d = std::make_unique<frmmkexe>(title, kitSettings());
+        d = std::make_unique<ExecutableDialog>(title, kitSettings());
         messages = recorder.texts;
     }
     if (fields.isEmpty()) {
@@ -502,7 +507,7 @@ void TestClassConvert::makeExeOpening()
 
 void TestClassConvert::makeExeControls()
 {
-    frmmkexe d(QStringLiteral("/work/Hello.java"), kitSettings());
+    ExecutableDialog d(QStringLiteral("/work/Hello.java"), kitSettings());
     QCOMPARE(d.objectName(), QStringLiteral("frmmkexe"));
     QCOMPARE(d.windowTitle(), QStringLiteral("Make Exe"));
     QVERIFY(d.windowFlags() & Qt::Tool);
@@ -545,11 +550,14 @@ void TestClassConvert::makeExeCompiles_data()
         << "Hello" << false << ""
         << derived(QStringLiteral("Hello"), QStringLiteral("Hello.class"));
     QTest::newRow("all class files of the directory")
-        << "Hello" << true << ""
-        << QStringList{"/OUT:Hello.exe", "/MAIN:Hello", "A.class", "B c.class", "Hello.class"};
+        << QStringLiteral("Hello") << true << QStringLiteral("")
+        << QStringList{QStringLiteral("/OUT:Hello.exe"), QStringLiteral("/MAIN:Hello"),
+                       QStringLiteral("A.class"), QStringLiteral("B c.class"),
+                       QStringLiteral("Hello.class")};
     QTest::newRow("typed class files, as typed")
-        << "Hello" << false << "A.class  Hello.class"
-        << QStringList{"/OUT:Hello.exe", "/MAIN:Hello", "A.class", "Hello.class"};
+        << QStringLiteral("Hello") << false << QStringLiteral("A.class  Hello.class")
+        << QStringList{QStringLiteral("/OUT:Hello.exe"), QStringLiteral("/MAIN:Hello"),
+                       QStringLiteral("A.class"), QStringLiteral("Hello.class")};
     for (const auto &[row, name] : hostileNames()) {
         const QString classFile = name.startsWith(u'-') ? QStringLiteral("./") + name : name;
         QTest::addRow("%s", row) << name << false << ""
@@ -570,7 +578,7 @@ void TestClassConvert::makeExeCompiles()
         QVERIFY(writeBytes(dir + QLatin1Char('/') + QLatin1String(file), "x"));
     QDir::setCurrent(dir);
 
-    frmmkexe d(dir + QLatin1Char('/') + base + QStringLiteral(".java"), kitSettings());
+    ExecutableDialog d(dir + QLatin1Char('/') + base + QStringLiteral(".java"), kitSettings());
     d.show();
     if (allClassFiles) {
         CHILD_OR_FAIL(all, QCheckBox, &d, QStringLiteral("Check1"));
@@ -588,7 +596,7 @@ void TestClassConvert::makeExeCompiles()
                                    arguments.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     QCOMPARE(recorded("pwd"), dir + QLatin1Char('\n'));
     QVERIFY(d.isVisible());
-    QVERIFY(!DaView::instance());
+    QVERIFY(!ResultsWindow::instance());
 
     const QStringList console = commandLineOf(m_consoles.constLast());
     QCOMPARE(QFileInfo(console.value(0)).fileName(), QStringLiteral("xterm"));
@@ -605,7 +613,7 @@ void TestClassConvert::makeExeStaysOpenForMore()
 {
     const QString dir = m_fx.makeDir(QStringLiteral("src"));
     QDir::setCurrent(dir);
-    frmmkexe d(dir + QStringLiteral("/Hello.java"), kitSettings());
+    ExecutableDialog d(dir + QStringLiteral("/Hello.java"), kitSettings());
     d.show();
     compile(&d);
     CHILD_OR_FAIL(output, QLineEdit, &d, QStringLiteral("Text2"));
@@ -623,13 +631,13 @@ void TestClassConvert::makeExeConsoleIsMinimised()
     QVERIFY(wm.start());
     const QString dir = m_fx.makeDir(QStringLiteral("src"));
     QDir::setCurrent(dir);
-    frmmkexe d(dir + QStringLiteral("/Hello.java"), kitSettings());
+    ExecutableDialog d(dir + QStringLiteral("/Hello.java"), kitSettings());
     d.show();
     compile(&d);
     desktop::WindowId window = 0;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (window = desktop::processWindowTitled(m_consoles.constLast(), frmmkexe::consoleTitle())),
-        Long);
+    QTRY_VERIFY_WITH_TIMEOUT((window = desktop::processWindowTitled(
+                                  m_consoles.constLast(), ExecutableDialog::consoleTitle())),
+                             Long);
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"),
                 {QStringLiteral("-id"), QString::number(window), QStringLiteral("WM_STATE")});
@@ -653,7 +661,7 @@ void TestClassConvert::makeExeWithoutTool()
     kitSettings().MSDKPath = kitPath;
     const QString dir = m_fx.makeDir(QStringLiteral("src"));
     QDir::setCurrent(dir);
-    frmmkexe d(dir + QStringLiteral("/Hello.java"), kitSettings());
+    ExecutableDialog d(dir + QStringLiteral("/Hello.java"), kitSettings());
     d.show();
     CHILD_OR_FAIL(button, QPushButton, &d, QStringLiteral("Command2"));
     const qint64 before = ToolTaskId;
@@ -662,7 +670,7 @@ void TestClassConvert::makeExeWithoutTool()
     button->click();
     QCOMPARE(message, QStringLiteral("The program %1jexegen could not be started.").arg(kitPath));
     QCOMPARE(ToolTaskId, before);
-    QCOMPARE(windowsTitled(frmmkexe::consoleTitle()), 0);
+    QCOMPARE(windowsTitled(ExecutableDialog::consoleTitle()), 0);
     QVERIFY(d.isVisible());
 }
 
@@ -683,7 +691,7 @@ void TestClassConvert::makeExeBrowse()
     QFETCH(QString, field);
     const QString path = m_fx.makeDir(QStringLiteral("other dir")) + QStringLiteral("/Main.class");
     QVERIFY(writeBytes(path, "x"));
-    frmmkexe d(m_fx.root->filePath(QStringLiteral("Hello.java")), kitSettings());
+    ExecutableDialog d(m_fx.root->filePath(QStringLiteral("Hello.java")), kitSettings());
     CHILD_OR_FAIL(browse, QPushButton, &d, button);
     const QString before = text(&d, field);
 

@@ -10,7 +10,7 @@
 #include "tools/classviewers.h"
 #include "tools/core/kitsettings.h"
 #include "tools/core/shellquote.h"
-#include "tools/daview.h"
+#include "tools/resultswindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -136,7 +136,7 @@ void TestClassviewers::cleanup()
 
 void TestClassviewers::viewerControls()
 {
-    Clasvueer dlg(QStringLiteral("/src/Hello.java"), kitSettings());
+    ClassViewerDialog dlg(QStringLiteral("/src/Hello.java"), kitSettings());
     QCOMPARE(dlg.objectName(), QStringLiteral("Clasvueer"));
     QCOMPARE(dlg.windowTitle(), QStringLiteral("ClassVue-er"));
     QVERIFY(dlg.windowFlags() & Qt::Tool);
@@ -216,7 +216,7 @@ void TestClassviewers::viewerHelpLabel()
 {
     QFETCH(QString, control);
     QFETCH(QString, shown);
-    Clasvueer dlg(QString(), kitSettings());
+    ClassViewerDialog dlg(QString(), kitSettings());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     CHILD_OR_FAIL(label, QLabel, &dlg, QStringLiteral("Label2"));
@@ -254,7 +254,7 @@ void TestClassviewers::viewerBrowse()
         path = m_fx.makeDir(directory) + QLatin1Char('/') + file;
         QVERIFY(writeBytes(path, "x"));
     }
-    Clasvueer dlg(QString(), kitSettings());
+    ClassViewerDialog dlg(QString(), kitSettings());
     CHILD_OR_FAIL(browse, QPushButton, &dlg, QStringLiteral("Command3"));
     QString title, filters;
     testing::answerModals({chooseFile(path, &title, &filters)});
@@ -274,7 +274,7 @@ void TestClassviewers::viewerBrowse()
 
 void TestClassviewers::viewerOkBeforeBrowse()
 {
-    Clasvueer dlg(QString(), kitSettings());
+    ClassViewerDialog dlg(QString(), kitSettings());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     CHILD_OR_FAIL(ok, QPushButton, &dlg, QStringLiteral("Command1"));
@@ -332,7 +332,7 @@ void TestClassviewers::viewerRun()
         QVERIFY(writeBytes(m_fx.kit + QStringLiteral("/no-report"), ""));
     const QString report = classFile.chopped(6) + QStringLiteral(".CVue");
 
-    Clasvueer dlg(QString(), kitSettings());
+    ClassViewerDialog dlg(QString(), kitSettings());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     CHILD_OR_FAIL(browse, QPushButton, &dlg, QStringLiteral("Command3"));
@@ -350,7 +350,7 @@ void TestClassviewers::viewerRun()
     ok->click();
     QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), Long);
     QVERIFY(dlg.isVisible());
-    QVERIFY(!DaView::instance());
+    QVERIFY(!ResultsWindow::instance());
 
     QStringList args = {QStringLiteral("/v"), QStringLiteral("/CVue")};
     if (quiet)
@@ -383,7 +383,7 @@ void TestClassviewers::viewerRun()
 
 void TestClassviewers::disassemblerControls()
 {
-    JavDisassemblerJDK dlg(QStringLiteral("/src/Hello.java"), kitSettings());
+    DisassemblerDialog dlg(QStringLiteral("/src/Hello.java"), kitSettings());
     QCOMPARE(dlg.objectName(), QStringLiteral("JavDisassemblerJDK"));
     QCOMPARE(dlg.windowTitle(), QStringLiteral("Java Disassembler"));
     QVERIFY(dlg.windowFlags() & Qt::Tool);
@@ -474,7 +474,7 @@ void TestClassviewers::disassemblerOpening()
     if (document.startsWith(QLatin1Char('/')))
         QVERIFY(writeBytes(document, "class Hello {}\n"));
     kitSettings().JSDKClsPath = library;
-    JavDisassemblerJDK dlg(document, kitSettings());
+    DisassemblerDialog dlg(document, kitSettings());
     QCOMPARE(field(&dlg, QStringLiteral("Text2")), document);
     QCOMPARE(field(&dlg, QStringLiteral("Text1(0)")), className);
     QCOMPARE(field(&dlg, QStringLiteral("Text1(1)")), expand(classPath));
@@ -490,7 +490,7 @@ void TestClassviewers::disassemblerBrowseClass()
     QVERIFY(writeBytes(work + QStringLiteral("/Hello.java"), "class Hello {}\n"));
     const QString classes = m_fx.makeDir(QStringLiteral("my classes"));
     QVERIFY(writeBytes(classes + QStringLiteral("/Other.class"), "x"));
-    JavDisassemblerJDK dlg(work + QStringLiteral("/Hello.java"), kitSettings());
+    DisassemblerDialog dlg(work + QStringLiteral("/Hello.java"), kitSettings());
     CHILD_OR_FAIL(browse, QPushButton, &dlg, QStringLiteral("Command3"));
 
     // Cancel leaves everything as it was.
@@ -521,7 +521,7 @@ void TestClassviewers::disassemblerBrowseClassPath()
     kitSettings().JSDKClsPath = QStringLiteral("/jdk/lib/classes.zip");
     const QString current = m_fx.makeDir(QStringLiteral("current dir"));
     QDir::setCurrent(current);
-    JavDisassemblerJDK dlg(QStringLiteral("Untitled"), kitSettings());
+    DisassemblerDialog dlg(QStringLiteral("Untitled"), kitSettings());
     CHILD_OR_FAIL(browse, QPushButton, &dlg, QStringLiteral("Command4"));
     testing::PickerCloser closer(QStringLiteral("ClassPath"));
     browse->click();
@@ -565,9 +565,9 @@ void TestClassviewers::disassemblerRealJavap()
     QVERIFY(QFile::exists(dir + QStringLiteral("/Hello.class")));
 
     kitSettings().JSDKClsPath = m_fx.root->filePath(QStringLiteral("lib/classes.zip"));
-    JavDisassemblerJDK dlg(source, kitSettings());
+    DisassemblerDialog dlg(source, kitSettings());
     QCOMPARE(okModally(&dlg), int(QDialog::Accepted));
-    QVERIFY(DaView::instance() && DaView::instance()->isVisible());
+    QVERIFY(ResultsWindow::instance() && ResultsWindow::instance()->isVisible());
     const QString shown = resultsText();
     QVERIFY2(shown.contains(QStringLiteral("Constant pool:")), qPrintable(shown.left(2000)));
     QVERIFY2(shown.contains(QStringLiteral("class Hello")), qPrintable(shown.left(2000)));
@@ -581,7 +581,7 @@ void TestClassviewers::disassemblerRealJavap()
 // says why.
 void TestClassviewers::disassemblerUntitled()
 {
-    JavDisassemblerJDK dlg(QStringLiteral("Untitled"), kitSettings());
+    DisassemblerDialog dlg(QStringLiteral("Untitled"), kitSettings());
     QCOMPARE(okModally(&dlg), int(QDialog::Accepted));
     QVERIFY2(resultsText().contains(QStringLiteral("no directory")), qPrintable(resultsText()));
     QCOMPARE(windowsTitled(QStringLiteral("temp1")), 0);

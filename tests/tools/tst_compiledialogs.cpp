@@ -8,8 +8,8 @@
 #include "platform/desktop/x11windows.h"
 #include "tools/core/kitsettings.h"
 #include "tools/helplabel.h"
-#include "tools/jjvcomp.h"
-#include "tools/jvcomp.h"
+#include "tools/javaccompiledialog.h"
+#include "tools/jvccompiledialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -272,51 +272,49 @@ void TestCompileDialogs::everyControlRebuilds_data()
     QTest::addColumn<QString>("command");
 
     const QString jvc = QStringLiteral("jvc%1 Hello.java >OUT");
-    QTest::newRow("jvc set class path, empty") << "JVComp"
-                                               << "Check1(1)"
-                                               << "" << jvc.arg(" /cp  /g /x- /O /verbose /w2");
+    QTest::newRow("jvc set class path, empty")
+        << QStringLiteral("JVComp") << QStringLiteral("Check1(1)") << QStringLiteral("")
+        << jvc.arg(QStringLiteral(" /cp  /g /x- /O /verbose /w2"));
     QTest::newRow("jvc class path typed, box cleared")
-        << "JVComp"
-        << "Text1(2)"
-        << "/lib" << jvc.arg(" /g /x- /O /verbose /w2");
-    QTest::newRow("jvc output directory") << "JVComp"
-                                          << "Check1(0)"
-                                          << "" << jvc.arg(" /d  /g /x- /O /verbose /w2");
-    QTest::newRow("jvc no debugging") << "JVComp"
-                                      << "Check1(5)"
-                                      << "" << jvc.arg(" /g- /x- /O /verbose /w2");
-    QTest::newRow("jvc extensions") << "JVComp"
-                                    << "Check1(2)"
-                                    << "" << jvc.arg(" /g /x /O /verbose /w2");
-    QTest::newRow("jvc no messages") << "JVComp"
-                                     << "Check1(3)"
-                                     << "" << jvc.arg(" /g /x- /O /w2");
-    QTest::newRow("jvc no optimising") << "JVComp"
-                                       << "Check1(4)"
-                                       << "" << jvc.arg(" /g /x- /O- /verbose /w2");
-    QTest::newRow("jvc warning level 4") << "JVComp"
-                                         << "List1"
-                                         << "4" << jvc.arg(" /g /x- /O /verbose /w4");
-    QTest::newRow("jvc warning level 0") << "JVComp"
-                                         << "List1"
-                                         << "0" << jvc.arg(" /g /x- /O /verbose /w0");
+        << QStringLiteral("JVComp") << QStringLiteral("Text1(2)") << QStringLiteral("/lib")
+        << jvc.arg(QStringLiteral(" /g /x- /O /verbose /w2"));
+    QTest::newRow("jvc output directory")
+        << QStringLiteral("JVComp") << QStringLiteral("Check1(0)") << QStringLiteral("")
+        << jvc.arg(QStringLiteral(" /d  /g /x- /O /verbose /w2"));
+    QTest::newRow("jvc no debugging")
+        << QStringLiteral("JVComp") << QStringLiteral("Check1(5)") << QStringLiteral("")
+        << jvc.arg(QStringLiteral(" /g- /x- /O /verbose /w2"));
+    QTest::newRow("jvc extensions")
+        << QStringLiteral("JVComp") << QStringLiteral("Check1(2)") << QStringLiteral("")
+        << jvc.arg(QStringLiteral(" /g /x /O /verbose /w2"));
+    QTest::newRow("jvc no messages")
+        << QStringLiteral("JVComp") << QStringLiteral("Check1(3)") << QStringLiteral("")
+        << jvc.arg(QStringLiteral(" /g /x- /O /w2"));
+    QTest::newRow("jvc no optimising")
+        << QStringLiteral("JVComp") << QStringLiteral("Check1(4)") << QStringLiteral("")
+        << jvc.arg(QStringLiteral(" /g /x- /O- /verbose /w2"));
+    QTest::newRow("jvc warning level 4")
+        << QStringLiteral("JVComp") << QStringLiteral("List1") << QStringLiteral("4")
+        << jvc.arg(QStringLiteral(" /g /x- /O /verbose /w4"));
+    QTest::newRow("jvc warning level 0")
+        << QStringLiteral("JVComp") << QStringLiteral("List1") << QStringLiteral("0")
+        << jvc.arg(QStringLiteral(" /g /x- /O /verbose /w0"));
 
     const QString javac = QStringLiteral("javac%1 Hello.java >OUT");
-    QTest::newRow("javac set class path, empty") << "JJVComp"
-                                                 << "Check1(1)"
-                                                 << "" << javac.arg(" -classpath  -g -O -verbose");
-    QTest::newRow("javac output directory") << "JJVComp"
-                                            << "Check1(0)"
-                                            << "" << javac.arg(" -d  -g -O -verbose");
-    QTest::newRow("javac no debugging") << "JJVComp"
-                                        << "Check1(5)"
-                                        << "" << javac.arg(" -ng -O -verbose");
-    QTest::newRow("javac no optimising") << "JJVComp"
-                                         << "Check1(4)"
-                                         << "" << javac.arg(" -g -verbose");
-    QTest::newRow("javac no messages") << "JJVComp"
-                                       << "Check1(3)"
-                                       << "" << javac.arg(" -g -O");
+    QTest::newRow("javac set class path, empty")
+        << QStringLiteral("JJVComp") << QStringLiteral("Check1(1)") << QStringLiteral("")
+        << javac.arg(QStringLiteral(" -classpath  -g -O -verbose"));
+    QTest::newRow("javac output directory")
+        << QStringLiteral("JJVComp") << QStringLiteral("Check1(0)") << QStringLiteral("")
+        << javac.arg(QStringLiteral(" -d  -g -O -verbose"));
+    QTest::newRow("javac no debugging")
+        << QStringLiteral("JJVComp") << QStringLiteral("Check1(5)") << QStringLiteral("")
+        << javac.arg(QStringLiteral(" -ng -O -verbose"));
+    QTest::newRow("javac no optimising")
+        << QStringLiteral("JJVComp") << QStringLiteral("Check1(4)") << QStringLiteral("")
+        << javac.arg(QStringLiteral(" -g -verbose"));
+    QTest::newRow("javac no messages") << QStringLiteral("JJVComp") << QStringLiteral("Check1(3)")
+                                       << QStringLiteral("") << javac.arg(QStringLiteral(" -g -O"));
 }
 
 // Each control rebuilds the command as soon as it changes.

@@ -8,8 +8,8 @@
 
 #include "platform/desktop/x11windows.h"
 #include "tools/core/kitsettings.h"
-#include "tools/createheader.h"
-#include "tools/daview.h"
+#include "tools/headerdialogs.h"
+#include "tools/resultswindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,8 +61,8 @@ QByteArray headerFor(const QString &className)
 std::unique_ptr<QDialog> makeHeaderDialog(const QString &kind, const QString &title)
 {
     if (kind == QLatin1String("CreateHeader"))
-        return std::make_unique<CreateHeader>(title, kitSettings());
-    return std::make_unique<CreateHeaderJVC>(title, kitSettings());
+        return std::make_unique<MsdkHeaderDialog>(title, kitSettings());
+    return std::make_unique<JdkHeaderDialog>(title, kitSettings());
 }
 
 QString text(QWidget *dialog, const QString &name)
@@ -201,41 +201,47 @@ void TestCreateHeader::controlsAndCaptions_data()
     QTest::addColumn<QStringList>("parked");
     QTest::addColumn<bool>("progressOnTop");
 
-    QTest::newRow("msjavah") << "CreateHeader"
-                             << "Create Headers"
-                             << QStringList{"Check1(0)|Verbose Output|0", "Check1(1)|Classpath|0",
-                                            "Check1(2)|Output File Name|0", "Check1(3)|No Logo|0"}
-                             << QStringList{"Command1|Browse",
-                                            "Command2|Browse",
-                                            "Command3|OK",
-                                            "Command4|Cancel",
-                                            "Command5|Create Command String",
-                                            "Command6|Create dir info"}
-                             << QStringList{"Text6", "Text8",    "Text7",
-                                            "Text4", "Command5", "Command6"}
+    QTest::newRow("msjavah") << QStringLiteral("CreateHeader") << QStringLiteral("Create Headers")
+                             << QStringList{QStringLiteral("Check1(0)|Verbose Output|0"),
+                                            QStringLiteral("Check1(1)|Classpath|0"),
+                                            QStringLiteral("Check1(2)|Output File Name|0"),
+                                            QStringLiteral("Check1(3)|No Logo|0")}
+                             << QStringList{QStringLiteral("Command1|Browse"),
+                                            QStringLiteral("Command2|Browse"),
+                                            QStringLiteral("Command3|OK"),
+                                            QStringLiteral("Command4|Cancel"),
+                                            QStringLiteral("Command5|Create Command String"),
+                                            QStringLiteral("Command6|Create dir info")}
+                             << QStringList{QStringLiteral("Text6"),    QStringLiteral("Text8"),
+                                            QStringLiteral("Text7"),    QStringLiteral("Text4"),
+                                            QStringLiteral("Command5"), QStringLiteral("Command6")}
                              << true;
-    QTest::newRow("javah") << "CreateHeaderJVC"
-                           << "Create Headers-JVC"
-                           << QStringList{"Check1(0)|Verbose Output|1",
-                                          "Check1(1)|Classpath|1",
-                                          "Check1(2)|Output FileName|0",
-                                          "Check1(4)|Output File Directory|0",
-                                          "Check1(5)|Produce Stubs instead of header files|0",
-                                          "Check1(6)|Use This Directory for Temp Files|0"}
-                           << QStringList{"Command1|Browse",
-                                          "Command2|Browse",
-                                          "Command8|Browse",
-                                          "Command9|Browse",
-                                          "Command3|OK",
-                                          "Command4|Cancel/Exit",
-                                          "Command5|Create Command String",
-                                          "Command6|Create dir info"}
-                           << QStringList{"Text6",     "Text13(0)", "Text13(1)", "Text14(0)",
-                                          "Text14(1)", "Text14(2)", "Text10(0)", "Text10(1)",
-                                          "Text10(2)", "Text11(0)", "Text11(1)", "Text11(2)",
-                                          "Text12(0)", "Text12(1)", "Text12(2)", "Text4",
-                                          "Command5",  "Command6"}
-                           << false;
+    QTest::newRow("javah")
+        << QStringLiteral("CreateHeaderJVC") << QStringLiteral("Create Headers-JVC")
+        << QStringList{QStringLiteral("Check1(0)|Verbose Output|1"),
+                       QStringLiteral("Check1(1)|Classpath|1"),
+                       QStringLiteral("Check1(2)|Output FileName|0"),
+                       QStringLiteral("Check1(4)|Output File Directory|0"),
+                       QStringLiteral("Check1(5)|Produce Stubs instead of header files|0"),
+                       QStringLiteral("Check1(6)|Use This Directory for Temp Files|0")}
+        << QStringList{QStringLiteral("Command1|Browse"),
+                       QStringLiteral("Command2|Browse"),
+                       QStringLiteral("Command8|Browse"),
+                       QStringLiteral("Command9|Browse"),
+                       QStringLiteral("Command3|OK"),
+                       QStringLiteral("Command4|Cancel/Exit"),
+                       QStringLiteral("Command5|Create Command String"),
+                       QStringLiteral("Command6|Create dir info")}
+        << QStringList{QStringLiteral("Text6"),     QStringLiteral("Text13(0)"),
+                       QStringLiteral("Text13(1)"), QStringLiteral("Text14(0)"),
+                       QStringLiteral("Text14(1)"), QStringLiteral("Text14(2)"),
+                       QStringLiteral("Text10(0)"), QStringLiteral("Text10(1)"),
+                       QStringLiteral("Text10(2)"), QStringLiteral("Text11(0)"),
+                       QStringLiteral("Text11(1)"), QStringLiteral("Text11(2)"),
+                       QStringLiteral("Text12(0)"), QStringLiteral("Text12(1)"),
+                       QStringLiteral("Text12(2)"), QStringLiteral("Text4"),
+                       QStringLiteral("Command5"),  QStringLiteral("Command6")}
+        << false;
 }
 
 void TestCreateHeader::controlsAndCaptions()
@@ -266,7 +272,7 @@ void TestCreateHeader::controlsAndCaptions()
         const QStringList p = row.split(QLatin1Char('|'));
         QCOMPARE(textOf(d, p[0]), p[1]);
     }
-    // Exactly the switches of the table: CreateHeader has no Check1(4), the
+    // Exactly the switches of the table: MsdkHeaderDialog has no Check1(4), the
     // javah dialog no Check1(3).
     QCOMPARE(d->findChildren<QCheckBox *>().size(), boxes.size());
     for (const QString &name : std::as_const(parked)) {
@@ -299,63 +305,63 @@ void TestCreateHeader::fieldsFromDocument_data()
     QTest::addColumn<QString>("command");
 
     QTest::newRow("msjavah, normal")
-        << "CreateHeader"
-        << "work"
-        << "Native1.java"
-        << QStringList{"Text1=Native1", "Text2=ROOT/work/", "Text3=", "Text7=ROOT/work/",
-                       "Text8=ROOT/work/Native1.java"}
+        << QStringLiteral("CreateHeader") << QStringLiteral("work")
+        << QStringLiteral("Native1.java")
+        << QStringList{QStringLiteral("Text1=Native1"), QStringLiteral("Text2=ROOT/work/"),
+                       QStringLiteral("Text3="), QStringLiteral("Text7=ROOT/work/"),
+                       QStringLiteral("Text8=ROOT/work/Native1.java")}
         << "KIT/msjavah Native1 >OUT";
     QTest::newRow("msjavah, untitled")
-        << "CreateHeader"
-        << ""
-        << "Untitled:2" << QStringList{"Text1=Untitled:2", "Text2=", "Text7=", "Text8="}
+        << QStringLiteral("CreateHeader") << QStringLiteral("") << QStringLiteral("Untitled:2")
+        << QStringList{QStringLiteral("Text1=Untitled:2"), QStringLiteral("Text2="),
+                       QStringLiteral("Text7="), QStringLiteral("Text8=")}
         << "KIT/msjavah Untitled:2 >OUT";
     QTest::newRow("msjavah, blanks")
-        << "CreateHeader"
-        << "my work"
-        << "My Native.java" << QStringList{"Text1=My Native", "Text2=ROOT/my work/"}
+        << QStringLiteral("CreateHeader") << QStringLiteral("my work")
+        << QStringLiteral("My Native.java")
+        << QStringList{QStringLiteral("Text1=My Native"), QStringLiteral("Text2=ROOT/my work/")}
         << "KIT/msjavah 'My Native' >OUT";
-    QTest::newRow("javah, normal") << "CreateHeaderJVC"
-                                   << "work"
-                                   << "Native1.java"
-                                   << QStringList{"Text1=Native1",
-                                                  "Text2=LIB:ROOT/work",
-                                                  "Text3=Native1.h",
-                                                  "Text7=ROOT/work",
-                                                  "Text8=",
-                                                  "Text13(0)=ROOT/work/Native1.java",
-                                                  "Text13(1)=ROOT/work/",
-                                                  "Text14(0)=ROOT/work/Native1.java",
-                                                  "Text14(1)=ROOT/work/",
-                                                  "Text14(2)=ROOT/work"}
-                                   << "KIT/javah -v -classpath 'LIB:ROOT/work' Native1 >OUT";
+    QTest::newRow("javah, normal")
+        << QStringLiteral("CreateHeaderJVC") << QStringLiteral("work")
+        << QStringLiteral("Native1.java")
+        << QStringList{QStringLiteral("Text1=Native1"),
+                       QStringLiteral("Text2=LIB:ROOT/work"),
+                       QStringLiteral("Text3=Native1.h"),
+                       QStringLiteral("Text7=ROOT/work"),
+                       QStringLiteral("Text8="),
+                       QStringLiteral("Text13(0)=ROOT/work/Native1.java"),
+                       QStringLiteral("Text13(1)=ROOT/work/"),
+                       QStringLiteral("Text14(0)=ROOT/work/Native1.java"),
+                       QStringLiteral("Text14(1)=ROOT/work/"),
+                       QStringLiteral("Text14(2)=ROOT/work")}
+        << "KIT/javah -v -classpath 'LIB:ROOT/work' Native1 >OUT";
     QTest::newRow("javah, untitled")
-        << "CreateHeaderJVC"
-        << ""
-        << "Untitled:2" << QStringList{"Text1=Untitled:2", "Text2=LIB:", "Text3=Untitled:2.h",
-                                       "Text7=",           "Text13(1)=", "Text14(2)="}
+        << QStringLiteral("CreateHeaderJVC") << QStringLiteral("") << QStringLiteral("Untitled:2")
+        << QStringList{QStringLiteral("Text1=Untitled:2"),   QStringLiteral("Text2=LIB:"),
+                       QStringLiteral("Text3=Untitled:2.h"), QStringLiteral("Text7="),
+                       QStringLiteral("Text13(1)="),         QStringLiteral("Text14(2)=")}
         << "KIT/javah -v -classpath 'LIB:' Untitled:2 >OUT";
     QTest::newRow("javah, another directory")
-        << "CreateHeaderJVC"
-        << "src/jni"
-        << "Native2.java"
-        << QStringList{"Text1=Native2", "Text2=LIB:ROOT/src/jni", "Text3=Native2.h",
-                       "Text7=ROOT/src/jni", "Text13(1)=ROOT/src/jni/"}
+        << QStringLiteral("CreateHeaderJVC") << QStringLiteral("src/jni")
+        << QStringLiteral("Native2.java")
+        << QStringList{QStringLiteral("Text1=Native2"), QStringLiteral("Text2=LIB:ROOT/src/jni"),
+                       QStringLiteral("Text3=Native2.h"), QStringLiteral("Text7=ROOT/src/jni"),
+                       QStringLiteral("Text13(1)=ROOT/src/jni/")}
         << "KIT/javah -v -classpath 'LIB:ROOT/src/jni' Native2 >OUT";
-    QTest::newRow("javah, blanks") << "CreateHeaderJVC"
-                                   << "my work"
-                                   << "My Native.java"
-                                   << QStringList{"Text1=My Native", "Text2=LIB:ROOT/my work",
-                                                  "Text3=My Native.h", "Text7=ROOT/my work"}
-                                   << "KIT/javah -v -classpath 'LIB:ROOT/my work' 'My Native' >OUT";
-    QTest::newRow("javah, dotted name") << "CreateHeaderJVC"
-                                        << "work"
-                                        << "a.b.java" << QStringList{"Text1=a.b", "Text3=a.b.h"}
-                                        << "KIT/javah -v -classpath 'LIB:ROOT/work' a.b >OUT";
+    QTest::newRow("javah, blanks")
+        << QStringLiteral("CreateHeaderJVC") << QStringLiteral("my work")
+        << QStringLiteral("My Native.java")
+        << QStringList{QStringLiteral("Text1=My Native"), QStringLiteral("Text2=LIB:ROOT/my work"),
+                       QStringLiteral("Text3=My Native.h"), QStringLiteral("Text7=ROOT/my work")}
+        << "KIT/javah -v -classpath 'LIB:ROOT/my work' 'My Native' >OUT";
+    QTest::newRow("javah, dotted name")
+        << QStringLiteral("CreateHeaderJVC") << QStringLiteral("work") << QStringLiteral("a.b.java")
+        << QStringList{QStringLiteral("Text1=a.b"), QStringLiteral("Text3=a.b.h")}
+        << "KIT/javah -v -classpath 'LIB:ROOT/work' a.b >OUT";
     QTest::newRow("javah, document not on disk")
-        << "CreateHeaderJVC"
-        << "-"
-        << "Gone.java" << QStringList{"Text1=Gone", "Text2=LIB:", "Text3=Gone.h", "Text7="}
+        << QStringLiteral("CreateHeaderJVC") << QStringLiteral("-") << QStringLiteral("Gone.java")
+        << QStringList{QStringLiteral("Text1=Gone"), QStringLiteral("Text2=LIB:"),
+                       QStringLiteral("Text3=Gone.h"), QStringLiteral("Text7=")}
         << "KIT/javah -v -classpath 'LIB:' Gone >OUT";
 }
 
@@ -387,41 +393,57 @@ void TestCreateHeader::everyControlRebuilds_data()
     QTest::addColumn<QString>("command");
 
     const QString ms = QStringLiteral("KIT/msjavah%1 Native1 >OUT");
-    QTest::newRow("msjavah verbose") << "CreateHeader" << QStringList{"Check1(0)"} << ms.arg(" /v");
+    QTest::newRow("msjavah verbose")
+        << QStringLiteral("CreateHeader") << QStringList{QStringLiteral("Check1(0)")}
+        << ms.arg(QStringLiteral(" /v"));
     QTest::newRow("msjavah class path")
-        << "CreateHeader" << QStringList{"Check1(1)"} << ms.arg(" /classpath ROOT/work/");
+        << QStringLiteral("CreateHeader") << QStringList{QStringLiteral("Check1(1)")}
+        << ms.arg(QStringLiteral(" /classpath ROOT/work/"));
     QTest::newRow("msjavah class path of one character")
-        << "CreateHeader" << QStringList{"Check1(1)", "Text2=x"} << ms.arg("");
+        << QStringLiteral("CreateHeader")
+        << QStringList{QStringLiteral("Check1(1)"), QStringLiteral("Text2=x")}
+        << ms.arg(QStringLiteral(""));
     QTest::newRow("msjavah output file")
-        << "CreateHeader" << QStringList{"Check1(2)", "Text3=ROOT/out/n.h"}
-        << ms.arg(" /o ROOT/out/n.h");
+        << QStringLiteral("CreateHeader")
+        << QStringList{QStringLiteral("Check1(2)"), QStringLiteral("Text3=ROOT/out/n.h")}
+        << ms.arg(QStringLiteral(" /o ROOT/out/n.h"));
     QTest::newRow("msjavah output file box alone")
-        << "CreateHeader" << QStringList{"Check1(2)"} << ms.arg("");
+        << QStringLiteral("CreateHeader") << QStringList{QStringLiteral("Check1(2)")}
+        << ms.arg(QStringLiteral(""));
     QTest::newRow("msjavah no logo")
-        << "CreateHeader" << QStringList{"Check1(3)"} << ms.arg(" /nologo");
+        << QStringLiteral("CreateHeader") << QStringList{QStringLiteral("Check1(3)")}
+        << ms.arg(QStringLiteral(" /nologo"));
     QTest::newRow("msjavah class name typed")
-        << "CreateHeader" << QStringList{"Text1=Other"} << "KIT/msjavah Other >OUT";
+        << QStringLiteral("CreateHeader") << QStringList{QStringLiteral("Text1=Other")}
+        << QStringLiteral("KIT/msjavah Other >OUT");
 
     const QString jv = QStringLiteral("KIT/javah%1 Native1 >OUT");
     const QString cp = QStringLiteral(" -v -classpath 'LIB:ROOT/work'");
     QTest::newRow("javah not verbose")
-        << "CreateHeaderJVC" << QStringList{"Check1(0)"} << jv.arg(" -classpath 'LIB:ROOT/work'");
+        << QStringLiteral("CreateHeaderJVC") << QStringList{QStringLiteral("Check1(0)")}
+        << jv.arg(QStringLiteral(" -classpath 'LIB:ROOT/work'"));
     QTest::newRow("javah no class path")
-        << "CreateHeaderJVC" << QStringList{"Check1(1)"} << jv.arg(" -v");
+        << QStringLiteral("CreateHeaderJVC") << QStringList{QStringLiteral("Check1(1)")}
+        << jv.arg(QStringLiteral(" -v"));
     QTest::newRow("javah output file")
-        << "CreateHeaderJVC" << QStringList{"Check1(2)"} << jv.arg(cp + " -o Native1.h");
+        << QStringLiteral("CreateHeaderJVC") << QStringList{QStringLiteral("Check1(2)")}
+        << jv.arg(cp + QStringLiteral(" -o Native1.h"));
     QTest::newRow("javah output directory")
-        << "CreateHeaderJVC" << QStringList{"Check1(4)"} << jv.arg(cp + " -d ROOT/work");
-    QTest::newRow("javah stubs") << "CreateHeaderJVC" << QStringList{"Check1(5)"}
-                                 << jv.arg(cp + " -stubs");
+        << QStringLiteral("CreateHeaderJVC") << QStringList{QStringLiteral("Check1(4)")}
+        << jv.arg(cp + QStringLiteral(" -d ROOT/work"));
+    QTest::newRow("javah stubs") << QStringLiteral("CreateHeaderJVC")
+                                 << QStringList{QStringLiteral("Check1(5)")}
+                                 << jv.arg(cp + QStringLiteral(" -stubs"));
     QTest::newRow("javah temp directory of one character")
-        << "CreateHeaderJVC" << QStringList{"Check1(6)", "Text8=t"} << jv.arg(cp);
+        << QStringLiteral("CreateHeaderJVC")
+        << QStringList{QStringLiteral("Check1(6)"), QStringLiteral("Text8=t")} << jv.arg(cp);
     QTest::newRow("javah temp directory")
-        << "CreateHeaderJVC" << QStringList{"Check1(6)", "Text8=ROOT/tmp/"}
-        << jv.arg(cp + " -td ROOT/tmp/");
+        << QStringLiteral("CreateHeaderJVC")
+        << QStringList{QStringLiteral("Check1(6)"), QStringLiteral("Text8=ROOT/tmp/")}
+        << jv.arg(cp + QStringLiteral(" -td ROOT/tmp/"));
     QTest::newRow("javah typed class path with a semicolon")
-        << "CreateHeaderJVC" << QStringList{"Text2=a; touch b"}
-        << jv.arg(" -v -classpath 'a; touch b'");
+        << QStringLiteral("CreateHeaderJVC") << QStringList{QStringLiteral("Text2=a; touch b")}
+        << jv.arg(QStringLiteral(" -v -classpath 'a; touch b'"));
 }
 
 // Each switch and field rebuilds the command as soon as it changes.
@@ -514,7 +536,7 @@ void TestCreateHeader::browseOutputFile_data()
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<bool>("choose");
     QTest::addColumn<QString>("outputFile");
-    QTest::addColumn<QString>("outputDirectory"); // javah's Text7; "" for CreateHeader
+    QTest::addColumn<QString>("outputDirectory"); // javah's Text7; "" for MsdkHeaderDialog
 
     QTest::newRow("msjavah, chosen") << "CreateHeader" << true << "ROOT/out dir/Other.h"
                                      << "";
@@ -561,22 +583,24 @@ void TestCreateHeader::browseDirectories_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QStringList>("fields"); // name=value; CWD the current directory, LIB
 
-    QTest::newRow("msjavah class path") << "CreateHeader"
-                                        << "Command1" << QStringList{"Text2=CWD"};
+    QTest::newRow("msjavah class path")
+        << QStringLiteral("CreateHeader") << QStringLiteral("Command1")
+        << QStringList{QStringLiteral("Text2=CWD")};
     QTest::newRow("javah class path")
-        << "CreateHeaderJVC"
-        << "Command1"
-        << QStringList{"Text10(0)=CWD", "Text10(1)=CWD", "Text10(2)=CWD",       "Text14(1)=CWD/",
-                       "Text14(2)=CWD", "Text2=LIB:CWD", "Text13(1)=ROOT/work/"};
+        << QStringLiteral("CreateHeaderJVC") << QStringLiteral("Command1")
+        << QStringList{QStringLiteral("Text10(0)=CWD"),       QStringLiteral("Text10(1)=CWD"),
+                       QStringLiteral("Text10(2)=CWD"),       QStringLiteral("Text14(1)=CWD/"),
+                       QStringLiteral("Text14(2)=CWD"),       QStringLiteral("Text2=LIB:CWD"),
+                       QStringLiteral("Text13(1)=ROOT/work/")};
     QTest::newRow("javah output directory")
-        << "CreateHeaderJVC"
-        << "Command8"
-        << QStringList{"Text11(0)=CWD", "Text11(1)=CWD", "Text11(2)=CWD", "Text7=CWD",
-                       "Text2=LIB:ROOT/work"};
+        << QStringLiteral("CreateHeaderJVC") << QStringLiteral("Command8")
+        << QStringList{QStringLiteral("Text11(0)=CWD"), QStringLiteral("Text11(1)=CWD"),
+                       QStringLiteral("Text11(2)=CWD"), QStringLiteral("Text7=CWD"),
+                       QStringLiteral("Text2=LIB:ROOT/work")};
     QTest::newRow("javah temporary directory")
-        << "CreateHeaderJVC"
-        << "Command9"
-        << QStringList{"Text12(0)=CWD", "Text12(1)=CWD", "Text12(2)=CWD/", "Text8=CWD/"};
+        << QStringLiteral("CreateHeaderJVC") << QStringLiteral("Command9")
+        << QStringList{QStringLiteral("Text12(0)=CWD"), QStringLiteral("Text12(1)=CWD"),
+                       QStringLiteral("Text12(2)=CWD/"), QStringLiteral("Text8=CWD/")};
 }
 
 // The picker starts in the current directory and, closed by its close box,
@@ -695,7 +719,7 @@ void TestCreateHeader::javahShowsTheHeader()
              args.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     QCOMPARE(QString::fromUtf8(readBytes(m_fx.kit + QStringLiteral("/pwd"))),
              dir + QLatin1Char('\n'));
-    QVERIFY(DaView::instance() && DaView::instance()->isVisible());
+    QVERIFY(ResultsWindow::instance() && ResultsWindow::instance()->isVisible());
     const QByteArray expected =
         shown ? headerFor(argument) : QByteArrayLiteral("stand-in output\n");
     QCOMPARE(readBytes(m_fx.app->outputFile()), expected);
@@ -742,7 +766,7 @@ void TestCreateHeader::msjavahShowsThisRunsOutput()
              QStringLiteral("1\n") + argument + QLatin1Char('\n'));
     QCOMPARE(QString::fromUtf8(readBytes(m_fx.kit + QStringLiteral("/pwd"))),
              dir + QLatin1Char('\n'));
-    QVERIFY(DaView::instance() && DaView::instance()->isVisible());
+    QVERIFY(ResultsWindow::instance() && ResultsWindow::instance()->isVisible());
     QCOMPARE(resultsOutput(), QStringLiteral("stand-in output\n"));
     QDirIterator it(m_fx.root->path(), QDirIterator::Subdirectories);
     while (it.hasNext())
@@ -813,7 +837,7 @@ void TestCreateHeader::cancelRunsNothing()
     QTimer::singleShot(0, cancel, &QPushButton::click);
     QCOMPARE(dlg->exec(), int(QDialog::Rejected));
     checkNothingRan();
-    QVERIFY(!DaView::instance());
+    QVERIFY(!ResultsWindow::instance());
 }
 
 // A document never saved has no directory to run in: nothing is started
@@ -823,7 +847,7 @@ void TestCreateHeader::untitledRunsNothing()
     auto dlg = makeHeaderDialog(QStringLiteral("CreateHeaderJVC"), QStringLiteral("Untitled:2"));
     QCOMPARE(okModally(dlg.get()), int(QDialog::Accepted));
     checkNothingRan();
-    QVERIFY(DaView::instance() && DaView::instance()->isVisible());
+    QVERIFY(ResultsWindow::instance() && ResultsWindow::instance()->isVisible());
     QVERIFY2(resultsText().contains(QStringLiteral("no directory")), qPrintable(resultsText()));
 }
 

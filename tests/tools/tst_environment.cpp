@@ -7,7 +7,7 @@
 #include "platform/desktop/x11windows.h"
 #include "platform/settingsstore.h"
 #include "tools/core/kitsettings.h"
-#include "tools/environment.h"
+#include "tools/environmentdialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -74,9 +74,9 @@ QString missingControls(QWidget *d)
 }
 
 // The dialog as it comes up.
-std::unique_ptr<Environment> openDialog()
+std::unique_ptr<EnvironmentDialog> openDialog()
 {
-    auto d = std::make_unique<Environment>(kitSettings());
+    auto d = std::make_unique<EnvironmentDialog>(kitSettings());
     d->show();
     return d;
 }
@@ -135,7 +135,7 @@ void TestEnvironment::cleanup()
 
 void TestEnvironment::captionsAndLook()
 {
-    Environment d(kitSettings());
+    EnvironmentDialog d(kitSettings());
     QVERIFY2(missingControls(&d).isEmpty(), qPrintable(missingControls(&d)));
     QCOMPARE(d.windowTitle(), QStringLiteral("Java Environment"));
     QVERIFY(d.windowFlags() & Qt::Tool);
@@ -166,29 +166,68 @@ void TestEnvironment::activationFromStore_data()
 
     const QString n = QStringLiteral("-");
     QTest::newRow("empty store: nothing selected")
-        << QStringList{n, n, n, n, n, n} << QStringList{"", "", "", ""} << false << false;
-    QTest::newRow("SDK in use") << QStringList{"/sdk/bin/", n, "True", "False", n, n}
-                                << QStringList{"/sdk/bin/", "", "", ""} << true << false;
-    QTest::newRow("JDK in use") << QStringList{n, "/jdk/bin/", "False", "True", n, n}
-                                << QStringList{"", "/jdk/bin/", "", ""} << false << true;
+        << QStringList{n, n, n, n, n, n}
+        << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                       QStringLiteral("")}
+        << false << false;
+    QTest::newRow("SDK in use")
+        << QStringList{QStringLiteral("/sdk/bin/"), n, QStringLiteral("True"),
+                       QStringLiteral("False"),     n, n}
+        << QStringList{QStringLiteral("/sdk/bin/"), QStringLiteral(""), QStringLiteral(""),
+                       QStringLiteral("")}
+        << true << false;
+    QTest::newRow("JDK in use") << QStringList{n,
+                                               QStringLiteral("/jdk/bin/"),
+                                               QStringLiteral("False"),
+                                               QStringLiteral("True"),
+                                               n,
+                                               n}
+                                << QStringList{QStringLiteral(""), QStringLiteral("/jdk/bin/"),
+                                               QStringLiteral(""), QStringLiteral("")}
+                                << false << true;
     QTest::newRow("empty JDK choice leaves the design state")
-        << QStringList{n, n, "True", n, n, n} << QStringList{"", "", "", ""} << true << false;
+        << QStringList{n, n, QStringLiteral("True"), n, n, n}
+        << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                       QStringLiteral("")}
+        << true << false;
     QTest::newRow("small letters read as a truth value")
-        << QStringList{n, n, "false", "true", n, n} << QStringList{"", "", "", ""} << false << true;
+        << QStringList{n, n, QStringLiteral("false"), QStringLiteral("true"), n, n}
+        << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                       QStringLiteral("")}
+        << false << true;
     QTest::newRow("unreadable SDK choice leaves the design state")
-        << QStringList{n, n, "yes", n, n, n} << QStringList{"", "", "", ""} << true << false;
+        << QStringList{n, n, QStringLiteral("yes"), n, n, n}
+        << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                       QStringLiteral("")}
+        << true << false;
     QTest::newRow("stored class path wins without a browser")
-        << QStringList{n, "/opt/jdk/bin/", "False", "True", n, "/custom/classes.zip"}
-        << QStringList{"", "/opt/jdk/bin/", "/custom/classes.zip", ""} << false << true;
+        << QStringList{n,
+                       QStringLiteral("/opt/jdk/bin/"),
+                       QStringLiteral("False"),
+                       QStringLiteral("True"),
+                       n,
+                       QStringLiteral("/custom/classes.zip")}
+        << QStringList{QStringLiteral(""), QStringLiteral("/opt/jdk/bin/"),
+                       QStringLiteral("/custom/classes.zip"), QStringLiteral("")}
+        << false << true;
     QTest::newRow("a stored browser derives the class path again")
-        << QStringList{n,      "/opt/jdk/bin/",    "False",
-                       "True", "/usr/bin/firefox", "/custom/classes.zip"}
-        << QStringList{"", "/opt/jdk/bin/", "/opt/jdk/lib/classes.zip", "/usr/bin/firefox"} << false
-        << true;
+        << QStringList{n,
+                       QStringLiteral("/opt/jdk/bin/"),
+                       QStringLiteral("False"),
+                       QStringLiteral("True"),
+                       QStringLiteral("/usr/bin/firefox"),
+                       QStringLiteral("/custom/classes.zip")}
+        << QStringList{QStringLiteral(""), QStringLiteral("/opt/jdk/bin/"),
+                       QStringLiteral("/opt/jdk/lib/classes.zip"),
+                       QStringLiteral("/usr/bin/firefox")}
+        << false << true;
     QTest::newRow("JDK path without its slash")
-        << QStringList{n, "/opt/jdk/bin", n, n, "/usr/bin/firefox", n}
-        << QStringList{"", "/opt/jdk/bin", "/opt/jd/lib/classes.zip", "/usr/bin/firefox"} << false
-        << false;
+        << QStringList{n, QStringLiteral("/opt/jdk/bin"),     n,
+                       n, QStringLiteral("/usr/bin/firefox"), n}
+        << QStringList{QStringLiteral(""), QStringLiteral("/opt/jdk/bin"),
+                       QStringLiteral("/opt/jd/lib/classes.zip"),
+                       QStringLiteral("/usr/bin/firefox")}
+        << false << false;
 }
 
 void TestEnvironment::activationFromStore()

@@ -58,19 +58,22 @@ void TestRunCommands::msdkCommand_data()
     QTest::addColumn<MSDKRunOptions>("options");
     QTest::addColumn<QString>("jview");
 
-    QTest::newRow("defaults") << msdk("/sdk/bin/", "Hello") << "/sdk/bin/jview Hello";
-    QTest::newRow("empty kit path") << msdk("", "Hello") << "jview Hello";
+    QTest::newRow("defaults") << msdk(QStringLiteral("/sdk/bin/"), QStringLiteral("Hello"))
+                              << QStringLiteral("/sdk/bin/jview Hello");
+    QTest::newRow("empty kit path")
+        << msdk(QStringLiteral(""), QStringLiteral("Hello")) << QStringLiteral("jview Hello");
     QTest::newRow("kit path with a blank")
-        << msdk("/my sdk/bin/", "Hello") << "'/my sdk/bin/jview' Hello";
+        << msdk(QStringLiteral("/my sdk/bin/"), QStringLiteral("Hello"))
+        << QStringLiteral("'/my sdk/bin/jview' Hello");
     {
-        MSDKRunOptions o = msdk("/sdk/", "Hello");
+        MSDKRunOptions o = msdk(QStringLiteral("/sdk/"), QStringLiteral("Hello"));
         o.verify = true;
         QTest::newRow("verify") << o << "/sdk/jview /v Hello";
     }
     {
         // Ticked in screen order (insert, append, class path): the command
         // keeps /cp, /cp:a, /cp:p.
-        MSDKRunOptions o = msdk("/sdk/", "Hello");
+        MSDKRunOptions o = msdk(QStringLiteral("/sdk/"), QStringLiteral("Hello"));
         o.insertPath = true;
         o.insertedPath = {QStringLiteral("/first/"), false};
         o.appendPath = true;
@@ -84,18 +87,18 @@ void TestRunCommands::msdkCommand_data()
             << o << "/sdk/jview /cp /classes/ /cp:a /last/ /cp:p /first/ /v Hello one two";
     }
     {
-        MSDKRunOptions o = msdk("", "Hello");
+        MSDKRunOptions o = msdk(QStringLiteral(""), QStringLiteral("Hello"));
         o.classPath = true;
         QTest::newRow("class path ticked, field empty") << o << "jview /cp  Hello";
     }
     {
-        MSDKRunOptions o = msdk("", "Hello");
+        MSDKRunOptions o = msdk(QStringLiteral(""), QStringLiteral("Hello"));
         o.arguments = true;
         QTest::newRow("arguments ticked, field empty") << o << "jview Hello ";
     }
     {
         // Unticked boxes leave their fields out.
-        MSDKRunOptions o = msdk("", "Hello");
+        MSDKRunOptions o = msdk(QStringLiteral(""), QStringLiteral("Hello"));
         o.classPathText = {QStringLiteral("x"), false};
         o.appendedPath = {QStringLiteral("y"), true};
         o.argumentsText = QStringLiteral("z");
@@ -103,7 +106,7 @@ void TestRunCommands::msdkCommand_data()
     }
     {
         // Typed text is the user's own: several entries, a variable.
-        MSDKRunOptions o = msdk("", "Hello");
+        MSDKRunOptions o = msdk(QStringLiteral(""), QStringLiteral("Hello"));
         o.classPath = true;
         o.classPathText = {QStringLiteral("a:b $HOME/c"), false};
         o.arguments = true;
@@ -112,7 +115,7 @@ void TestRunCommands::msdkCommand_data()
             << o << "jview /cp a:b $HOME/c Hello \"two words\" > out.txt";
     }
     {
-        MSDKRunOptions o = msdk("", "Hello");
+        MSDKRunOptions o = msdk(QStringLiteral(""), QStringLiteral("Hello"));
         o.appendPath = true;
         o.appendedPath = {QStringLiteral("/my dir/it's/"), true};
         o.insertPath = true;
@@ -120,10 +123,13 @@ void TestRunCommands::msdkCommand_data()
         QTest::newRow("picked directories quoted")
             << o << "jview /cp:a '/my dir/it'\\''s/' /cp:p /plain/ Hello";
     }
-    QTest::newRow("class name with blanks") << msdk("", "a b") << "jview 'a b'";
-    QTest::newRow("class name like an option") << msdk("", "-x") << "jview ./-x";
+    QTest::newRow("class name with blanks")
+        << msdk(QStringLiteral(""), QStringLiteral("a b")) << QStringLiteral("jview 'a b'");
+    QTest::newRow("class name like an option")
+        << msdk(QStringLiteral(""), QStringLiteral("-x")) << QStringLiteral("jview ./-x");
     QTest::newRow("class name with a command")
-        << msdk("", "$(touch pwned)") << "jview '$(touch pwned)'";
+        << msdk(QStringLiteral(""), QStringLiteral("$(touch pwned)"))
+        << QStringLiteral("jview '$(touch pwned)'");
 }
 
 void TestRunCommands::msdkCommand()
@@ -142,50 +148,61 @@ void TestRunCommands::jdkCommand_data()
     QTest::addColumn<JDKRunOptions>("options");
     QTest::addColumn<QString>("command");
 
-    QTest::newRow("defaults") << jdk("/jdk/bin/", "Hello", {}) << "/jdk/bin/java Hello";
-    QTest::newRow("empty kit path") << jdk("", "Hello", {}) << "java Hello";
+    QTest::newRow("defaults") << jdk(QStringLiteral("/jdk/bin/"), QStringLiteral("Hello"), {})
+                              << QStringLiteral("/jdk/bin/java Hello");
+    QTest::newRow("empty kit path")
+        << jdk(QStringLiteral(""), QStringLiteral("Hello"), {}) << QStringLiteral("java Hello");
     QTest::newRow("kit path with a blank")
-        << jdk("/my jdk/", "Hello", {}) << "'/my jdk/java' Hello";
+        << jdk(QStringLiteral("/my jdk/"), QStringLiteral("Hello"), {})
+        << QStringLiteral("'/my jdk/java' Hello");
     // Screen order is Debug, Verbose, Version; the command keeps index order.
     QTest::newRow("index order, not screen order")
-        << jdk("", "Hello", {2, 1, 0}) << "java -version -verbose -debug Hello";
+        << jdk(QStringLiteral(""), QStringLiteral("Hello"), {2, 1, 0})
+        << QStringLiteral("java -version -verbose -debug Hello");
     QTest::newRow("every switch")
-        << jdk("", "Hello", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14})
+        << jdk(QStringLiteral(""), QStringLiteral("Hello"),
+               {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14})
         << "java -version -verbose -debug -noasyncgc -verbosegc -checksource -ss  -oss  -ms  "
            "-mx  -classpath   -prof -verify -verifyremote -noverify Hello";
     QTest::newRow("unfilled C stack size keeps the field's blank")
-        << jdk("", "Hello", {6}) << "java -ss  Hello";
+        << jdk(QStringLiteral(""), QStringLiteral("Hello"), {6})
+        << QStringLiteral("java -ss  Hello");
     QTest::newRow("unfilled class path keeps the field's blank")
-        << jdk("", "Hello", {10}) << "java -classpath   Hello";
+        << jdk(QStringLiteral(""), QStringLiteral("Hello"), {10})
+        << QStringLiteral("java -classpath   Hello");
     QTest::newRow("verify and no verification together")
-        << jdk("", "Hello", {12, 14}) << "java -verify -noverify Hello";
+        << jdk(QStringLiteral(""), QStringLiteral("Hello"), {12, 14})
+        << QStringLiteral("java -verify -noverify Hello");
     {
-        JDKRunOptions o = jdk("", "Hello", {6, 7, 8, 9});
+        JDKRunOptions o = jdk(QStringLiteral(""), QStringLiteral("Hello"), {6, 7, 8, 9});
         o.sizes = {QStringLiteral("64k"), QStringLiteral("400k"), QStringLiteral("8m"),
                    QStringLiteral("64m")};
         QTest::newRow("sizes follow their switches directly")
             << o << "java -ss64k -oss400k -ms8m -mx64m Hello";
     }
     {
-        JDKRunOptions o = jdk("", "Hello", {});
+        JDKRunOptions o = jdk(QStringLiteral(""), QStringLiteral("Hello"), {});
         o.sizes = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                    QStringLiteral("4")};
         o.classPath = {QStringLiteral("/x"), true};
         QTest::newRow("fields of unticked boxes") << o << "java Hello";
     }
     {
-        JDKRunOptions o = jdk("", "Hello", {10});
+        JDKRunOptions o = jdk(QStringLiteral(""), QStringLiteral("Hello"), {10});
         o.classPath = {QStringLiteral("lib/a.jar:classes"), false};
         QTest::newRow("typed class path") << o << "java -classpath lib/a.jar:classes Hello";
     }
     {
-        JDKRunOptions o = jdk("", "Hello", {10, 1});
+        JDKRunOptions o = jdk(QStringLiteral(""), QStringLiteral("Hello"), {10, 1});
         o.classPath = {QStringLiteral("/my classes; rm x"), true};
         QTest::newRow("picked class path quoted")
             << o << "java -verbose -classpath '/my classes; rm x' Hello";
     }
-    QTest::newRow("class name with a quote") << jdk("", "it's", {}) << "java 'it'\\''s'";
-    QTest::newRow("class name like an option") << jdk("", "-version", {}) << "java ./-version";
+    QTest::newRow("class name with a quote")
+        << jdk(QStringLiteral(""), QStringLiteral("it's"), {}) << QStringLiteral("java 'it'\\''s'");
+    QTest::newRow("class name like an option")
+        << jdk(QStringLiteral(""), QStringLiteral("-version"), {})
+        << QStringLiteral("java ./-version");
 }
 
 void TestRunCommands::jdkCommand()
@@ -212,7 +229,7 @@ void TestRunCommands::eachJdkSwitch()
 {
     QFETCH(int, index);
     QFETCH(QString, part);
-    JDKRunOptions o = jdk("/k/", "C", {index});
+    JDKRunOptions o = jdk(QStringLiteral("/k/"), QStringLiteral("C"), {index});
     o.sizes = {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8")};
     o.classPath = {QStringLiteral("cp"), false};
     QCOMPARE(buildJDKRunCommand(o), QStringLiteral("/k/java") + part + QStringLiteral(" C"));

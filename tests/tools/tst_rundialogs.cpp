@@ -65,10 +65,10 @@ Names namesOf(const QString &kind)
 std::unique_ptr<QDialog> makeRunDialog(const QString &kind, const QString &title)
 {
     if (kind == QLatin1String("MSJDKRun"))
-        return std::make_unique<MSJDKRun>(title, kitSettings());
+        return std::make_unique<JviewRunDialog>(title, kitSettings());
     if (kind == QLatin1String("MSJDKRunWJView"))
-        return std::make_unique<MSJDKRunWJView>(title, kitSettings());
-    return std::make_unique<JDKrun>(title, kitSettings());
+        return std::make_unique<WjviewRunDialog>(title, kitSettings());
+    return std::make_unique<JavaRunDialog>(title, kitSettings());
 }
 
 QString text(QWidget *dialog, const QString &name)
@@ -290,7 +290,7 @@ void TestRunDialogs::windowsAndColours_data()
 }
 
 // The teal background also behind every check box and label; the MSDK
-// dialogs are fixed tool windows, JDKrun is sizable and shows its parked
+// dialogs are fixed tool windows, JavaRunDialog is sizable and shows its parked
 // fields when enlarged.
 void TestRunDialogs::windowsAndColours()
 {
@@ -415,23 +415,30 @@ void TestRunDialogs::controlsReachTheCommand_data()
     QTest::addColumn<QStringList>("fields"); // name=text
     QTest::addColumn<QString>("command");    // after the kit directory
 
-    QTest::newRow("jview, all") << "MSJDKRun"
-                                << QStringList{"Check1(2)", "Check1(1)", "Check1(4)", "Check1(3)",
-                                               "Check1(0)"}
-                                << QStringList{"Text1(1)=a b", "Text1(2)=/app/", "Text1(3)=/ins/",
-                                               "Text1(4)=/cls/"}
-                                << "jview /cp /cls/ /cp:a /app/ /cp:p /ins/ /v Hello a b";
-    QTest::newRow("wjview, typed class") << "MSJDKRunWJView" << QStringList{"Check1(3)"}
-                                         << QStringList{"Text1(0)=Other"} << "wjview /v Other";
+    QTest::newRow("jview, all")
+        << QStringLiteral("MSJDKRun")
+        << QStringList{QStringLiteral("Check1(2)"), QStringLiteral("Check1(1)"),
+                       QStringLiteral("Check1(4)"), QStringLiteral("Check1(3)"),
+                       QStringLiteral("Check1(0)")}
+        << QStringList{QStringLiteral("Text1(1)=a b"), QStringLiteral("Text1(2)=/app/"),
+                       QStringLiteral("Text1(3)=/ins/"), QStringLiteral("Text1(4)=/cls/")}
+        << "jview /cp /cls/ /cp:a /app/ /cp:p /ins/ /v Hello a b";
+    QTest::newRow("wjview, typed class")
+        << QStringLiteral("MSJDKRunWJView") << QStringList{QStringLiteral("Check1(3)")}
+        << QStringList{QStringLiteral("Text1(0)=Other")} << QStringLiteral("wjview /v Other");
     QTest::newRow("java, index order")
-        << "JDKrun" << QStringList{"Check1(14)", "Check1(2)", "Check1(6)", "Check1(10)"}
-        << QStringList{"Text2(0)=64k"} << "java -debug -ss64k -classpath   -noverify Hello";
+        << QStringLiteral("JDKrun")
+        << QStringList{QStringLiteral("Check1(14)"), QStringLiteral("Check1(2)"),
+                       QStringLiteral("Check1(6)"), QStringLiteral("Check1(10)")}
+        << QStringList{QStringLiteral("Text2(0)=64k")}
+        << QStringLiteral("java -debug -ss64k -classpath   -noverify Hello");
     QTest::newRow("java, unfilled size")
-        << "JDKrun" << QStringList{"Check1(7)"} << QStringList{} << "java -oss  Hello";
+        << QStringLiteral("JDKrun") << QStringList{QStringLiteral("Check1(7)")} << QStringList{}
+        << QStringLiteral("java -oss  Hello");
 }
 
 // Each box and field feeds its own part of the command: ticking a box of
-// JDKrun rebuilds at once; the builder button rebuilds from what is typed.
+// JavaRunDialog rebuilds at once; the builder button rebuilds from what is typed.
 void TestRunDialogs::controlsReachTheCommand()
 {
     QFETCH(QString, dialog);
@@ -570,7 +577,7 @@ void TestRunDialogs::browsePaths_data()
 }
 
 // The picker starts in the current directory (closing it keeps that
-// directory); the MSDK dialogs take the short form with '/', JDKrun the long
+// directory); the MSDK dialogs take the short form with '/', JavaRunDialog the long
 // form. The box is not ticked by this; once ticked, the picked directory
 // reaches the command as one quoted name, and once edited it is typed text.
 void TestRunDialogs::browsePaths()
@@ -622,34 +629,31 @@ void TestRunDialogs::consoleRun_data()
     QTest::addColumn<QString>("source");
     QTest::addColumn<QStringList>("args"); // what the interpreter gets
 
-    QTest::newRow("jview") << "MSJDKRun"
-                           << "src"
-                           << "Hello.java" << QStringList{"Hello"};
-    QTest::newRow("java") << "JDKrun"
-                          << "src"
-                          << "Hello.java" << QStringList{"Hello"};
-    QTest::newRow("blanks and quotes") << "JDKrun"
-                                       << "my \"src\" it's"
-                                       << "Hello.java" << QStringList{"Hello"};
-    QTest::newRow("semicolon") << "MSJDKRun"
-                               << "a; evil; b"
-                               << "Hello.java" << QStringList{"Hello"};
-    QTest::newRow("command substitution") << "JDKrun"
-                                          << "$(evil)"
-                                          << "Hello.java" << QStringList{"Hello"};
-    QTest::newRow("backticks") << "MSJDKRun"
-                               << "`evil`"
-                               << "Hello.java" << QStringList{"Hello"};
-    QTest::newRow("leading dash") << "JDKrun"
-                                  << "-rf x"
-                                  << "Hello.java" << QStringList{"Hello"};
-    QTest::newRow("hostile class name")
-        << "JDKrun"
-        << "src"
-        << "$(evil);evil`evil`.java" << QStringList{"$(evil);evil`evil`"};
-    QTest::newRow("class name like an option") << "MSJDKRun"
-                                               << "src"
-                                               << "-version.java" << QStringList{"./-version"};
+    QTest::newRow("jview") << QStringLiteral("MSJDKRun") << QStringLiteral("src")
+                           << QStringLiteral("Hello.java") << QStringList{QStringLiteral("Hello")};
+    QTest::newRow("java") << QStringLiteral("JDKrun") << QStringLiteral("src")
+                          << QStringLiteral("Hello.java") << QStringList{QStringLiteral("Hello")};
+    QTest::newRow("blanks and quotes")
+        << QStringLiteral("JDKrun") << QStringLiteral("my \"src\" it's")
+        << QStringLiteral("Hello.java") << QStringList{QStringLiteral("Hello")};
+    QTest::newRow("semicolon") << QStringLiteral("MSJDKRun") << QStringLiteral("a; evil; b")
+                               << QStringLiteral("Hello.java")
+                               << QStringList{QStringLiteral("Hello")};
+    QTest::newRow("command substitution")
+        << QStringLiteral("JDKrun") << QStringLiteral("$(evil)") << QStringLiteral("Hello.java")
+        << QStringList{QStringLiteral("Hello")};
+    QTest::newRow("backticks") << QStringLiteral("MSJDKRun") << QStringLiteral("`evil`")
+                               << QStringLiteral("Hello.java")
+                               << QStringList{QStringLiteral("Hello")};
+    QTest::newRow("leading dash") << QStringLiteral("JDKrun") << QStringLiteral("-rf x")
+                                  << QStringLiteral("Hello.java")
+                                  << QStringList{QStringLiteral("Hello")};
+    QTest::newRow("hostile class name") << QStringLiteral("JDKrun") << QStringLiteral("src")
+                                        << QStringLiteral("$(evil);evil`evil`.java")
+                                        << QStringList{QStringLiteral("$(evil);evil`evil`")};
+    QTest::newRow("class name like an option")
+        << QStringLiteral("MSJDKRun") << QStringLiteral("src") << QStringLiteral("-version.java")
+        << QStringList{QStringLiteral("./-version")};
 }
 
 // RUN starts the interpreter in a console in the source's directory, with
@@ -707,7 +711,9 @@ void TestRunDialogs::windowedRunInCurrentDirectory()
     QVERIFY(ToolTaskId > 0);
     const QString recorded = m_fx.kit + QStringLiteral("/wjview");
     QTRY_COMPARE_WITH_TIMEOUT(linesOf(recorded + QStringLiteral(".args")),
-                              (QStringList{"3", "Hello", "one", "two three"}), Long);
+                              (QStringList{QStringLiteral("3"), QStringLiteral("Hello"),
+                                           QStringLiteral("one"), QStringLiteral("two three")}),
+                              Long);
     QCOMPARE(QString::fromUtf8(readBytes(recorded + QStringLiteral(".pwd"))),
              current + QLatin1Char('\n'));
     QVERIFY(!QFile::exists(m_fx.makeDir(QStringLiteral("classes; evil")) +
@@ -812,14 +818,13 @@ void TestRunDialogs::runRebuildsFromTypedFields_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("java stack size") << "JDKrun"
-                                     << "Check1(6)"
-                                     << "Text2(0)"
-                                     << "64k" << QStringList{"-ss64k", "Hello"};
-    QTest::newRow("jview arguments") << "MSJDKRun"
-                                     << "Check1(0)"
-                                     << "Text1(1)"
-                                     << "a 'b c'" << QStringList{"Hello", "a", "b c"};
+    QTest::newRow("java stack size")
+        << QStringLiteral("JDKrun") << QStringLiteral("Check1(6)") << QStringLiteral("Text2(0)")
+        << QStringLiteral("64k") << QStringList{QStringLiteral("-ss64k"), QStringLiteral("Hello")};
+    QTest::newRow("jview arguments")
+        << QStringLiteral("MSJDKRun") << QStringLiteral("Check1(0)") << QStringLiteral("Text1(1)")
+        << QStringLiteral("a 'b c'")
+        << QStringList{QStringLiteral("Hello"), QStringLiteral("a"), QStringLiteral("b c")};
 }
 
 // What is typed after its box was ticked reaches the run, because RUN
@@ -890,8 +895,9 @@ void TestRunDialogs::classThatNeverEnds()
     QVERIFY(command(d.get()).contains(QStringLiteral(" -verbose ")));
     run->click();
     QTRY_COMPARE_WITH_TIMEOUT(linesOf(m_fx.kit + QStringLiteral("/java.runs")).size(), 2, Long);
-    QCOMPARE(linesOf(m_fx.kit + QStringLiteral("/java.args")),
-             (QStringList{"2", "-verbose", "Hello"}));
+    QCOMPARE(
+        linesOf(m_fx.kit + QStringLiteral("/java.args")),
+        (QStringList{QStringLiteral("2"), QStringLiteral("-verbose"), QStringLiteral("Hello")}));
     QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(QStringLiteral("temp1")), 2, Long);
     QVERIFY(desktop::processAlive(console));
     QCOMPARE(windowsTitled(QStringLiteral("Finished - temp1")), 0);

@@ -5,7 +5,7 @@
 // path, and the run with its buttons.
 #include "toolstest.h"
 
-#include "tools/daview.h"
+#include "tools/resultswindow.h"
 #include "tools/tooldialog.h"
 
 #include <QApplication>
@@ -216,14 +216,22 @@ void TestToolDialog::deriveFromDocument_data()
     QTest::addColumn<QString>("path");       // DIR: an existing directory of the test
     QTest::addColumn<QStringList>("fields"); // name, class, directory, short path, short directory
     QTest::newRow("existing source")
-        << "DIR/Hello.java" << QStringList{"Hello.java", "Hello", "DIR/", "DIR/Hello.java", "DIR/"};
-    QTest::newRow("two dots") << "DIR/a.b.java"
-                              << QStringList{"a.b.java", "a.b", "DIR/", "DIR/a.b.java", "DIR/"};
+        << QStringLiteral("DIR/Hello.java")
+        << QStringList{QStringLiteral("Hello.java"), QStringLiteral("Hello"),
+                       QStringLiteral("DIR/"), QStringLiteral("DIR/Hello.java"),
+                       QStringLiteral("DIR/")};
+    QTest::newRow("two dots") << QStringLiteral("DIR/a.b.java")
+                              << QStringList{QStringLiteral("a.b.java"), QStringLiteral("a.b"),
+                                             QStringLiteral("DIR/"), QStringLiteral("DIR/a.b.java"),
+                                             QStringLiteral("DIR/")};
     QTest::newRow("missing file: its short directory keeps the old value")
-        << "/nonexistent/Hello.java"
-        << QStringList{"Hello.java", "Hello", "/nonexistent/", "", "old"};
+        << QStringLiteral("/nonexistent/Hello.java")
+        << QStringList{QStringLiteral("Hello.java"), QStringLiteral("Hello"),
+                       QStringLiteral("/nonexistent/"), QStringLiteral(""), QStringLiteral("old")};
     QTest::newRow("untitled document")
-        << "Untitled" << QStringList{"Untitled", "Untitled", "", "", "old"};
+        << QStringLiteral("Untitled")
+        << QStringList{QStringLiteral("Untitled"), QStringLiteral("Untitled"), QStringLiteral(""),
+                       QStringLiteral(""), QStringLiteral("old")};
 }
 
 // Each step that fails leaves its field as it was.
@@ -301,8 +309,8 @@ void TestToolDialog::failedRunLeavesButtonsOn()
     const bool closesWithResults = after == AfterTool::CloseAndShowResults;
     QCOMPARE(shown, int(closesWithResults ? QDialog::Accepted : QDialog::Rejected));
     QCOMPARE(box.contains(QStringLiteral("no directory")), after == AfterTool::StayOpen);
-    QCOMPARE(DaView::instance() != nullptr, closesWithResults);
-    delete DaView::instance();
+    QCOMPARE(ResultsWindow::instance() != nullptr, closesWithResults);
+    delete ResultsWindow::instance();
 }
 
 QTEST_MAIN(TestToolDialog)

@@ -11,9 +11,9 @@
 #include "platform/desktop/x11windows.h"
 #include "tools/core/kitsettings.h"
 #include "tools/core/shellquote.h"
-#include "tools/daview.h"
-#include "tools/jjvcomp.h"
-#include "tools/jvcomp.h"
+#include "tools/javaccompiledialog.h"
+#include "tools/jvccompiledialog.h"
+#include "tools/resultswindow.h"
 #include "tools/toolrunner.h"
 
 #include <QApplication>
@@ -191,7 +191,7 @@ void TestToolRun::standInCompile()
     QCOMPARE(QString::fromUtf8(readBytes(m_fx.kit + QStringLiteral("/pwd"))),
              dir + QLatin1Char('\n'));
     QCOMPARE(readBytes(m_fx.app->outputFile()), QByteArray("stand-in output\nstand-in error\n"));
-    QVERIFY(DaView::instance() && DaView::instance()->isVisible());
+    QVERIFY(ResultsWindow::instance() && ResultsWindow::instance()->isVisible());
     QCOMPARE(resultsOutput(), QStringLiteral("stand-in output\nstand-in error\n"));
     QVERIFY2(resultsOutcome().startsWith(QStringLiteral("— exit status 0 after ")),
              qPrintable(resultsOutcome()));
@@ -266,7 +266,7 @@ void TestToolRun::cancelLeavesEndlessTool()
     QVERIFY(!compileEnabled);
     QVERIFY(!pasteEnabled);
     QCOMPARE(maximum, 500);
-    QVERIFY(DaView::instance() && DaView::instance()->isVisible());
+    QVERIFY(ResultsWindow::instance() && ResultsWindow::instance()->isVisible());
     QVERIFY2(resultsOutcome().startsWith(QStringLiteral("— cancelled after ")),
              qPrintable(resultsText()));
     QCOMPARE(resultsVerdict(), QStringLiteral("Cancelled"));
@@ -312,7 +312,7 @@ void TestToolRun::consoleClosedEarly()
         ::kill(static_cast<pid_t>(toolPid), SIGKILL);
 
     QCOMPARE(result, int(QDialog::Accepted));
-    QVERIFY(DaView::instance() && DaView::instance()->isVisible());
+    QVERIFY(ResultsWindow::instance() && ResultsWindow::instance()->isVisible());
     const QString shown = resultsText();
     QVERIFY2(shown.startsWith(QStringLiteral("partial output\npartial error\n— no exit status: "
                                              "the console was closed after ")),
@@ -349,7 +349,7 @@ void TestToolRun::runThatCannotStart()
 
     auto dlg = makeDialog(QStringLiteral("JJVComp"), title);
     QCOMPARE(compileModally(dlg.get()), int(QDialog::Accepted));
-    QVERIFY(DaView::instance() && DaView::instance()->isVisible());
+    QVERIFY(ResultsWindow::instance() && ResultsWindow::instance()->isVisible());
     QVERIFY2(resultsText().contains(message), qPrintable(resultsText()));
     QCOMPARE(windowsTitled(QStringLiteral("temp1")), 0);
     QVERIFY(!QFile::exists(m_fx.kit + QStringLiteral("/args")));
@@ -426,10 +426,10 @@ void TestToolRun::realJavac()
     QCOMPARE(resultsVerdict(), verdict);
     // javac's error names the source by its name only: it is a link to the
     // file in the directory javac ran in, and the window opens on it.
-    auto *text = DaView::instance()->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
+    auto *text = ResultsWindow::instance()->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
     QVERIFY(text);
     const std::optional<Diagnostic> first =
-        DaView::instance()->linkAt(text->textCursor().blockNumber());
+        ResultsWindow::instance()->linkAt(text->textCursor().blockNumber());
     if (errorLine == 0) {
         QVERIFY(!first);
     } else {
@@ -573,7 +573,7 @@ void TestToolRun::consolePaste()
     QCOMPARE(readBytes(m_fx.app->outputFile()), QByteArray("stand-in output\n"));
     QCOMPARE(progress->value(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(QStringLiteral("MS-DOS Prompt")), 0, Long);
-    QVERIFY(!DaView::instance());
+    QVERIFY(!ResultsWindow::instance());
 }
 
 QTEST_MAIN(TestToolRun)

@@ -15,7 +15,7 @@
 
 namespace corvane {
 
-// The kit a page dialog serves: Appletize the MSDK, AppletizeJSDK the JDK.
+// The kit a page dialog serves: MsdkAppletPageDialog the MSDK, JdkAppletPageDialog the JDK.
 enum class AppletKit
 {
     Msdk,

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "app/core/placement.h"
+#include "editor/editor.h"
+
+#include <QMainWindow>
+#include <QMetaObject>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QPlainTextEdit;
+class QStatusBar;
+
+namespace corvane {
+
+class PictureButton;
+class SettingsStore;
+
+// The frame window: the document windows, the picture toolbar, the status bar
+// and a small menu bar of its own, shown while no document window is open.
+class MainWindow : public QMainWindow, public EditorHost
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(SettingsStore &store);
+    ~MainWindow() override;
+
+    Editor &editor() { return *m_editor; }
+    QWidget *toolbar() const { return m_toolbar; }
+    PictureButton *button(const QString &name) const;
+
+    // EditorHost
+    QMdiArea *mdiArea() const override { return m_mdi; }
+    CommonDialog *commonDialog() const override { return m_dialog; }
+    QString mainTitle() const override { return windowTitle(); }
+    RecentMenu *mainRecentMenu() const override { return m_recent; }
+    void setEditButtonsVisible(bool visible) override;
+    bool toolbarVisible() const override;
+    void toggleToolbar(QAction *item, bool fromDocumentWindow) override;
+    void showMainWindow() override;
+    void showProjectWindow() override;
+    void closeMainWindow() override { close(); }
+    void clipboardOpenRequest() override;
+    void showStatusMessage(const QString &text) override;
+
+    // File > Exit of the main window's own menu: ends at once, without
+    // saving the placement.
+    void exitAtOnce();
+
+signals:
+    // The program ends: the main window closed with no document left, or
+    // File > Exit of its own menu was chosen.
+    void ended();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void load();
+    void buildToolbar();
+    void buildMenus();
+    void applyPlacement(const Placement &stored);
+    Placement currentPlacement() const;
+    void updateMenuBar();
+    void placeBeside(QWidget *projectWindow);
+    // The insert dialog and the object browser work on the active document.
+    void connectCodeBlocks();
+    // The caret's place and the text form of the current document window,
+    // worked out once the event that moved it is done.
+    void scheduleStatusPosition();
+    void updateStatusPosition();
+
+    SettingsStore &m_store;
+    std::unique_ptr<Editor> m_editor;
+    QMdiArea *m_mdi;
+    QWidget *m_toolbar;
+    QStatusBar *m_status;
+    QLabel *m_position; // StatusPosition, beside the status messages
+    QTimer m_positionTimer;
+    QPointer<QPlainTextEdit> m_watchedBox;
+    QList<QMetaObject::Connection> m_watchedConnections;
+    CommonDialog *m_dialog;
+    RecentMenu *m_recent = nullptr;
+    QList<QMenu *> m_ownMenus;
+    QAction *m_toolbarItem = nullptr;
+    bool m_loaded = false;
+    bool m_exiting = false;
+    Placement m_loadedPlacement;
+    QRect m_appliedFrame;
+    QPointer<QWidget> m_objectBrowser; // ObjectBrowserDialog while it is open
+};
+
+} // namespace corvane

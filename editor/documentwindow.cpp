@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: MIT
+#include "editor/documentwindow.h"
+
+#include "editor/editor.h"
+#include "editor/javahighlighter.h"
+#include "editor/linenumbers.h"
+#include "editor/recentmenu.h"
+#include "tools/core/kitsettings.h"
+#include "tools/dialogregistry.h"
+#include "uicommon/toolbaricons.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QFontDatabase>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+
+namespace corvane {
+
+namespace {
+
+// The text box reports its focus to the editor, which then follows the
+// document's directory.
+class TextBox : public NumberedTextEdit
+{
+public:
+    TextBox(DocumentWindow *window, Editor &editor)
+        : NumberedTextEdit(window), m_window(window), m_editor(editor)
+    {
+    }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QPlainTextEdit::focusInEvent(event);
+        m_editor.textBoxFocused(m_window);
+    }
+
+    // The box's own copy and drag give the text as the file has it.
+    QMimeData *createMimeDataFromSelection() const override
+    {
+        auto *data = new QMimeData;
+        data->setText(m_window->selectedText());
+        return data;
+    }
+
+private:
+    DocumentWindow *m_window;
+    Editor &m_editor;
+};
+
+} // namespace
+
+DocumentWindow::DocumentWindow(Editor &editor, int slot) : m_editor(editor), m_slot(slot)
+{
+    setObjectName(QStringLiteral("frmNotePad"));
+    setProperty("Tag", QString::number(slot));
+    setAttribute(Qt::WA_DeleteOnClose);
+    // An icon of our own spares the style's theme lookup for every window.
+    static const QIcon icon = symbolIcon(ToolbarSymbol::Edit);
+    setWindowIcon(icon);
+
+    m_text = new TextBox(this, editor);
+    m_text->setObjectName(QStringLiteral("Text1"));
+    m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setWidget(m_text);
+    resize(420, 300);
+
+    connect(m_text->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (m_editor.table().inUse(m_slot))
+            m_editor.table().state(m_slot).Changed = true;
+    });
+    // The title is the file name: Java colours follow it through Save As.
+    connect(this, &QWidget::windowTitleChanged, this, &DocumentWindow::updateHighlighting);
+    buildMenus();
+}
+
+QMenu *DocumentWindow::addMenu(const QString &name, const QString &caption)
+{
+    auto *menu = new QMenu(caption, this);
+    menu->setObjectName(name);
+    m_menus << menu;
+    return menu;
+}
+
+QMenu *DocumentWindow::menu(const QString &objectName) const
+{
+    return findChild<QMenu *>(objectName);
+}
+
+QAction *DocumentWindow::action(const QString &objectName) const
+{
+    return findChild<QAction *>(objectName);
+}
+
+void DocumentWindow::buildMenus()
+{
+    Editor &e = m_editor;
+    const auto item = [this](QMenu *menu, const char *name, const QString &caption, auto &&slot,
+                             const QKeySequence &key = {}) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+
+    QMenu *file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
+    item(file, "mnuFNew", QStringLiteral("&New"), [&e] { e.NewDocument(); });
+    item(file, "mnuFOpen", QStringLiteral("&Open..."), [&e] { e.OpenCommand(); });
+    // Reached by F4 through the main window's shortcut.
+    item(file, "mnuCLOpener", QStringLiteral("CLOpen&er"), [&e] {
+        e.host().clipboardOpenRequest();
+    })->setVisible(false);
+    item(file, "mnuFClose", QStringLiteral("&Close"), [this] { close(); });
+    item(file, "mnuFSave", QStringLiteral("&Save"), [this, &e] { e.Save(this); });
+    item(file, "mnuFSaveAs", QStringLiteral("Save &As..."), [this, &e] { e.SaveAs(this); });
+    file->addSeparator();
+    item(file, "mnuFExit", QStringLiteral("E&xit"), [&e] { e.Exit(); });
+    m_recent = new RecentMenu(file);
+    connect(m_recent, &RecentMenu::chosen, &e, &Editor::openRecent);
+
+    QMenu *edit = addMenu(QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
+    item(
+        edit, "mnuECut", QStringLiteral("Cu&t"), [&e] { e.cut(); },
+        QKeySequence(QStringLiteral("Ctrl+X")));
+    item(
+        edit, "mnuECopy", QStringLiteral("&Copy"), [&e] { e.copy(); },
+        QKeySequence(QStringLiteral("Ctrl+C")));
+    item(
+        edit, "mnuEPaste", QStringLiteral("&Paste"), [&e] { e.paste(); },
+        QKeySequence(QStringLiteral("Ctrl+V")));
+    item(
+        edit, "mnuEDelete", QStringLiteral("De&lete"), [&e] { e.deleteCommand(); },
+        QKeySequence(Qt::Key_Delete));
+    edit->addSeparator();
+    item(edit, "mnuESelectAll", QStringLiteral("Select &All"), [&e] { e.selectAll(); });
+    item(edit, "mnuETimeDate", QStringLiteral("Time/&Date"), [&e] { e.timeDate(); });
+    QMenu *search = edit->addMenu(QStringLiteral("&Search"));
+    search->setObjectName(QStringLiteral("mnuESearch"));
+    item(search, "mnuEFind", QStringLiteral("&Find"), [&e] { e.showFindDialog(); });
+    item(
+        search, "mnuEFindNext", QStringLiteral("Find &Next"), [&e] { e.FindNext(); },
+        QKeySequence(Qt::Key_F3));
+
+    QMenu *options = addMenu(QStringLiteral("mnuOptions"), QStringLiteral("&Options"));
+    item(options, "mnuOViewProject", QStringLiteral("&View Project"),
+         [&e] { e.host().showProjectWindow(); });
+    QAction *toolbar = options->addAction(QStringLiteral("&Toolbar"));
+    toolbar->setObjectName(QStringLiteral("mnuOToolbar"));
+    toolbar->setCheckable(true);
+    connect(toolbar, &QAction::triggered, this,
+            [toolbar, &e] { e.host().toggleToolbar(toolbar, true); });
+    connect(options, &QMenu::aboutToShow, this,
+            [toolbar, &e] { toolbar->setChecked(e.host().toolbarVisible()); });
+    QMenu *fonts = options->addMenu(QStringLiteral("&Font"));
+    fonts->setObjectName(QStringLiteral("mnuFont"));
+    // The screen fonts are listed when the menu is first opened: asking the
+    // font system for them is too slow to do for every new window.
+    connect(fonts, &QMenu::aboutToShow, this, [this, fonts, &e] {
+        if (!fonts->isEmpty())
+            return;
+        const QStringList families = QFontDatabase::families();
+        for (int i = 0; i < families.size(); ++i) {
+            QAction *a = fonts->addAction(families.at(i));
+            a->setObjectName(QStringLiteral("mnuFontName(%1)").arg(i));
+            connect(a, &QAction::triggered, this,
+                    [this, &e, family = families.at(i)] { e.setFont(this, family); });
+        }
+    });
+
+    // The tool items come from the one tool table, which names each item and
+    // the dialog it opens.
+    const auto toolItems = [this, &e](QMenu *menu, ToolMenu which) {
+        for (const ToolEntry &entry : toolEntries()) {
+            if (entry.menu != which)
+                continue;
+            if (entry.isSeparator()) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction *a = menu->addAction(entry.itemCaption);
+            a->setObjectName(entry.itemName);
+            connect(a, &QAction::triggered, this,
+                    [this, &e, dialog = entry.dialogName] { e.openTool(dialog, this); });
+        }
+    };
+
+    QMenu *insert = addMenu(QStringLiteral("mnuInsert"), QStringLiteral("&Insert"));
+    toolItems(insert, ToolMenu::Insert);
+    const char *hiddenInserts[] = {"&Class",       "&Frame",     "&Panel",     "&Button",
+                                   "&Label",       "C&heckBox",  "&OptionBox", "Cho&ice Menu",
+                                   "&Text Fields", "Text &Area", "&List",      "ScrollBars",
+                                   "Sliders",      "Canvases",   "Menus"};
+    for (int i = 0; i < int(std::size(hiddenInserts)); ++i) {
+        QAction *a = insert->addAction(QString::fromLatin1(hiddenInserts[i]));
+        a->setObjectName(QStringLiteral("mnuInsertItem(%1)").arg(i));
+        a->setVisible(false);
+    }
+
+    QMenu *run = addMenu(QStringLiteral("mnuRuner"), QStringLiteral("&Run"));
+    QMenu *msdk = run->addMenu(QStringLiteral("MSDK"));
+    msdk->setObjectName(QStringLiteral("mnuMSDK"));
+    toolItems(msdk, ToolMenu::Msdk);
+    QMenu *jsdk = run->addMenu(QStringLiteral("JSDK"));
+    jsdk->setObjectName(QStringLiteral("mnuJSDK"));
+    toolItems(jsdk, ToolMenu::Jsdk);
+    run->addSeparator();
+    toolItems(run, ToolMenu::Run);
+    connect(run, &QMenu::aboutToShow, this, [this, &e] { e.runMenuOpened(this); });
+
+    QMenu *tools = addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
+    item(tools, "mnuTConvert", QStringLiteral("&Convert Text to ASCII"),
+         [&e] { e.convertTextToAscii(); });
+    item(tools, "mnuTObjectEdit", QStringLiteral("&Object Edit"), [&e] {
+        e.objectEdit();
+    })->setVisible(false);
+
+    QMenu *window = addMenu(QStringLiteral("mnuWindow"), QStringLiteral("&Window"));
+    item(window, "mnuWCascade", QStringLiteral("&Cascade"),
+         [&e] { e.host().mdiArea()->cascadeSubWindows(); });
+    item(window, "mnuWTileV", QStringLiteral("Tile &Vertical"),
+         [&e] { e.arrange(Editor::Arrangement::SideBySide); });
+    item(window, "mnuWTileH", QStringLiteral("Tile &Horizontal"),
+         [&e] { e.arrange(Editor::Arrangement::Stacked); });
+    item(window, "mnuWArrange", QStringLiteral("&Arrange Icons"),
+         [&e] { e.arrange(Editor::Arrangement::Icons); });
+    QAction *listStart = window->addSeparator();
+    listStart->setObjectName(QStringLiteral("mnuWListSeparator"));
+    connect(window, &QMenu::aboutToShow, this, [this, window, listStart, &e] {
+        // The list of open document windows follows the fixed items.
+        const QList<QAction *> all = window->actions();
+        for (qsizetype i = all.indexOf(listStart) + 1; i < all.size(); ++i)
+            delete all.at(i);
+        int n = 1;
+        for (DocumentWindow *w : e.openWindows()) {
+            QAction *a = window->addAction(QStringLiteral("&%1 %2").arg(n++).arg(w->windowTitle()));
+            a->setCheckable(true);
+            a->setChecked(w == e.activeDocument());
+            connect(a, &QAction::triggered, this,
+                    [w, &e] { e.host().mdiArea()->setActiveSubWindow(w); });
+        }
+    });
+    updateKitMenus();
+}
+
+QString DocumentWindow::text() const
+{
+    // The document keeps a U+2029 between blocks; a file's own U+2029 is held
+    // as a stand-in and comes back here.
+    QString raw = m_text->document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return m_held.release(raw);
+}
+
+QString DocumentWindow::selectedText() const
+{
+    QString selected = m_text->textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return m_held.release(selected);
+}
+
+void DocumentWindow::setText(const QString &text)
+{
+    m_text->setPlainText(m_held.hold(text));
+}
+
+void DocumentWindow::loadText(const DecodedText &decoded)
+{
+    m_form = decoded.form;
+    setText(decoded.text);
+}
+
+void DocumentWindow::stampFile(const QString &path, const FileStamp &stamp)
+{
+    m_stampedPath = path;
+    m_stamp = stamp;
+}
+
+bool DocumentWindow::changedOnDisk(const QString &path) const
+{
+    if (m_stampedPath.isEmpty() || !m_stamp.exists ||
+        QFileInfo(path).absoluteFilePath() != QFileInfo(m_stampedPath).absoluteFilePath())
+        return false;
+    const FileStamp now = fileStamp(path);
+    return now.exists && now != m_stamp;
+}
+
+void DocumentWindow::updateHighlighting()
+{
+    const bool java = JavaHighlighter::appliesTo(windowTitle());
+    if (java && !m_highlighter) {
+        m_highlighter = new JavaHighlighter(m_text->document());
+    } else if (!java && m_highlighter) {
+        delete m_highlighter; // takes its colours off the document
+        m_highlighter = nullptr;
+    }
+}
+
+bool DocumentWindow::isUntitled() const
+{
+    return windowTitle().left(8) == QLatin1String("Untitled");
+}
+
+void DocumentWindow::updateKitMenus()
+{
+    const KitSettings &kit = kitSettings();
+    menu(QStringLiteral("mnuMSDK"))->setEnabled(kit.msdkSelected());
+    menu(QStringLiteral("mnuJSDK"))->setEnabled(kit.jsdkSelected());
+}
+
+void DocumentWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_editor.queryUnload(this)) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+    if (event->isAccepted())
+        m_editor.unloaded(this);
+}
+
+} // namespace corvane

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "editor/core/textform.h"
+#include "platform/filestamp.h"
+
+#include <QList>
+#include <QMdiSubWindow>
+
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+
+namespace corvane {
+
+class Editor;
+class JavaHighlighter;
+class RecentMenu;
+
+// A document window: its text box Text1 and the menu bar that the main window
+// shows while it is active.
+class DocumentWindow : public QMdiSubWindow
+{
+    Q_OBJECT
+public:
+    DocumentWindow(Editor &editor, int slot);
+
+    int slot() const { return m_slot; } // its slot in the document table
+    QPlainTextEdit *textBox() const { return m_text; }
+    const QList<QMenu *> &menus() const { return m_menus; }
+    RecentMenu *recentMenu() const { return m_recent; }
+    QMenu *menu(const QString &objectName) const;
+    QAction *action(const QString &objectName) const;
+
+    // The whole text, a line end counted as one '\n' (non-breaking spaces and
+    // every other character kept as they are).
+    QString text() const;
+    // The selected text in the same form.
+    QString selectedText() const;
+    // Replaces the whole text (line ends as '\n'); the form stays.
+    void setText(const QString &text);
+    // Puts a file's text in the box and remembers its form.
+    void loadText(const DecodedText &decoded);
+    const TextForm &form() const { return m_form; }
+    void setLineEnd(LineEnd lineEnd) { m_form.lineEnd = lineEnd; }
+
+    // Remembers how the file at path looked on disk when this window read or
+    // wrote it (a stamp taken before reading, or after writing).
+    void stampFile(const QString &path, const FileStamp &stamp);
+    // Whether another program changed the file at path since this window
+    // read or wrote it; false for any other file, and for one that is gone
+    // (writing it replaces nobody's work).
+    bool changedOnDisk(const QString &path) const;
+
+    // A title counts as untitled when its first 8 characters are "Untitled".
+    bool isUntitled() const;
+
+    // Enables the "MSDK" and "JSDK" submenus from the kit choices.
+    void updateKitMenus();
+
+    // Java colours for a document whose name ends in .java, none otherwise.
+    JavaHighlighter *highlighter() const { return m_highlighter; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    QMenu *addMenu(const QString &name, const QString &caption);
+    void updateHighlighting();
+
+    Editor &m_editor;
+    int m_slot;
+    QPlainTextEdit *m_text;
+    QList<QMenu *> m_menus;
+    RecentMenu *m_recent = nullptr;
+    JavaHighlighter *m_highlighter = nullptr;
+    TextForm m_form;
+    HeldCharacters m_held;
+    QString m_stampedPath;
+    FileStamp m_stamp;
+};
+
+} // namespace corvane

@@ -1,0 +1,499 @@
+// SPDX-License-Identifier: MIT
+// The results window: one window, the output file loaded as text, a reload
+// that keeps the text when the file cannot be read.
+#include "toolstest.h"
+
+#include "tools/core/runstatus.h"
+#include "tools/resultswindow.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <memory>
+#include <sys/stat.h>
+
+using namespace corvane;
+using namespace toolstest;
+
+class TestDaView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void showsOutputFile();
+    void reloadKeepsTextWithoutFile();
+    void oneWindowLoadedAfresh();
+    void textFillsWindow();
+    void messageInPlaceOfOutput();
+    void textForms_data();
+    void textForms();
+    void fixedPitchFont();
+    void noteAfterOutput_data();
+    void noteAfterOutput();
+    void outputThatIsNoFile_data();
+    void outputThatIsNoFile();
+    void textHasAName();
+    void outcomeAfterOutput_data();
+    void outcomeAfterOutput();
+    void diagnosticsAreLinks();
+    void linkFollowsClickAndEnter();
+    void opensAtTheEndWithoutDiagnostics();
+    void hostileOutput_data();
+    void hostileOutput();
+
+private:
+    std::unique_ptr<AppDir> m_app;
+    static QPlainTextEdit *rt1()
+    {
+        return ResultsWindow::instance() ? testing::child<QPlainTextEdit>(ResultsWindow::instance(),
+                                                                          QStringLiteral("RT1"))
+                                         : nullptr;
+    }
+    // The text shown, or a placeholder that fails the comparison.
+    static QString resultsText()
+    {
+        return rt1() ? rt1()->toPlainText() : QStringLiteral("<no results text>");
+    }
+};
+
+void TestDaView::init()
+{
+    m_app = std::make_unique<AppDir>();
+    QVERIFY(m_app->isValid());
+}
+
+void TestDaView::cleanup()
+{
+    delete ResultsWindow::instance();
+    m_app.reset();
+}
+
+void TestDaView::showsOutputFile()
+{
+    QVERIFY(writeBytes(m_app->outputFile(), "line one\nline two\n"));
+    ResultsWindow *view = ResultsWindow::showResults();
+    QVERIFY(view->isVisible());
+    QCOMPARE(view->windowTitle(), QStringLiteral("Results"));
+    QVERIFY(!view->parentWidget());
+    QCOMPARE(view->size(), QSize(446, 268));
+    QVERIFY(rt1());
+    QVERIFY(rt1()->isReadOnly());
+    QCOMPARE(resultsText(), QStringLiteral("line one\nline two\n"));
+    CHILD_OR_FAIL(reload, QPushButton, view, QStringLiteral("Command2"));
+    QVERIFY(!view->rect().intersects(reload->geometry()));
+}
+
+void TestDaView::reloadKeepsTextWithoutFile()
+{
+    QVERIFY(writeBytes(m_app->outputFile(), "first run\n"));
+    ResultsWindow::showResults();
+    QVERIFY(QFile::remove(m_app->outputFile()));
+    {
+        CHILD_OR_FAIL(reload, QPushButton, ResultsWindow::instance(), QStringLiteral("Command2"));
+        reload->click();
+    }
+    QCOMPARE(resultsText(), QStringLiteral("first run\n"));
+    // A directory in place of the file cannot be read either.
+    QVERIFY(QDir().mkdir(m_app->outputFile()));
+    ResultsWindow::showResults();
+    QCOMPARE(resultsText(), QStringLiteral("first run\n"));
+}
+
+// A second run shows the same window with the new output; once closed, the
+// next run loads a new one.
+void TestDaView::oneWindowLoadedAfresh()
+{
+    QVERIFY(writeBytes(m_app->outputFile(), "one\n"));
+    ResultsWindow *first = ResultsWindow::showResults();
+    QVERIFY(writeBytes(m_app->outputFile(), "two\n"));
+    QCOMPARE(ResultsWindow::showResults(), first);
+    QCOMPARE(resultsText(), QStringLiteral("two\n"));
+    first->close();
+    QTRY_VERIFY(!ResultsWindow::instance());
+    QVERIFY(QFile::remove(m_app->outputFile()));
+    ResultsWindow::showResults();
+    QVERIFY(ResultsWindow::instance());
+    QCOMPARE(resultsText(), QString());
+}
+
+void TestDaView::textFillsWindow()
+{
+    ResultsWindow *view = ResultsWindow::showResults();
+    view->resize(700, 500);
+    QVERIFY(rt1());
+    QTRY_COMPARE(rt1()->geometry(), QRect(QPoint(0, 0), view->size()));
+
+    // After a run the verdict stands above the text, which fills the rest.
+    ResultsWindow::showRunResults(m_app->path(), ToolOutcome{ToolOutcome::Kind::Exited, 0, 100});
+    CHILD_OR_FAIL(verdict, QLabel, view, QStringLiteral("Outcome"));
+    QVERIFY(verdict->isVisible());
+    QTRY_COMPARE(rt1()->geometry(), QRect(0, verdict->height(), 700, 500 - verdict->height()));
+    QVERIFY(verdict->height() > 0);
+    ResultsWindow::showMessage(QStringLiteral("not run"));
+    QVERIFY(verdict->isHidden());
+    QTRY_COMPARE(rt1()->geometry(), QRect(QPoint(0, 0), view->size()));
+}
+
+void TestDaView::messageInPlaceOfOutput()
+{
+    QVERIFY(writeBytes(m_app->outputFile(), "old output\n"));
+    ResultsWindow::showMessage(QStringLiteral("The tool was not run."));
+    QVERIFY(ResultsWindow::instance()->isVisible());
+    QCOMPARE(resultsText(), QStringLiteral("The tool was not run."));
+}
+
+void TestDaView::textForms_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("UTF-8") << QByteArray("Fehler: ungültig\n")
+                           << QStringLiteral("Fehler: ungültig\n");
+    QTest::newRow("Latin-1") << QByteArray("Fehler: ung\xfcltig\n")
+                             << QStringLiteral("Fehler: ungültig\n");
+}
+
+void TestDaView::textForms()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QVERIFY(writeBytes(m_app->outputFile(), bytes));
+    ResultsWindow::showResults();
+    QCOMPARE(resultsText(), text);
+}
+
+// A compiler's '^' marks a column of the line above it: it must stand
+// under the same character, which only a fixed-pitch font gives.
+void TestDaView::fixedPitchFont()
+{
+    ResultsWindow::showResults();
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    QVERIFY(rt1());
+    QCOMPARE(rt1()->font().family(), fixed.family());
+    QVERIFY(QFontInfo(rt1()->font()).fixedPitch());
+    const QFontMetrics metrics(rt1()->font());
+    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiii")),
+             metrics.horizontalAdvance(QStringLiteral("WWWW")));
+}
+
+void TestDaView::noteAfterOutput_data()
+{
+    QTest::addColumn<bool>("fileThere");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QString>("shown");
+    const QString line = QStringLiteral("— no exit status: the console was closed after 2.5 s");
+    QTest::newRow("output ending in a line end")
+        << true << QByteArray("Hello.java:2: error\n")
+        << QStringLiteral("Hello.java:2: error\n") + line + QStringLiteral("\n\nNOTE");
+    QTest::newRow("output without a last line end")
+        << true << QByteArray("partial")
+        << QStringLiteral("partial\n") + line + QStringLiteral("\n\nNOTE");
+    QTest::newRow("empty output") << true << QByteArray() << line + QStringLiteral("\n\nNOTE");
+    QTest::newRow("no output file") << false << QByteArray() << line + QStringLiteral("\n\nNOTE");
+}
+
+// A run whose console was closed early shows what the output file holds,
+// then the note; the output of an earlier run is not kept.
+void TestDaView::noteAfterOutput()
+{
+    QFETCH(bool, fileThere);
+    QFETCH(QByteArray, output);
+    QFETCH(QString, shown);
+    QVERIFY(writeBytes(m_app->outputFile(), "earlier run\n"));
+    ResultsWindow::showResults();
+    if (fileThere)
+        QVERIFY(writeBytes(m_app->outputFile(), output));
+    else
+        QVERIFY(QFile::remove(m_app->outputFile()));
+    ResultsWindow *view = ResultsWindow::showRunResults(
+        m_app->path(), ToolOutcome{ToolOutcome::Kind::ConsoleClosed, 0, 2500},
+        QStringLiteral("NOTE"));
+    QVERIFY(view->isVisible());
+    QCOMPARE(resultsText(), shown);
+}
+
+void TestDaView::outputThatIsNoFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO without a writer") << "fifo";
+    QTest::newRow("link to an endless device") << "/dev/zero";
+}
+
+// Something other than a file at the output file's name neither blocks the
+// IDE nor fills its memory: the reload keeps the text it had, and a note
+// stands alone.
+void TestDaView::outputThatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QVERIFY(writeBytes(m_app->outputFile(), "first run\n"));
+    ResultsWindow::showResults();
+    QVERIFY(QFile::remove(m_app->outputFile()));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(m_app->outputFile()).constData(), 0600), 0);
+    else
+        QVERIFY(QFile::link(kind, m_app->outputFile()));
+
+    {
+        CHILD_OR_FAIL(reload, QPushButton, ResultsWindow::instance(), QStringLiteral("Command2"));
+        reload->click();
+    }
+    QCOMPARE(resultsText(), QStringLiteral("first run\n"));
+    ResultsWindow::showRunResults(m_app->path(), ToolOutcome{ToolOutcome::Kind::Exited, 1, 300});
+    QCOMPARE(resultsText(), QStringLiteral("— exit status 1 after 0.3 s"));
+}
+
+void TestDaView::textHasAName()
+{
+    ResultsWindow *view = ResultsWindow::showResults();
+    QCOMPARE(accessibleNameOf(view, QStringLiteral("RT1")), QStringLiteral("Results"));
+    QCOMPARE(namelessControls(view), QStringList());
+}
+
+void TestDaView::outcomeAfterOutput_data()
+{
+    using Kind = ToolOutcome::Kind;
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("verdict");
+    QTest::newRow("success") << QByteArray("done\n") << int(Kind::Exited) << 0
+                             << "done\n— exit status 0 after 1.4 s"
+                             << "Succeeded";
+    QTest::newRow("failure, output without a line end")
+        << QByteArray("1 error") << int(Kind::Exited) << 1 << "1 error\n— exit status 1 after 1.4 s"
+        << "Failed (exit status 1)";
+    QTest::newRow("missing tool") << QByteArray("sh: 1: javac: not found\n") << int(Kind::Exited)
+                                  << 127
+                                  << "sh: 1: javac: not found\n— exit status 127 after 1.4 s "
+                                     "(command not found)"
+                                  << "Failed (exit status 127)";
+    QTest::newRow("signal") << QByteArray() << int(Kind::Exited) << 137
+                            << "— ended by signal 9 (SIGKILL) after 1.4 s"
+                            << "Failed (signal 9)";
+    QTest::newRow("cancelled") << QByteArray("half\n") << int(Kind::Cancelled) << 0
+                               << "half\n— cancelled after 1.4 s"
+                               << "Cancelled";
+    QTest::newRow("no status recorded") << QByteArray("x\n") << int(Kind::NoStatus) << 0
+                                        << "x\n— no exit status was recorded after 1.4 s"
+                                        << "No exit status";
+}
+
+// The output stays as the tool wrote it; one line after it and the label
+// above it say how the tool ended. A reload keeps the line.
+void TestDaView::outcomeAfterOutput()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(int, kind);
+    QFETCH(int, status);
+    QFETCH(QString, shown);
+    QFETCH(QString, verdict);
+    QVERIFY(writeBytes(m_app->outputFile(), output));
+    const ToolOutcome outcome{ToolOutcome::Kind(kind), status, 1400};
+    ResultsWindow *view = ResultsWindow::showRunResults(m_app->path(), outcome);
+    QCOMPARE(resultsText(), shown);
+    QCOMPARE(resultsVerdict(), verdict);
+    QCOMPARE(view->windowTitle(), QStringLiteral("Results"));
+    CHILD_OR_FAIL(reload, QPushButton, view, QStringLiteral("Command2"));
+    reload->click();
+    QCOMPARE(resultsText(), shown);
+    QCOMPARE(readBytes(m_app->outputFile()), output);
+}
+
+namespace {
+
+// A run directory with two sources and the output of a compile in it.
+struct CompileFixture
+{
+    QTemporaryDir dir;
+    QString bad;
+    QString rel;
+    QByteArray output;
+
+    bool make()
+    {
+        bad = dir.filePath(QStringLiteral("Bad.java"));
+        rel = dir.filePath(QStringLiteral("pkg/Rel.java"));
+        if (!dir.isValid() || !QDir().mkpath(dir.filePath(QStringLiteral("pkg"))))
+            return false;
+        output = "Compiling\n" +                                              // 0
+                 bad.toUtf8() + ":2: error: ';' expected\n" +                 // 1
+                 "    int x = 1\n"                                            // 2
+                 "             ^\n"                                           // 3
+                 "pkg/Rel.java:3: warning: [deprecation] Date(int,int,int)\n" // 4
+                 "        new java.util.Date(1, 2, 3);\n"                     // 5
+                 "        ^\n"                                                // 6
+                 "Missing.java:4: error: cannot find symbol\n"                // 7
+                 "Bad.java(1,7) : error J0049: Undefined name 'x'\n"          // 8
+                 "Note: Some input files use unchecked operations.\n"         // 9
+                 "2 errors\n";                                                // 10
+        return writeBytes(bad, "class Bad {\n    int x = 1\n}\n") &&
+               writeBytes(
+                   rel,
+                   "package pkg;\nclass Rel {\n    Object d = new java.util.Date(1, 2, 3);\n}\n");
+    }
+};
+
+struct Opened
+{
+    QString file;
+    int line = 0;
+    int column = 0;
+    bool operator==(const Opened &) const = default;
+};
+
+QRect lineRect(QPlainTextEdit *text, int line)
+{
+    QTextCursor at(text->document()->findBlockByNumber(line));
+    return text->cursorRect(at);
+}
+
+} // namespace
+
+// Each diagnostic that names an existing file, relative ones against the
+// run's directory, is drawn as a link; the rest stays plain. The window
+// opens at the first one.
+void TestDaView::diagnosticsAreLinks()
+{
+    CompileFixture f;
+    QVERIFY(f.make());
+    QVERIFY(writeBytes(m_app->outputFile(), f.output));
+    ResultsWindow *view =
+        ResultsWindow::showRunResults(f.dir.path(), ToolOutcome{ToolOutcome::Kind::Exited, 1, 900});
+
+    const QHash<int, Opened> expected = {
+        {1, {f.bad, 2, 14}}, {4, {f.rel, 3, 9}}, {8, {f.bad, 1, 7}}};
+    QVERIFY(rt1());
+    const int lines = rt1()->document()->blockCount();
+    QCOMPARE(lines, 12);
+    // The links are drawn once the window is up.
+    QTRY_VERIFY(!rt1()->document()->findBlockByNumber(1).layout()->formats().isEmpty());
+    for (int line = 0; line < lines; ++line) {
+        const std::optional<Diagnostic> link = view->linkAt(line);
+        const QTextBlock block = rt1()->document()->findBlockByNumber(line);
+        const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+        if (!expected.contains(line)) {
+            QVERIFY2(!link, qPrintable(block.text()));
+            QVERIFY2(formats.isEmpty(), qPrintable(block.text()));
+            continue;
+        }
+        QVERIFY2(link, qPrintable(block.text()));
+        QCOMPARE((Opened{link->file, link->line, link->column}), expected.value(line));
+        QCOMPARE(formats.size(), 1);
+        QVERIFY(formats.constFirst().format.fontUnderline());
+        QCOMPARE(formats.constFirst().length, block.length() - 1);
+    }
+    QCOMPARE(rt1()->textCursor().blockNumber(), 1);
+    QVERIFY(rt1()->viewport()->rect().contains(lineRect(rt1(), 1).center()));
+    // Still plain, selectable text.
+    QVERIFY(rt1()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    QCOMPARE(resultsOutput(), QString::fromUtf8(f.output));
+}
+
+void TestDaView::linkFollowsClickAndEnter()
+{
+    CompileFixture f;
+    QVERIFY(f.make());
+    QVERIFY(writeBytes(m_app->outputFile(), f.output));
+    QList<Opened> opened;
+    ResultsWindow::setDiagnosticOpener([&opened](const QString &file, int line, int column) {
+        opened.append({file, line, column});
+    });
+    ResultsWindow *view =
+        ResultsWindow::showRunResults(f.dir.path(), ToolOutcome{ToolOutcome::Kind::Exited, 1, 900});
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QVERIFY(rt1());
+    QWidget *viewport = rt1()->viewport();
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, lineRect(rt1(), 4).center());
+    QTRY_COMPARE(opened.size(), 1);
+    QCOMPARE(opened.constLast(), (Opened{f.rel, 3, 9}));
+
+    QTextCursor caret(rt1()->document()->findBlockByNumber(8));
+    rt1()->setTextCursor(caret);
+    QTest::keyClick(rt1(), Qt::Key_Return);
+    QTRY_COMPARE(opened.size(), 2);
+    QCOMPARE(opened.constLast(), (Opened{f.bad, 1, 7}));
+
+    // A plain line, Enter on a plain line, and a drag that selects text
+    // across a link open nothing.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, lineRect(rt1(), 7).center());
+    rt1()->setTextCursor(QTextCursor(rt1()->document()->findBlockByNumber(9)));
+    QTest::keyClick(rt1(), Qt::Key_Return);
+    const QPoint from = lineRect(rt1(), 1).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, from + QPoint(60, 0));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(60, 0));
+    QVERIFY(rt1()->textCursor().hasSelection());
+    QCoreApplication::processEvents();
+    QCOMPARE(opened.size(), 2);
+    ResultsWindow::setDiagnosticOpener({});
+}
+
+// Without a diagnostic the window opens at its end, where the verdict is.
+void TestDaView::opensAtTheEndWithoutDiagnostics()
+{
+    QByteArray output;
+    for (int i = 0; i < 500; ++i)
+        output += "line " + QByteArray::number(i) + "\n";
+    QVERIFY(writeBytes(m_app->outputFile(), output));
+    ResultsWindow *view =
+        ResultsWindow::showRunResults(m_app->path(), ToolOutcome{ToolOutcome::Kind::Exited, 0, 10});
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QVERIFY(rt1());
+    QVERIFY(rt1()->textCursor().atEnd());
+    QTRY_COMPARE(rt1()->verticalScrollBar()->value(), rt1()->verticalScrollBar()->maximum());
+    QVERIFY(rt1()->verticalScrollBar()->maximum() > 0);
+}
+
+void TestDaView::hostileOutput_data()
+{
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QList<int>>("links");
+    const QByteArray wide(100000, 'x');
+    QTest::newRow("lines of 100,000 characters")
+        << wide + "\n" + wide + ":1: error: " + wide + "\nBad.java:2: error: " + wide + "\n"
+        << QList<int>{2};
+    QTest::newRow("invalid UTF-8")
+        << QByteArray("\xff\xfe\xc3(\nBad.java:2: error: x \xff\n") << QList<int>{1};
+    QTest::newRow("line past the end of the file")
+        << QByteArray("Bad.java:4000: error: x\n") << QList<int>{0};
+    QTest::newRow("file that does not exist")
+        << QByteArray("Gone.java:1: error: x\n/no/such/Gone.java:1: error: x\n") << QList<int>{};
+    QTest::newRow("directory named like a source")
+        << QByteArray("pkg:1: error: x\n") << QList<int>{};
+    QTest::newRow("carriage returns count as line ends")
+        << QByteArray("50%\r100%\r\nBad.java:2: error: x\r\n") << QList<int>{2};
+}
+
+// Whatever the tool wrote is shown in full, and only diagnostics of files
+// that are there become links, on the lines where they stand.
+void TestDaView::hostileOutput()
+{
+    QFETCH(QByteArray, output);
+    QFETCH(QList<int>, links);
+    CompileFixture f;
+    QVERIFY(f.make());
+    QVERIFY(writeBytes(m_app->outputFile(), output));
+    ResultsWindow *view =
+        ResultsWindow::showRunResults(f.dir.path(), ToolOutcome{ToolOutcome::Kind::Exited, 1, 10});
+    QVERIFY(rt1());
+    QList<int> found;
+    for (int line = 0; line < rt1()->document()->blockCount(); ++line) {
+        if (view->linkAt(line))
+            found.append(line);
+    }
+    QCOMPARE(found, links);
+    QVERIFY(resultsOutput().size() >= output.size() / 2);
+    QVERIFY(resultsOutcome().startsWith(QStringLiteral("— exit status 1")));
+}
+
+QTEST_MAIN(TestDaView)
+#include "tst_resultswindow.moc"

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include "tools/compiledialog.h"
+
+namespace corvane {
+
+// "JavaJVC -   Compile": compiles one source with the JDK compiler javac
+// (the kit's JSDKPath). Opened modally with the title of the active document
+// window.
+class JavacCompileDialog : public CompileDialog
+{
+    Q_OBJECT
+
+public:
+    JavacCompileDialog(const QString &documentTitle, const KitSettings &kit,
+                       QWidget *parent = nullptr);
+
+protected:
+    void buildCommand() override;
+    void browseSource() override;
+    void browseClassPath() override;
+    void browseOutput() override;
+};
+
+} // namespace corvane

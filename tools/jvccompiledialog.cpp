@@ -1,0 +1,75 @@
+// SPDX-License-Identifier: MIT
+#include "tools/jvccompiledialog.h"
+
+#include "tools/core/compilecommands.h"
+#include "tools/serverpaths.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+namespace corvane {
+
+JvcCompileDialog::JvcCompileDialog(const QString &documentTitle, const KitSettings &kit,
+                                   QWidget *parent)
+    : CompileDialog(documentTitle,
+                    {QStringLiteral("JVComp"), QStringLiteral("JVC -   Compile"),
+                     QStringLiteral("File:"), true, 1, 10, false},
+                    kit, parent)
+{
+    using Kind = ToolControl::Kind;
+    const ToolControl controls[] = {
+        {Kind::Label,
+         QStringLiteral("Label1"),
+         QStringLiteral("Warning Level"),
+         {270, 160, 140, 20}},
+        {Kind::List,
+         QStringLiteral("List1"),
+         {},
+         {270, 182, 80, 84},
+         QStringLiteral("0--turns of all warning messages, 1--Severe warning messages, 2--less "
+                        "severe the level 1, 3-- less sevfere than level level 2 including use of "
+                        "methods with no defined type, no return statements, incorrect data "
+                        "conversions, 4--least severe level of warnings.")},
+    };
+    addControls(controls);
+    m_warningLevel = control<QListWidget>(QStringLiteral("List1"));
+    for (int level = 0; level <= 4; ++level)
+        m_warningLevel->addItem(QString::number(level));
+    m_warningLevel->setCurrentRow(2);
+
+    rebuildOn(m_warningLevel);
+    rebuildOn(m_sourcePath);
+    rebuildOn(m_consoleTitle);
+    finishLoad();
+}
+
+void JvcCompileDialog::buildCommand()
+{
+    JVCompOptions o;
+    fillCommonOptions(o, kit().MSDKPath);
+    o.disableExtensions = m_disableExtensions->isChecked();
+    const QListWidgetItem *level = m_warningLevel->currentItem();
+    o.warningLevel = level && level->isSelected() ? level->text() : QString();
+    setField(m_command, buildJVCompCommand(o));
+}
+
+void JvcCompileDialog::browseSource()
+{
+    // The change of the source path rebuilds the command and the File field.
+    if (const auto path = pickFile(QStringLiteral("Java Files (*.java)|*.java")))
+        m_sourcePath->setText(*path);
+}
+
+void JvcCompileDialog::browseClassPath()
+{
+    pickDirectory(QStringLiteral("Set Classpath"), m_classPath);
+}
+
+void JvcCompileDialog::browseOutput()
+{
+    const QString start = serverFilePath(m_sourcePath->text()).value_or(QString());
+    pickDirectory(QStringLiteral("Assign Output Path"), m_outputDir, start);
+}
+
+} // namespace corvane
