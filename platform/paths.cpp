@@ -14,6 +14,19 @@ QString ShortPath(const QString &path)
     return path;
 }
 
+QString ShortPathOfName(const QString &path)
+{
+    const QString existing = ShortPath(path);
+    if (!existing.isEmpty() || !QDir::isAbsolutePath(path) || path.endsWith(QLatin1Char('/')))
+        return existing;
+    const QFileInfo info(path);
+    const QString directory = ShortPath(info.path());
+    if (directory.isEmpty() || !QFileInfo(directory).isDir())
+        return QString();
+    return (directory.endsWith(QLatin1Char('/')) ? directory : directory + QLatin1Char('/')) +
+           info.fileName();
+}
+
 QString AppDirShort()
 {
     // Fixed for the whole run: worked out once.

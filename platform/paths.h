@@ -9,6 +9,11 @@ namespace corvane {
 // file or directory, the empty text otherwise. Any length is accepted.
 QString ShortPath(const QString &path);
 
+// ShortPath of a file that may not exist yet, such as an output file just
+// named in a picker: for an absolute path whose directory exists, the
+// ShortPath of that directory followed by the name; otherwise ShortPath.
+QString ShortPathOfName(const QString &path);
+
 // ShortPath of the directory that holds the running program (from
 // /proc/self/exe), without a trailing '/' (unless it is the root).
 QString AppDirShort();

@@ -132,8 +132,10 @@ void AppletPageDialog::derivePage()
 {
     if (m_keepPage)
         return;
-    const PageNameFunctions functions{[](const QString &p) { return ShortPath(p); }, serverFilePath,
-                                      serverFileName, changeFileExt};
+    // A page named in Open HTML may not exist yet: it is made in the
+    // directory it was named in.
+    const PageNameFunctions functions{[](const QString &p) { return ShortPathOfName(p); },
+                                      serverFilePath, serverFileName, changeFileExt};
     const PageNames names = derivePageNames(
         m_source->text(),
         {m_shortPath->text(), m_shortDirectory->text(), m_directory->text(), m_fileName->text()},
@@ -154,7 +156,7 @@ void AppletPageDialog::derivePage()
 void AppletPageDialog::openPage()
 {
     // The new source path loads the ".html" page of its name.
-    if (const auto path = pickFile(pageFileFilter()))
+    if (const auto path = pickFileToWrite(this, pageFileFilter()))
         m_source->setText(*path);
 }
 

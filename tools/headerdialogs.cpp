@@ -7,6 +7,7 @@
 #include "tools/core/toolfiles.h"
 #include "tools/resultswindow.h"
 #include "tools/serverpaths.h"
+#include "uicommon/commondialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -243,7 +244,7 @@ void MsdkHeaderDialog::browseClassPath()
 
 void MsdkHeaderDialog::browseOutputFile()
 {
-    if (const auto path = pickFile(OutputFileFilter))
+    if (const auto path = pickFileToWrite(this, OutputFileFilter))
         m_outputFile->setText(*path);
 }
 
@@ -341,14 +342,14 @@ void JdkHeaderDialog::browseClassPath()
 
 void JdkHeaderDialog::browseOutputFile()
 {
-    const auto path = pickFile(OutputFileFilter);
+    const auto path = pickFileToWrite(this, OutputFileFilter);
     if (!path)
         return;
     const auto name = serverFileName(*path);
     if (!name)
         return;
     m_outputFile->setText(*name);
-    if (const auto dir = serverFilePath(ShortPath(*path)))
+    if (const auto dir = serverFilePath(ShortPathOfName(*path)))
         m_outputDirectory->setText(*dir);
 }
 

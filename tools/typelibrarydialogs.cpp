@@ -6,6 +6,7 @@
 #include "tools/core/convertcommands.h"
 #include "tools/core/toolfiles.h"
 #include "tools/serverpaths.h"
+#include "uicommon/commondialog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -242,7 +243,7 @@ ExecutableDialog::ExecutableDialog(const QString &documentTitle, const KitSettin
             m_mainClass->setText(*path);
     });
     connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this, [this] {
-        if (const auto path = pickFile(QString()))
+        if (const auto path = pickFileToWrite(this, QString()))
             m_outputFile->setText(*path);
     });
     connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,

@@ -3,6 +3,7 @@
 
 #include "uicommon/ui.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -47,6 +48,18 @@ QString CommonDialog::show(bool save, bool existingOnly)
         return {};
     fileName = dialog.selectedFiles().constFirst();
     return fileName;
+}
+
+std::optional<QString> pickFileToWrite(QWidget *parent, const QString &filter, const QString &title)
+{
+    CommonDialog dialog(QStringLiteral("CD1"), parent);
+    dialog.title = title;
+    dialog.filter = filter;
+    dialog.fileName = QDir::currentPath() + QLatin1Char('/');
+    const QString chosen = dialog.showOpen(false);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
 }
 
 } // namespace corvane

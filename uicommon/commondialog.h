@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 namespace corvane {
@@ -31,5 +33,13 @@ private:
     QString show(bool save, bool existingOnly);
     QWidget *m_parent;
 };
+
+// The file picker CD1 of a tool dialog for a file the tool will write: an
+// open dialog over parent, in the current directory with no name chosen,
+// filter written "Desc|pattern|...", titled title when one is given. It takes
+// any name, one that does not exist yet included, and asks no replace
+// question: it only names the file. The chosen path, nothing on Cancel.
+std::optional<QString> pickFileToWrite(QWidget *parent, const QString &filter,
+                                       const QString &title = {});
 
 } // namespace corvane

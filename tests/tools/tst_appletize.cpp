@@ -507,6 +507,16 @@ void TestAppletize::opensAnotherPage_data()
         QTest::addRow("%s: cancelled", kit) << twin << "" << QByteArray() << "Applet1.html"
                                             << ""
                                             << "<applet>\r\n";
+        // A name typed in that does not exist yet: the page is made, empty,
+        // in the directory it was named in.
+        QTest::addRow("%s: new page named", kit)
+            << twin << "new dir/Fresh.html" << QByteArray() << "Fresh.html"
+            << "new dir/"
+            << "";
+        QTest::addRow("%s: new name of another kind", kit)
+            << twin << "new dir/Fresh.htm" << QByteArray() << "Fresh.html"
+            << "new dir/"
+            << "";
     }
 }
 
@@ -520,9 +530,11 @@ void TestAppletize::opensAnotherPage()
     QFETCH(QString, pageText);
     QVERIFY(testing::writeBytes(path(QStringLiteral("Applet1.html")), "<applet>\n"));
     QString pagePath;
+    const bool newName = chosen.contains(QLatin1String("Fresh"));
     if (!chosen.isEmpty()) {
         pagePath = path(directory + file);
-        if (path(chosen) != pagePath)
+        QVERIFY(QDir().mkpath(QFileInfo(path(chosen)).path()));
+        if (path(chosen) != pagePath && !newName)
             QVERIFY(testing::writeBytes(path(chosen), "<not this one>\n"));
         if (!page.isNull())
             QVERIFY(testing::writeBytes(pagePath, page));
@@ -541,8 +553,14 @@ void TestAppletize::opensAnotherPage()
     QCOMPARE(dialog->pageText(), pageText);
     if (!chosen.isEmpty()) {
         QVERIFY(QFileInfo::exists(pagePath));
-        QCOMPARE(testing::readBytes(path(chosen)),
-                 path(chosen) == pagePath ? page : QByteArray("<not this one>\n"));
+        if (newName) {
+            // Only the page is made, never the other name.
+            QCOMPARE(testing::readBytes(pagePath), QByteArray(""));
+            QCOMPARE(QFileInfo::exists(path(chosen)), path(chosen) == pagePath);
+        } else {
+            QCOMPARE(testing::readBytes(path(chosen)),
+                     path(chosen) == pagePath ? page : QByteArray("<not this one>\n"));
+        }
     }
 }
 

@@ -678,18 +678,23 @@ void TestClassConvert::makeExeBrowse_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("takesNewName"); // the file is one the tool writes
     QTest::newRow("main class") << "Command3"
-                                << "Text1";
+                                << "Text1" << false;
     QTest::newRow("output file") << "Command1"
-                                 << "Text2";
+                                 << "Text2" << true;
 }
 
-// The chosen full path goes into the field; Cancel leaves it.
+// The chosen full path goes into the field; Cancel leaves it. The output
+// file may be a name that does not exist yet; the main class, which is read,
+// must exist: the picker refuses a missing one and stays open.
 void TestClassConvert::makeExeBrowse()
 {
     QFETCH(QString, button);
     QFETCH(QString, field);
-    const QString path = m_fx.makeDir(QStringLiteral("other dir")) + QStringLiteral("/Main.class");
+    QFETCH(bool, takesNewName);
+    const QString dir = m_fx.makeDir(QStringLiteral("other dir"));
+    const QString path = dir + QStringLiteral("/Main.class");
     QVERIFY(writeBytes(path, "x"));
     ExecutableDialog d(m_fx.root->filePath(QStringLiteral("Hello.java")), kitSettings());
     CHILD_OR_FAIL(browse, QPushButton, &d, button);
@@ -702,6 +707,24 @@ void TestClassConvert::makeExeBrowse()
     testing::answerModals({testing::fileDialog(path)});
     browse->click();
     QCOMPARE(text(&d, field), path);
+
+    const QString fresh = dir + QStringLiteral("/Fresh.exe");
+    QString refusal;
+    bool stayedOpen = false;
+    testing::answerModals({[&](QWidget *w) {
+        // The refusal runs modally inside the picker's accept.
+        if (!takesNewName)
+            testing::answerModals({testing::messageBox(QMessageBox::Ok, &refusal)});
+        testing::fileDialog(fresh)(w);
+        stayedOpen = w->isVisible();
+        if (stayedOpen)
+            testing::dismissModal(w);
+    }});
+    browse->click();
+    QCOMPARE(stayedOpen, !takesNewName);
+    QCOMPARE(text(&d, field), takesNewName ? fresh : path);
+    QCOMPARE(refusal.isEmpty(), takesNewName);
+    QVERIFY(!QFile::exists(fresh));
 }
 
 QTEST_MAIN(TestClassConvert)

@@ -534,46 +534,72 @@ void TestCreateHeader::helpLabel()
 void TestCreateHeader::browseOutputFile_data()
 {
     QTest::addColumn<QString>("dialog");
-    QTest::addColumn<bool>("choose");
+    QTest::addColumn<QString>("chosen"); // as typed into the picker; empty: Cancel
     QTest::addColumn<QString>("outputFile");
     QTest::addColumn<QString>("outputDirectory"); // javah's Text7; "" for MsdkHeaderDialog
 
-    QTest::newRow("msjavah, chosen") << "CreateHeader" << true << "ROOT/out dir/Other.h"
+    QTest::newRow("msjavah, chosen") << "CreateHeader"
+                                     << "ROOT/out dir/Other.h"
+                                     << "ROOT/out dir/Other.h"
                                      << "";
-    QTest::newRow("msjavah, cancelled") << "CreateHeader" << false << ""
+    QTest::newRow("msjavah, cancelled") << "CreateHeader"
+                                        << ""
+                                        << ""
                                         << "";
-    QTest::newRow("javah, chosen") << "CreateHeaderJVC" << true << "Other.h"
+    QTest::newRow("msjavah, new name") << "CreateHeader"
+                                       << "native_out.h"
+                                       << "ROOT/native_out.h"
+                                       << "";
+    QTest::newRow("javah, chosen") << "CreateHeaderJVC"
+                                   << "ROOT/out dir/Other.h"
+                                   << "Other.h"
                                    << "ROOT/out dir/";
-    QTest::newRow("javah, cancelled") << "CreateHeaderJVC" << false << "Native1.h"
+    QTest::newRow("javah, cancelled") << "CreateHeaderJVC"
+                                      << ""
+                                      << "Native1.h"
                                       << "ROOT/work";
+    QTest::newRow("javah, new name") << "CreateHeaderJVC"
+                                     << "native_out.h"
+                                     << "native_out.h"
+                                     << "ROOT/";
+    QTest::newRow("javah, new name elsewhere") << "CreateHeaderJVC"
+                                               << "ROOT/out dir/native_out.h"
+                                               << "native_out.h"
+                                               << "ROOT/out dir/";
 }
 
-// The open dialog offers every file; a chosen file fills the output fields,
-// Cancel changes nothing.
+// The open dialog offers every file and takes a name that does not exist
+// yet (the tool writes it); a chosen file fills the output fields, Cancel
+// changes nothing. Nothing is made by naming it.
 void TestCreateHeader::browseOutputFile()
 {
     QFETCH(QString, dialog);
-    QFETCH(bool, choose);
+    QFETCH(QString, chosen);
     QFETCH(QString, outputFile);
     QFETCH(QString, outputDirectory);
-    const QString chosen = makeDocument(QStringLiteral("out dir"), QStringLiteral("Other.h"));
+    makeDocument(QStringLiteral("out dir"), QStringLiteral("Other.h"));
     auto dlg = makeHeaderDialog(
         dialog, makeDocument(QStringLiteral("work"), QStringLiteral("Native1.java")));
     CHILD_OR_FAIL(browse, QPushButton, dlg.get(), QStringLiteral("Command2"));
     const QString before = command(dlg.get());
+    const QString typed = expand(chosen, placeholders());
     QString filters;
     testing::answerModals({[&](QWidget *w) {
         if (auto *fd = qobject_cast<QFileDialog *>(w))
             filters = fd->nameFilters().join(QStringLiteral(";;"));
-        testing::fileDialog(choose ? chosen : QString())(w);
+        testing::fileDialog(typed)(w);
     }});
     browse->click();
+    if (chosen.contains(QLatin1String("native_out.h"))) {
+        QVERIFY(!QFile::exists(m_fx.root->filePath(QStringLiteral("native_out.h"))));
+        QVERIFY(!QFile::exists(m_fx.root->filePath(QStringLiteral("out dir/native_out.h"))));
+    }
     QCOMPARE(filters, QStringLiteral("All (*.*)"));
     QCOMPARE(text(dlg.get(), QStringLiteral("Text3")), expand(outputFile, placeholders()));
     if (!outputDirectory.isEmpty()) {
         QCOMPARE(text(dlg.get(), QStringLiteral("Text7")), expand(outputDirectory, placeholders()));
     }
-    if (!choose)
+    if (chosen.isEmpty())
         QCOMPARE(command(dlg.get()), before);
 }
 
