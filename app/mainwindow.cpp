@@ -17,6 +17,7 @@
 #include "tools/dialogregistry.h"
 #include "tools/resultswindow.h"
 #include "uicommon/commondialog.h"
+#include "uicommon/menuitems.h"
 #include "uicommon/toolbaricons.h"
 #include "uicommon/ui.h"
 
@@ -100,6 +101,13 @@ MainWindow::MainWindow(SettingsStore &store) : m_store(store)
     m_position = new QLabel(m_status);
     m_position->setObjectName(QStringLiteral("StatusPosition"));
     m_status->addPermanentWidget(m_position);
+    // A message takes the whole bar, so that it is read whole; the place in
+    // the document comes back when the message goes, at the user's next key
+    // or click in the document. Its tool tip holds it in case it is longer.
+    connect(m_status, &QStatusBar::messageChanged, this, [this](const QString &message) {
+        m_position->setVisible(message.isEmpty());
+        m_status->setToolTip(message);
+    });
     m_positionTimer.setSingleShot(true);
     m_positionTimer.setInterval(0);
     connect(&m_positionTimer, &QTimer::timeout, this, &MainWindow::updateStatusPosition);
@@ -138,12 +146,20 @@ void MainWindow::updateStatusPosition()
         for (const QMetaObject::Connection &c : std::as_const(m_watchedConnections))
             disconnect(c);
         m_watchedConnections.clear();
+        if (m_watchedBox) {
+            m_watchedBox->removeEventFilter(this);
+            m_watchedBox->viewport()->removeEventFilter(this);
+        }
         m_watchedBox = box;
         if (box) {
             m_watchedConnections << connect(box, &QPlainTextEdit::cursorPositionChanged, this,
                                             &MainWindow::scheduleStatusPosition)
                                  << connect(box, &QPlainTextEdit::textChanged, this,
+                                            &MainWindow::scheduleStatusPosition)
+                                 << connect(doc, &DocumentWindow::formChanged, this,
                                             &MainWindow::scheduleStatusPosition);
+            box->installEventFilter(this);
+            box->viewport()->installEventFilter(this);
         }
     }
     if (!box) {
@@ -154,6 +170,15 @@ void MainWindow::updateStatusPosition()
     const QTextBlock line = caret.block();
     m_position->setText(statusLineText(
         line.blockNumber() + 1, caretColumn(line.text(), caret.positionInBlock()), doc->form()));
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The user's next key or click in the document ends a status message.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) &&
+        m_watchedBox && (watched == m_watchedBox || watched == m_watchedBox->viewport()))
+        m_status->clearMessage();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 DocumentWindow *MainWindow::currentDocument() const
@@ -269,6 +294,9 @@ void MainWindow::buildMenus()
     connect(options, &QMenu::aboutToShow, this,
             [this] { m_toolbarItem->setChecked(toolbarVisible()); });
     m_ownMenus = {file, options};
+    // A hidden item is no choice: screen readers are not offered it.
+    for (QMenu *m : std::as_const(m_ownMenus))
+        offerOnlyShownItems(m);
     updateMenuBar();
 }
 

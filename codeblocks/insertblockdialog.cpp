@@ -20,10 +20,13 @@ namespace {
 constexpr int Width = 480;
 constexpr int Height = 372;
 
-QComboBox *choice(QWidget *parent, const QString &name, const QStringList &items, int x)
+// The choices have no label on screen: a screen reader names them by their role.
+QComboBox *choice(QWidget *parent, const QString &name, const QString &role,
+                  const QStringList &items, int x)
 {
     auto *combo = new QComboBox(parent);
     combo->setObjectName(name);
+    combo->setAccessibleName(role);
     combo->setEditable(true);
     // Enter in the field must not grow the list.
     combo->setInsertPolicy(QComboBox::NoInsert);
@@ -51,20 +54,27 @@ InsertBlockDialog::InsertBlockDialog(QPlainTextEdit *document, QWidget *parent)
     setWindowTitle(QStringLiteral("Add Procedure/Function/Class"));
     setFixedSize(Width, Height);
 
-    m_combo[0] = choice(this, QStringLiteral("Combo1"), accessModifierItems(), 12);
-    m_combo[1] = choice(this, QStringLiteral("Combo2"), furtherModifierItems(), 168);
-    m_combo[2] = choice(this, QStringLiteral("Combo3"), resultTypeItems(), 324);
+    m_combo[0] = choice(this, QStringLiteral("Combo1"), QStringLiteral("Access modifier"),
+                        accessModifierItems(), 12);
+    m_combo[1] = choice(this, QStringLiteral("Combo2"), QStringLiteral("Further modifier"),
+                        furtherModifierItems(), 168);
+    m_combo[2] = choice(this, QStringLiteral("Combo3"), QStringLiteral("Result type"),
+                        resultTypeItems(), 324);
 
-    label(this, QStringLiteral("Label1"), QStringLiteral("Procedure Name"), {12, 50, 200, 20});
+    // Each label is its field's buddy, which is where a screen reader takes
+    // the field's name from.
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("Text1"));
     m_name->setGeometry(12, 70, 456, 24);
+    label(this, QStringLiteral("Label1"), QStringLiteral("Procedure Name"), {12, 50, 200, 20})
+        ->setBuddy(m_name);
 
-    label(this, QStringLiteral("Label2"), QStringLiteral("Variable Passed To Procedure ("),
-          {12, 102, 300, 20});
     m_parameters = new QLineEdit(this);
     m_parameters->setObjectName(QStringLiteral("Text3"));
     m_parameters->setGeometry(12, 122, 456, 24);
+    label(this, QStringLiteral("Label2"), QStringLiteral("Variable Passed To Procedure ("),
+          {12, 102, 300, 20})
+        ->setBuddy(m_parameters);
     // The closing bracket is parked beyond the right edge, out of sight.
     label(this, QStringLiteral("Label3"), QStringLiteral(")"), {Width + 20, 122, 12, 24});
 
@@ -74,6 +84,10 @@ InsertBlockDialog::InsertBlockDialog(QPlainTextEdit *document, QWidget *parent)
     m_block->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_block->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_block->setGeometry(12, 156, 456, 164);
+    m_block->setAccessibleName(QStringLiteral("Generated text"));
+    // It shows what will be inserted: Tab and Shift+Tab move on to the
+    // buttons rather than typing a tab into it.
+    m_block->setTabChangesFocus(true);
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("Command1"));

@@ -34,21 +34,27 @@ ObjectBrowserDialog::ObjectBrowserDialog(QPlainTextEdit *document, QWidget *pare
     setWindowTitle(QStringLiteral("OBROWSE"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(7965 / TwipsPerPixel, 6270 / TwipsPerPixel);
-    move(1350 / TwipsPerPixel, 1380 / TwipsPerPixel);
+    placeOnScreen(this, QPoint(1350 / TwipsPerPixel, 1380 / TwipsPerPixel));
 
     auto *update = new QPushButton(QStringLiteral("Update && Close"), this);
     update->setObjectName(QStringLiteral("Command9"));
     auto *rescanButton = new QPushButton(QStringLiteral("Command10"), this);
     rescanButton->setObjectName(QStringLiteral("Command10"));
+    rescanButton->setAccessibleDescription(
+        QStringLiteral("Scans the copy for marked blocks again"));
 
     m_list = new QComboBox(this);
     m_list->setObjectName(QStringLiteral("Combo1"));
     m_list->setEditable(true);
     m_list->setInsertPolicy(QComboBox::NoInsert);
+    // No label names the list and the block editor on screen; a screen
+    // reader names them by what they hold.
+    m_list->setAccessibleName(QStringLiteral("Marked blocks"));
 
     m_editor = new QPlainTextEdit(this);
     m_editor->setObjectName(QStringLiteral("RichTextBox2"));
     m_editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_editor->setAccessibleName(QStringLiteral("Block editor"));
 
     // The copy is kept out of sight, as its own box.
     m_copy = new QPlainTextEdit(this);

@@ -7,8 +7,10 @@
 #include "editor/recentmenu.h"
 #include "tools/core/kitsettings.h"
 #include "tools/core/tooltable.h"
+#include "uicommon/menuitems.h"
 #include "uicommon/toolbaricons.h"
 
+#include <QAbstractUndoItem>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -17,7 +19,12 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -77,8 +84,10 @@ DocumentWindow::DocumentWindow(Editor &editor, int slot) : m_editor(editor), m_s
         if (m_editor.table().inUse(m_slot))
             m_editor.table().state(m_slot).Changed = true;
     });
-    // The title is the file name: Java colours follow it through Save As.
+    // The title is the file name: Java colours follow it through Save As,
+    // and a screen reader names the text box by it.
     connect(this, &QWidget::windowTitleChanged, this, &DocumentWindow::updateHighlighting);
+    connect(this, &QWidget::windowTitleChanged, m_text, &QWidget::setAccessibleName);
     buildMenus();
 }
 
@@ -247,6 +256,9 @@ void DocumentWindow::buildMenus()
                     [w, &e] { e.host().mdiArea()->setActiveSubWindow(w); });
         }
     });
+    // A hidden item is no choice: screen readers are not offered it.
+    for (QMenu *m : std::as_const(m_menus))
+        offerOnlyShownItems(m);
     updateKitMenus();
 }
 
@@ -273,8 +285,65 @@ void DocumentWindow::setText(const QString &text)
 
 void DocumentWindow::loadText(const DecodedText &decoded)
 {
-    m_form = decoded.form;
+    setForm(decoded.form);
     setText(decoded.text);
+}
+
+void DocumentWindow::setForm(const TextForm &form)
+{
+    if (form.utf8 == m_form.utf8 && form.lineEnd == m_form.lineEnd)
+        return;
+    m_form = form;
+    emit formChanged();
+}
+
+namespace {
+
+// The form's part of a whole-text replacement on the box's undo stack.
+class FormChange : public QAbstractUndoItem
+{
+public:
+    FormChange(DocumentWindow *window, const TextForm &before, const TextForm &after)
+        : m_window(window), m_before(before), m_after(after)
+    {
+    }
+    void undo() override
+    {
+        if (m_window)
+            m_window->setForm(m_before);
+    }
+    void redo() override
+    {
+        if (m_window)
+            m_window->setForm(m_after);
+    }
+
+private:
+    QPointer<DocumentWindow> m_window;
+    TextForm m_before;
+    TextForm m_after;
+};
+
+} // namespace
+
+void DocumentWindow::replaceText(const QString &text, const TextForm &form)
+{
+    const QTextCursor caret = m_text->textCursor();
+    const int line = caret.blockNumber();
+    const int column = caret.positionInBlock();
+    QTextCursor edit(m_text->document());
+    edit.beginEditBlock();
+    edit.select(QTextCursor::Document);
+    edit.insertText(m_held.holdAgain(text));
+    m_text->document()->appendUndoItem(new FormChange(this, m_form, form));
+    edit.endEditBlock();
+    setForm(form);
+
+    const QTextBlock block =
+        m_text->document()->findBlockByNumber(std::min(line, m_text->document()->blockCount() - 1));
+    QTextCursor placed(block);
+    placed.setPosition(block.position() + std::min(column, block.length() - 1));
+    m_text->setTextCursor(placed);
 }
 
 void DocumentWindow::stampFile(const QString &path, const FileStamp &stamp)

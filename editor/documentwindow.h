@@ -41,8 +41,13 @@ public:
     void setText(const QString &text);
     // Puts a file's text in the box and remembers its form.
     void loadText(const DecodedText &decoded);
+    // Replaces the whole text (line ends as '\n') and the form as one edit
+    // that Undo takes back, form included. The caret stays on its line and
+    // column, as far as the new text has them.
+    void replaceText(const QString &text, const TextForm &form);
     const TextForm &form() const { return m_form; }
-    void setLineEnd(LineEnd lineEnd) { m_form.lineEnd = lineEnd; }
+    void setForm(const TextForm &form);
+    void setLineEnd(LineEnd lineEnd) { setForm({m_form.utf8, lineEnd}); }
 
     // Remembers how the file at path looked on disk when this window read or
     // wrote it (a stamp taken before reading, or after writing).
@@ -60,6 +65,11 @@ public:
 
     // Java colours for a document whose name ends in .java, none otherwise.
     JavaHighlighter *highlighter() const { return m_highlighter; }
+
+signals:
+    // The form the document is written in changed (a load, a save, a
+    // conversion, or Undo of one).
+    void formChanged();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

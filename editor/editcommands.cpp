@@ -103,11 +103,11 @@ void Editor::convertTextToAscii()
         return;
     }
     // The box counts a CR LF pair as one line end; the text now has CR LF
-    // line ends, and that is what the next save writes.
+    // line ends, and that is what the next save writes. One edit, which
+    // Undo takes back whole, line ends included.
     QString converted = r.value;
     converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    doc->setText(converted);
-    doc->setLineEnd(LineEnd::CrLf);
+    doc->replaceText(converted, TextForm{doc->form().utf8, LineEnd::CrLf});
     m_table.state(doc->slot()).Changed = true;
 }
 

@@ -143,9 +143,12 @@ bool Editor::SaveDocument(const QString &path, DocumentWindow *window)
             return false;
     }
     QString error;
+    TextForm written = window->form();
     {
         WaitCursor wait;
-        error = saveToFile(path, encodeTextForSave(window->text(), window->form()));
+        const QString text = window->text();
+        written = formForSave(text, window->form());
+        error = saveToFile(path, encodeTextForSave(text, window->form()));
     }
     if (!error.isEmpty()) {
         // A lost save is lost work: say so instead of staying silent. The
@@ -156,6 +159,14 @@ bool Editor::SaveDocument(const QString &path, DocumentWindow *window)
     window->stampFile(path, fileStamp(path));
     window->setWindowTitle(path);
     m_table.state(window->slot()).Changed = false;
+    // The document is in the form it was written in from now on; the one save
+    // that changes it says so.
+    if (written.utf8 && !window->form().utf8) {
+        window->setForm(written);
+        showStatus(QStringLiteral("%1 is now saved as UTF-8: it holds characters that Latin-1 "
+                                  "cannot carry.")
+                       .arg(path));
+    }
     return true;
 }
 

@@ -45,6 +45,7 @@ ProjectWindow::ProjectWindow(QWidget *parent) : QMainWindow(parent)
 
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
+    m_list->setAccessibleName(QStringLiteral("Project files"));
     setCentralWidget(m_list);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OpenInEditor(); });
 

@@ -2,6 +2,7 @@
 #include "tools/rundialogs.h"
 
 #include "tools/core/runcommands.h"
+#include "uicommon/ui.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -257,7 +258,7 @@ WjviewRunDialog::WjviewRunDialog(const QString &documentTitle, const KitSettings
 {
     finishLoad();
     // Opens where it was designed, not over the main window.
-    move(WindowedRunPosition);
+    placeOnScreen(this, WindowedRunPosition);
 }
 
 JavaRunDialog::JavaRunDialog(const QString &documentTitle, const KitSettings &kit, QWidget *parent)

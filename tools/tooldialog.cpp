@@ -8,6 +8,7 @@
 #include "tools/resultswindow.h"
 #include "tools/serverpaths.h"
 #include "uicommon/commondialog.h"
+#include "uicommon/optionbutton.h"
 #include "uicommon/ui.h"
 
 #include <QCheckBox>
@@ -27,22 +28,6 @@
 namespace corvane {
 
 namespace {
-
-// An option button as the dialogs know them: clicking a selected one leaves
-// it selected, and the dialog clears the others of its group (optionGroup),
-// so that a group may also have none selected.
-class OptionButton : public QRadioButton
-{
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    void nextCheckState() override
-    {
-        if (!isChecked())
-            setChecked(true);
-    }
-};
 
 // Parked controls stand in columns of this many beyond the right edge.
 constexpr int ParkedRows = 8;

@@ -2,9 +2,13 @@
 #include "uicommon/ui.h"
 
 #include <QApplication>
+#include <QMargins>
 #include <QPointer>
+#include <QScreen>
 #include <QStringList>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace corvane {
 
@@ -22,6 +26,18 @@ void setMainWindow(QWidget *window)
     g_mainWindow = window;
 }
 
+namespace {
+
+QMargins decoration(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
+
+} // namespace
+
 void centreOnMainWindow(QWidget *dialog)
 {
     const QWidget *main = mainWindow();
@@ -29,8 +45,42 @@ void centreOnMainWindow(QWidget *dialog)
         return;
     const QRect outer = main->frameGeometry();
     const QSize inner = dialog->size();
-    dialog->move(outer.left() + outer.width() / 2 - inner.width() / 2,
-                 outer.top() + outer.height() / 2 - inner.height() / 2);
+    placeOnScreen(dialog, QPoint(outer.left() + outer.width() / 2 - inner.width() / 2,
+                                 outer.top() + outer.height() / 2 - inner.height() / 2));
+}
+
+void placeOnScreen(QWidget *window, QPoint topLeft)
+{
+    if (!window)
+        return;
+    const QWidget *main = mainWindow();
+    QScreen *screen = main ? main->screen() : window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+        window->move(topLeft);
+        return;
+    }
+    // The window manager decorates a window only once it is shown; until
+    // then the main window's decoration is the best measure of it.
+    QMargins frame = decoration(window);
+    if (!window->isVisible() && main && main != window)
+        frame = decoration(main);
+    const QRect outer(topLeft, window->size().grownBy(frame));
+    window->move(positionOnScreen(outer, screen->availableGeometry()));
+}
+
+QPoint positionOnScreen(const QRect &frame, const QRect &available)
+{
+    if (available.isEmpty())
+        return frame.topLeft();
+    // The right and bottom edges first, then the left and top, which win for
+    // a window larger than the area.
+    const int left =
+        std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
+    const int top =
+        std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
+    return {left, top};
 }
 
 QString qtFileFilter(const QString &filter)

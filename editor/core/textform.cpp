@@ -3,6 +3,7 @@
 
 #include "platform/textdecode.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -32,6 +33,15 @@ DecodedText decodeText(const QByteArray &bytes)
     return out;
 }
 
+TextForm formForSave(const QString &text, const TextForm &form)
+{
+    TextForm written = form;
+    if (!form.utf8)
+        written.utf8 =
+            !std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() <= 0xff; });
+    return written;
+}
+
 QByteArray encodeTextForSave(const QString &text, const TextForm &form)
 {
     QString body = text;
@@ -39,13 +49,7 @@ QByteArray encodeTextForSave(const QString &text, const TextForm &form)
         body += QLatin1Char('\n');
     if (form.lineEnd == LineEnd::CrLf)
         body.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    if (!form.utf8) {
-        const bool fitsLatin1 =
-            std::all_of(body.cbegin(), body.cend(), [](QChar c) { return c.unicode() <= 0xff; });
-        if (fitsLatin1)
-            return body.toLatin1();
-    }
-    return body.toUtf8();
+    return formForSave(text, form).utf8 ? body.toUtf8() : body.toLatin1();
 }
 
 } // namespace corvane
@@ -82,6 +86,15 @@ QString HeldCharacters::hold(const QString &text)
             out.replace(QChar(heldCharacters[i]), m_standIns.at(qsizetype(i)));
     }
     return out;
+}
+
+QString HeldCharacters::holdAgain(QString text) const
+{
+    for (qsizetype i = 0; i < m_standIns.size(); ++i) {
+        if (!m_standIns.at(i).isNull())
+            text.replace(QChar(heldCharacters[size_t(i)]), m_standIns.at(i));
+    }
+    return text;
 }
 
 QString HeldCharacters::release(QString text) const

@@ -29,9 +29,13 @@ struct DecodedText
 
 DecodedText decodeText(const QByteArray &bytes);
 
-// The bytes of a whole-text save: the text in its form, followed by one line
-// end unless it already ends with one. A Latin-1 text holding characters that
-// Latin-1 cannot carry is written as UTF-8, so that nothing typed is lost.
+// The form a whole-text save writes text in: its own, except that a Latin-1
+// text holding characters that Latin-1 cannot carry is written as UTF-8, so
+// that nothing typed is lost.
+TextForm formForSave(const QString &text, const TextForm &form);
+
+// The bytes of a whole-text save: the text in formForSave, followed by one
+// line end unless it already ends with one.
 QByteArray encodeTextForSave(const QString &text, const TextForm &form);
 
 // The limit of the open commands, measured on the file's size.
@@ -48,6 +52,10 @@ public:
     // The text (line ends as '\n') as the editor holds it. Picks fresh
     // stand-ins for it, so call it for a whole new text only.
     QString hold(const QString &text);
+    // A text that came from release of this document's own text (changed in
+    // other ways) held with the stand-ins already chosen, so that the text
+    // before and after the change both release right, as Undo needs.
+    QString holdAgain(QString text) const;
     // The held text as it was: every stand-in back to its character.
     QString release(QString text) const;
 

@@ -14,6 +14,8 @@
 #include "project/projectlist.h"
 #include "project/projectwindow.h"
 #include "testhelpers.h"
+#include "tools/core/kitsettings.h"
+#include "tools/dialogregistry.h"
 #include "uicommon/ui.h"
 
 #include <QAccessible>
@@ -25,6 +27,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -64,6 +67,19 @@ class TestMainWindow : public QObject
         return nullptr;
     }
     QString file(const char *name) { return m_dir.filePath(QString::fromLatin1(name)); }
+    // What assistive technology offers in a menu: the names of its items, a
+    // separator as "-".
+    static QStringList offered(QMenu *menu)
+    {
+        QStringList names;
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(menu);
+        for (int i = 0; face && i < face->childCount(); ++i) {
+            QAccessibleInterface *item = face->child(i);
+            names << (item->role() == QAccessible::Separator ? QStringLiteral("-")
+                                                             : item->text(QAccessible::Name));
+        }
+        return names;
+    }
     QLabel *positionLabel()
     {
         return m_ide.main().findChild<QLabel *>(QStringLiteral("StatusPosition"));
@@ -427,11 +443,81 @@ private slots:
         QTRY_COMPARE(label->text(), QStringLiteral("Ln 1, Col 1  CR LF  UTF-8"));
         QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
         QTRY_COMPARE(label->text(), QStringLiteral("Ln 2, Col 3  CR LF  UTF-8"));
-        // A status message leaves the place shown beside it.
+        // A status message takes the whole bar; the next key in the document
+        // ends it and brings the place back.
         static_cast<EditorHost &>(main).showStatusMessage(QStringLiteral("Saved /a/B.java"));
         QCOMPARE(main.statusBar()->currentMessage(), QStringLiteral("Saved /a/B.java"));
+        QVERIFY(!label->isVisible());
+        QTest::keyClick(box, Qt::Key_Left);
+        QCOMPARE(main.statusBar()->currentMessage(), QString());
         QVERIFY(label->isVisible());
-        QCOMPARE(label->text(), QStringLiteral("Ln 2, Col 3  CR LF  UTF-8"));
+        QTRY_COMPARE(label->text(), QStringLiteral("Ln 2, Col 2  CR LF  UTF-8"));
+    }
+
+    // A refusal is read whole: the place in the document gives way to it
+    // until the user clicks in the document again.
+    void statusMessageIsShownWhole()
+    {
+        MainWindow &main = start();
+        QLabel *label = positionLabel();
+        QVERIFY(label);
+        QTRY_VERIFY(label->isVisible() && !label->text().isEmpty());
+        const QString missing = QStringLiteral("/nosuch/dir/Nosuch.java");
+        main.editor().OpenRequestPath = missing;
+        main.editor().OpenRequestedFile(false);
+        QStatusBar *bar = main.statusBar();
+        const QString message = bar->currentMessage();
+        QVERIFY2(message.contains(missing), qPrintable(message));
+        QVERIFY(!label->isVisible());
+        // The message area is the bar less its margins and the size grip.
+        QVERIFY2(bar->fontMetrics().horizontalAdvance(message) < bar->width() - 40,
+                 qPrintable(QStringLiteral("%1 px in a bar of %2 px")
+                                .arg(bar->fontMetrics().horizontalAdvance(message))
+                                .arg(bar->width())));
+        QCOMPARE(bar->toolTip(), message);
+        QPlainTextEdit *box = documents().first()->textBox();
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(bar->currentMessage(), QString());
+        QVERIFY(label->isVisible());
+        QCOMPARE(bar->toolTip(), QString());
+    }
+
+    // A Latin-1 document that is saved as UTF-8 (it now holds a character
+    // Latin-1 cannot carry) shows that form from then on, and the save says
+    // so once.
+    void saveAsUtf8IsShownAndSaidOnce()
+    {
+        const QString path = file("Latin.java");
+        QVERIFY(writeBytes(path, "caf\xe9\r\n"));
+        MainWindow &main = start();
+        QLabel *label = positionLabel();
+        QVERIFY(label);
+        DocumentWindow *doc = main.editor().LoadIntoNewWindow(path);
+        QVERIFY(doc);
+        main.mdiArea()->setActiveSubWindow(doc);
+        QPlainTextEdit *box = doc->textBox();
+        box->moveCursor(QTextCursor::End);
+        QTRY_COMPARE(label->text(), QStringLiteral("Ln 2, Col 1  CR LF  Latin-1"));
+        // A save that Latin-1 can carry says nothing and keeps the form.
+        QVERIFY(main.editor().Save(doc));
+        QCOMPARE(main.statusBar()->currentMessage(), QString());
+        QCOMPARE(readBytes(path), QByteArray("caf\xe9\r\n"));
+
+        // Typed as a key that brings the character (QTest's key names are ASCII).
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QStringLiteral("\u20ac"),
+                            Qt::NoModifier);
+        QVERIFY(main.editor().Save(doc));
+        QCOMPARE(readBytes(path), QByteArray("caf\xc3\xa9\r\n\xe2\x82\xac\r\n"));
+        QCOMPARE(main.statusBar()->currentMessage(),
+                 path + QStringLiteral(" is now saved as UTF-8: it holds characters that "
+                                       "Latin-1 cannot carry."));
+        QVERIFY(doc->form().utf8);
+        QTest::keyClick(box, Qt::Key_Left);
+        QTRY_COMPARE(label->text(), QStringLiteral("Ln 2, Col 1  CR LF  UTF-8"));
+        // The next save is UTF-8 already and says nothing.
+        QVERIFY(main.editor().Save(doc));
+        QCOMPARE(main.statusBar()->currentMessage(), QString());
+        QCOMPARE(label->text(), QStringLiteral("Ln 2, Col 1  CR LF  UTF-8"));
     }
 
     void statusPositionShowsTheFileForm_data()
@@ -522,6 +608,51 @@ private slots:
         QVERIFY(found);
         QCOMPARE(found->objectName(), button);
         QCOMPARE(found->toolTip(), accessibleName);
+        // A push button to a screen reader, which can press it.
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(found);
+        QCOMPARE(face->role(), QAccessible::Button);
+        QAccessibleActionInterface *actions = face->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    }
+
+    // Hidden items (the F4 opener, unused recent-file slots) are no choice a
+    // user has: a screen reader is not offered them, and a recent file is
+    // offered in its place once it fills a slot.
+    void hiddenMenuItemsAreNotOffered()
+    {
+        MainWindow &main = start();
+        documents().first()->close();
+        QTRY_VERIFY(!main.editor().AnyDocumentOpen());
+        QMenu *fileMenu =
+            main.findChild<QMenu *>(QStringLiteral("mnuFile"), Qt::FindDirectChildrenOnly);
+        QVERIFY(fileMenu);
+        const QStringList fixed{QStringLiteral("Insert New File"),
+                                QStringLiteral("Open Insert Existing File"), QStringLiteral("Exit"),
+                                QStringLiteral("Open Project"), QStringLiteral("-")};
+        QCOMPARE(offered(fileMenu), fixed);
+        QVERIFY(mainItem("mnuMDICLOpener") == nullptr); // not in the menu...
+        QVERIFY(fileMenu->findChild<QAction *>(QStringLiteral("mnuMDICLOpener"))); // ...but kept
+        QVERIFY(writeBytes(file("Recent.java"), "class Recent {}\n"));
+        main.editor().EnterRecentFile(file("Recent.java"));
+        QCOMPARE(offered(fileMenu),
+                 fixed + (QStringList{QStringLiteral("-"), file("Recent.java")}));
+        // The items keep their place among the others.
+        const QList<QAction *> items = fileMenu->actions();
+        QCOMPARE(items.at(items.size() - 2)->objectName(), QStringLiteral("mnuRecentFile(0)"));
+        QCOMPARE(items.last()->objectName(), QStringLiteral("mnuRecentFile(1)"));
+    }
+
+    void screenReaderPressesAToolbarButton()
+    {
+        MainWindow &main = start();
+        QCOMPARE(documents().size(), 1);
+        QAccessibleInterface *face =
+            QAccessible::queryAccessibleInterface(main.button(QStringLiteral("imgFileNewButton")));
+        QVERIFY(face && face->actionInterface());
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(documents().size(), 2);
+        QCOMPARE(documents().last()->windowTitle(), QStringLiteral("Untitled:2"));
     }
 
     void projectModeListsTheProject()
@@ -606,12 +737,36 @@ private slots:
         const QRect outer = main.frameGeometry();
         QCOMPARE(dialog.pos(), QPoint(outer.left() + outer.width() / 2 - 60,
                                       outer.top() + outer.height() / 2 - 40));
-        // Near the screen's edge the dialog may lie partly off the screen.
-        main.move(-400, -300);
-        QTRY_COMPARE(main.pos(), QPoint(-400, -300));
-        centreOnMainWindow(&dialog);
-        QCOMPARE(dialog.pos().x(),
-                 main.frameGeometry().left() + main.frameGeometry().width() / 2 - 60);
+        // Near the screen's edge the dialog is kept wholly on the screen.
+        const QRect screen = main.screen()->availableGeometry();
+        for (const QPoint corner : {QPoint(-400, -300), screen.bottomRight() - QPoint(50, 50)}) {
+            main.move(corner);
+            QTRY_COMPARE(main.pos(), corner);
+            centreOnMainWindow(&dialog);
+            QVERIFY2(screen.contains(QRect(dialog.pos(), dialog.size())),
+                     qPrintable(QStringLiteral("main window at %1,%2: dialog at %3,%4")
+                                    .arg(corner.x())
+                                    .arg(corner.y())
+                                    .arg(dialog.pos().x())
+                                    .arg(dialog.pos().y())));
+        }
+    }
+
+    // "ClassVue-er" is higher than the main window of a first start; centred
+    // over it, it still lies wholly on the screen, title bar included.
+    void tallDialogOverAFirstStartLiesOnTheScreen()
+    {
+        MainWindow &main = start();
+        QCOMPARE(main.size(), QSize(7590 / 15, 6180 / 15));
+        QRect placed;
+        answerModals({[&](QWidget *dialog) {
+            placed = dialog->frameGeometry();
+            dismissModal(dialog);
+        }});
+        openTool(QStringLiteral("Clasvueer"), QStringLiteral("Untitled"), kitSettings(), &main);
+        QVERIFY(placed.height() > main.height());
+        QVERIFY2(main.screen()->availableGeometry().contains(placed),
+                 qPrintable(QStringLiteral("dialog at %1,%2").arg(placed.x()).arg(placed.y())));
     }
 
     void closingAsksForEveryChangedDocument()

@@ -9,6 +9,7 @@
 #include "testhelpers.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,6 +156,68 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         typeFields(&dialog, fields);
         QCOMPARE(boxText(&dialog, QStringLiteral("Text2")), block(declaration));
+    }
+
+    // A screen reader names every field: by its label where it has one,
+    // by its role where it has none.
+    void fieldsHaveNames_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("access") << "Combo1"
+                                << "Access modifier";
+        QTest::newRow("modifier") << "Combo2"
+                                  << "Further modifier";
+        QTest::newRow("type") << "Combo3"
+                              << "Result type";
+        QTest::newRow("name") << "Text1"
+                              << "Procedure Name";
+        QTest::newRow("parameters") << "Text3"
+                                    << "Variable Passed To Procedure (";
+        QTest::newRow("generated text") << "Text2"
+                                        << "Generated text";
+    }
+    void fieldsHaveNames()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        QPlainTextEdit document;
+        InsertBlockDialog dialog(&document);
+        CHILD_OR_FAIL(w, QWidget, &dialog, control);
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), name);
+    }
+
+    // Tab and Shift+Tab leave the generated text as it was and move the
+    // focus out of it, so the keyboard reaches OK.
+    void tabLeavesTheGeneratedText()
+    {
+        QPlainTextEdit document;
+        InsertBlockDialog dialog(&document);
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        CHILD_OR_FAIL(name, QLineEdit, &dialog, QStringLiteral("Text1"));
+        CHILD_OR_FAIL(text2, QPlainTextEdit, &dialog, QStringLiteral("Text2"));
+        CHILD_OR_FAIL(ok, QPushButton, &dialog, QStringLiteral("Command1"));
+        QTest::keyClicks(name, QStringLiteral("run"));
+        const QString generated = boxText(&dialog, QStringLiteral("Text2"));
+        text2->setFocus();
+        QTRY_VERIFY(text2->hasFocus());
+        QTest::keyClick(text2, Qt::Key_Tab);
+        QCOMPARE(boxText(&dialog, QStringLiteral("Text2")), generated);
+        QTRY_VERIFY(ok->hasFocus());
+        text2->setFocus();
+        QTRY_VERIFY(text2->hasFocus());
+        QTest::keyClick(text2, Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(boxText(&dialog, QStringLiteral("Text2")), generated);
+        QTRY_VERIFY(!text2->hasFocus());
+        // The keyboard presses OK: the block goes in.
+        ok->setFocus();
+        QTRY_VERIFY(ok->hasFocus());
+        QTest::keyClick(ok, Qt::Key_Space);
+        QCOMPARE(document.toPlainText(), generated);
     }
 
     void emptiedFieldsStillGiveFiveLines()
@@ -321,6 +384,12 @@ private slots:
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->itemText(0), QStringLiteral(" public void a(){*/"));
         QCOMPARE(list->itemText(1), QStringLiteral(" private int b(int x){*/"));
+        // No label names them on screen; a screen reader names them by what
+        // they hold. (Qt on Linux reads a combo box that holds text by that
+        // text, and by its accessible name only while it is empty.)
+        QCOMPARE(list->accessibleName(), QStringLiteral("Marked blocks"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(editor)->text(QAccessible::Name),
+                 QStringLiteral("Block editor"));
 
         QVERIFY(pickFromList(list, 0));
         QCOMPARE(editor->toPlainText(), A + Between);

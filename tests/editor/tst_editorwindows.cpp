@@ -907,6 +907,106 @@ private slots:
         QCOMPARE(readBytes(path), saved);
     }
 
+    // Convert Text to ASCII is one edit: Ctrl+Z gives back the text and the
+    // line-end form it had, so the file is saved as it was; Redo converts
+    // again. The caret stays on its line.
+    void convertIsOneEditThatUndoTakesBack_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("converted");
+        QTest::newRow("lf") << QByteArray("a\nbc\nd\n") << QByteArray("a\r\nbc\r\nd\r\n");
+        QTest::newRow("lone cr in an lf file")
+            << QByteArray("a\nbc\nd\re\n") << QByteArray("a\r\nbc\r\nd\r\ne\r\n");
+        QTest::newRow("paragraph separator kept")
+            << QByteArray("a\nbc\xe2\x80\xa9x\n") << QByteArray("a\r\nbc\xe2\x80\xa9x\r\n");
+        QTest::newRow("latin-1") << QByteArray("a\nb\xe9\n") << QByteArray("a\r\nb\xe9\r\n");
+    }
+    void convertIsOneEditThatUndoTakesBack()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, converted);
+        const QString path = makeFile(QStringLiteral("undo-%1.txt")
+                                          .arg(QString::fromLatin1(QTest::currentDataTag()))
+                                          .replace(u' ', u'_'),
+                                      bytes);
+        DocumentWindow *w = open(path);
+        QVERIFY(w);
+        QVERIFY(focusDocument(w));
+        QPlainTextEdit *box = w->textBox();
+        const QString before = w->text();
+        // The caret on the second line, after its first character.
+        QTextCursor caret(box->document()->findBlockByNumber(1));
+        caret.movePosition(QTextCursor::Right);
+        box->setTextCursor(caret);
+
+        trigger(w, "mnuTConvert");
+        QCOMPARE(box->textCursor().blockNumber(), 1);
+        QCOMPARE(box->textCursor().positionInBlock(), 1);
+        QVERIFY(w->form().lineEnd == LineEnd::CrLf);
+        QVERIFY(box->document()->isUndoAvailable());
+
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w->text(), before);
+        QCOMPARE(w->form().lineEnd, decodeText(bytes).form.lineEnd);
+        QVERIFY(!box->document()->isUndoAvailable()); // one edit, taken back whole
+        QVERIFY(editor().Save(w));
+        QCOMPARE(readBytes(path), bytes);
+
+        box->redo();
+        QVERIFY(w->form().lineEnd == LineEnd::CrLf);
+        QVERIFY(editor().Save(w));
+        QCOMPARE(readBytes(path), converted);
+    }
+
+    // A screen reader names a document's text box by its title, also after
+    // Save As gives it another.
+    void textBoxIsNamedByTheTitle()
+    {
+        DocumentWindow *w = docs().first();
+        const auto name = [w] {
+            return QAccessible::queryAccessibleInterface(w->textBox())->text(QAccessible::Name);
+        };
+        QCOMPARE(name(), QStringLiteral("Untitled"));
+        QCOMPARE(name(), w->windowTitle());
+        const QString path = file(QStringLiteral("Named.java"));
+        answerModals({fileDialog(path)});
+        trigger(w, "mnuFSaveAs");
+        QCOMPARE(w->windowTitle(), path);
+        QCOMPARE(name(), path);
+    }
+
+    // A hidden item is no choice a user has: screen readers are offered only
+    // the items shown, recent files once they fill their slots. The hidden
+    // items are still there by name (the F4 opener, Object Edit).
+    void hiddenMenuItemsAreNotOffered()
+    {
+        DocumentWindow *w = docs().first();
+        const auto offered = [w](const char *menu) {
+            QStringList names;
+            QAccessibleInterface *face =
+                QAccessible::queryAccessibleInterface(w->menu(QString::fromLatin1(menu)));
+            for (int i = 0; face && i < face->childCount(); ++i) {
+                QAccessibleInterface *item = face->child(i);
+                names << (item->role() == QAccessible::Separator ? QStringLiteral("-")
+                                                                 : item->text(QAccessible::Name));
+            }
+            return names;
+        };
+        const QStringList file{QStringLiteral("New"),        QStringLiteral("Open..."),
+                               QStringLiteral("Close"),      QStringLiteral("Save"),
+                               QStringLiteral("Save As..."), QStringLiteral("-"),
+                               QStringLiteral("Exit")};
+        QCOMPARE(offered("mnuFile"), file);
+        QCOMPARE(offered("mnuInsert"), QStringList{QStringLiteral("Procedure/Function/Class")});
+        QCOMPARE(offered("mnuTools"), QStringList{QStringLiteral("Convert Text to ASCII")});
+        QVERIFY(w->action(QStringLiteral("mnuCLOpener")));
+        QVERIFY(w->action(QStringLiteral("mnuTObjectEdit")));
+
+        const QString recent = makeFile(QStringLiteral("Recent.java"), "class Recent {}\n");
+        editor().EnterRecentFile(recent);
+        QCOMPARE(offered("mnuFile"), file + (QStringList{QStringLiteral("-"), recent}));
+    }
+
     void currentDirectoryFollowsTheActiveDocument()
     {
         QTemporaryDir other;

@@ -202,10 +202,14 @@ private slots:
 
     void hiddenAndInertItems()
     {
+        // The hidden items are kept by name, out of the menu's list.
         QMenu *insert = doc()->menu(QStringLiteral("mnuInsert"));
         int hidden = 0;
-        for (QAction *a : insert->actions())
-            hidden += a->isVisible() ? 0 : 1;
+        for (int i = 0; i < 20; ++i) {
+            QAction *a = doc()->action(QStringLiteral("mnuInsertItem(%1)").arg(i));
+            if (a && !a->isVisible() && !insert->actions().contains(a))
+                ++hidden;
+        }
         QCOMPARE(hidden, 15);
         doc()->action(QStringLiteral("mnuJDKProfiling"))->trigger(); // does nothing, opens nothing
         QVERIFY(!QApplication::activeModalWidget());

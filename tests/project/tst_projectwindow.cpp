@@ -9,6 +9,7 @@
 #include "project/projectwindow.h"
 #include "testhelpers.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDir>
 #include <QListWidget>
@@ -94,6 +95,10 @@ private slots:
         QVERIFY(item("mnuKeepOnTop")->isChecked());
         QVERIFY(button(9)->isChecked());
         QVERIFY(window()->keepsOnTop());
+        // A screen reader names the list by what it holds.
+        QVERIFY(list());
+        QCOMPARE(QAccessible::queryAccessibleInterface(list())->text(QAccessible::Name),
+                 QStringLiteral("Project files"));
     }
 
     void openProjectReadsTheList()
@@ -348,6 +353,10 @@ private slots:
         QVERIFY(item("mnuKeepOnTop")->isChecked());
         QVERIFY(button(9)->isChecked());
         QVERIFY(window()->keepsOnTop());
+        // A screen reader names the list by what it holds.
+        QVERIFY(list());
+        QCOMPARE(QAccessible::queryAccessibleInterface(list())->text(QAccessible::Name),
+                 QStringLiteral("Project files"));
     }
 
     void closeFolderHidesAndCloseBoxUnloads()

@@ -9,6 +9,7 @@
 #include "tools/core/kitsettings.h"
 #include "tools/environmentdialog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -106,6 +107,7 @@ private slots:
     void browseBrowser();
     void controlsNamedByTheirLabels_data();
     void controlsNamedByTheirLabels();
+    void optionButtonsShowTheirFocus();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -462,6 +464,53 @@ void TestEnvironment::controlsNamedByTheirLabels()
     QVERIFY2(missingControls(d.get()).isEmpty(), qPrintable(missingControls(d.get())));
     QCOMPARE(accessibleNameOf(d.get(), control), name);
     QCOMPARE(namelessControls(d.get()), QStringList());
+}
+
+// The option buttons have no caption to show the focus on: Tab reaches
+// them as radio buttons, and the one that has the focus looks it.
+void TestEnvironment::optionButtonsShowTheirFocus()
+{
+    const auto d = openDialog();
+    QVERIFY2(missingControls(d.get()).isEmpty(), qPrintable(missingControls(d.get())));
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.get()));
+    QRadioButton *sdk = option(d.get(), 0);
+    QRadioButton *jdk = option(d.get(), 1);
+    // To a screen reader they are radio buttons, which it can press: one
+    // press selects its button and clears the other.
+    for (QRadioButton *button : {sdk, jdk}) {
+        QAccessibleInterface *face = QAccessible::queryAccessibleInterface(button);
+        QCOMPARE(face->role(), QAccessible::RadioButton);
+        QVERIFY(face->state().checkable);
+        QCOMPARE(bool(face->state().checked), button->isChecked());
+    }
+    QRadioButton *unselected = sdk->isChecked() ? jdk : sdk;
+    QRadioButton *selected = sdk->isChecked() ? sdk : jdk;
+    QAccessibleInterface *press = QAccessible::queryAccessibleInterface(unselected);
+    QVERIFY(press->actionInterface());
+    press->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(unselected->isChecked());
+    QVERIFY(!selected->isChecked());
+    QVERIFY(press->state().checked);
+    QVERIFY(sdk->focusPolicy() & Qt::TabFocus);
+    jdk->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(jdk->hasFocus());
+    const QImage unfocused = sdk->grab().toImage();
+    sdk->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(sdk->hasFocus());
+    const QImage focused = sdk->grab().toImage();
+    // The focus shows along the button's edge, where nothing else is drawn.
+    int changed = 0;
+    for (int x = 0; x < focused.width(); ++x) {
+        changed += focused.pixel(x, 0) != unfocused.pixel(x, 0);
+        changed +=
+            focused.pixel(x, focused.height() - 1) != unfocused.pixel(x, unfocused.height() - 1);
+    }
+    QVERIFY2(changed >= focused.width() / 2, qPrintable(QString::number(changed)));
+    // Tab moves on from it, and the mark goes with the focus.
+    QTest::keyClick(sdk, Qt::Key_Tab);
+    QTRY_VERIFY(!sdk->hasFocus());
+    QCOMPARE(sdk->grab().toImage(), unfocused);
 }
 
 QTEST_MAIN(TestEnvironment)
