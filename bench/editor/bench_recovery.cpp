@@ -114,7 +114,7 @@ int main(int argc, char *argv[])
         RecoveryCopy copy;
         copy.title = QStringLiteral("/home/user/src/Huge.java");
         copy.text = text;
-        return copy;
+        return RecoveryWriter::Snapshot{copy, {}};
     });
     QElapsedTimer written;
     std::vector<double> handOver, write;

@@ -8,13 +8,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLockFile>
-#include <QMap>
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace corvane {
@@ -26,6 +28,8 @@ namespace {
 constexpr qsizetype IdLength = 16;
 constexpr QLatin1String LockSuffix(".lock");
 constexpr QLatin1String CopySuffix(".recovery");
+// Held by the start that is offering the copies.
+constexpr QLatin1String ClaimLockName("claim.lock");
 
 bool isInstanceId(QStringView name)
 {
@@ -85,20 +89,55 @@ QString lockError(const QLockFile &lock)
     return QString();
 }
 
-// Takes the lock of an instance that is gone; fails for one that runs.
+// Takes the lock that lets one start at a time offer the copies. A lock
+// whose process is gone is stale, however old; one that says nothing of its
+// owner was cut short by a power cut (a running owner holds it with flock,
+// so it is not removed then).
 bool claim(QLockFile &lock)
 {
-    // Only a lock whose process is gone is stale, however old it is.
     lock.setStaleLockTime(0);
     if (lock.tryLock(0))
         return true;
-    // A lock that says nothing of its owner was cut short by a power cut.
-    // Its owner, if it runs, holds it (flock) and it is not removed.
     qint64 pid = 0;
     QString host, app;
     return lock.error() == QLockFile::LockFailedError && !lock.getLockInfo(&pid, &host, &app) &&
            lock.removeStaleLockFile() && lock.tryLock(0);
 }
+
+enum class Liveness
+{
+    Running,
+    Gone,
+    Unknown
+};
+
+// A running instance holds its lock file with flock for as long as it runs;
+// the kernel lets go of it when the process ends, however it ends. Looking
+// costs no write, so thousands of ended instances are told quickly.
+Liveness livenessOf(const QString &lockPath, QString *error)
+{
+    const int fd =
+        ::open(QFile::encodeName(lockPath).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return Liveness::Gone; // it locks before it writes a copy
+        *error = QStringLiteral("The lock file %1 cannot be read: %2.")
+                     .arg(lockPath, qt_error_string(errno));
+        return Liveness::Unknown;
+    }
+    Liveness result = Liveness::Gone;
+    if (::flock(fd, LOCK_SH | LOCK_NB) != 0)
+        result = errno == EWOULDBLOCK ? Liveness::Running : Liveness::Unknown;
+    if (result == Liveness::Unknown)
+        *error = QStringLiteral("The lock file %1 cannot be tested: %2.")
+                     .arg(lockPath, qt_error_string(errno));
+    ::close(fd); // and with it the shared lock taken to test it
+    return result;
+}
+
+// How long a lock may be without its flock: the moment between its creation
+// and its locking, many times over.
+constexpr qint64 NewLockSeconds = 60;
 
 // Puts a new file's content and name on the disk, so that a power cut does
 // not leave an empty lock behind.
@@ -172,37 +211,65 @@ QString RecoveryListing::discardAll()
 
 void RecoveryListing::later()
 {
-    // Unlocking removes the lock files: the copies left are free for the
-    // next start to claim.
-    m_claims.clear();
+    // An ended instance whose copies are all gone (recovered or discarded)
+    // needs its lock file no more.
+    for (const QString &instance : std::as_const(m_ended)) {
+        const QString prefix = m_directory + QLatin1Char('/') + instance;
+        const bool copiesLeft =
+            std::any_of(m_entries.cbegin(), m_entries.cend(), [&prefix](const RecoveryEntry &e) {
+                return e.copyPath.startsWith(prefix) && QFileInfo::exists(e.copyPath);
+            });
+        if (!copiesLeft)
+            QFile::remove(prefix + LockSuffix);
+    }
+    m_ended.clear();
+    m_claim.reset(); // unlocks: the copies left are for the next start
 }
 
 RecoveryListing listRecoverable(const QString &directory, const QString &ownInstance)
 {
     RecoveryListing out;
+    out.m_directory = directory;
+    const QByteArray dirName = QFile::encodeName(directory);
+    if (::access(dirName.constData(), F_OK) != 0)
+        return out; // no copy was ever written
+    if (::access(dirName.constData(), R_OK | X_OK) != 0) {
+        out.m_problem = QStringLiteral("The folder %1 cannot be read: %2.")
+                            .arg(directory, qt_error_string(errno));
+        return out;
+    }
+    const QString prefix = directory + QLatin1Char('/');
+    auto claimLock = std::make_unique<QLockFile>(prefix + ClaimLockName);
+    if (!claim(*claimLock)) {
+        // Another start is offering them right now.
+        if (claimLock->error() != QLockFile::LockFailedError)
+            out.m_problem = lockError(*claimLock);
+        return out;
+    }
+    out.m_claim = std::move(claimLock);
+
     struct Files
     {
+        bool locked = false;
         QStringList copies;
         QStringList leftovers;
     };
-    QMap<QString, Files> instances; // sorted, so the claims are taken in one order
+    QHash<QString, Files> instances;
     QStringList foreign;
-    const QByteArray dirName = QFile::encodeName(directory);
-    if (::access(dirName.constData(), F_OK) == 0 && ::access(dirName.constData(), R_OK | X_OK) != 0)
-        out.m_problem = QStringLiteral("The folder %1 cannot be read: %2.")
-                            .arg(directory, qt_error_string(errno));
     // Unsorted and without a QFileInfo per entry: quick for thousands.
     QDirIterator it(directory, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
         const QString name = it.fileName();
+        if (name == ClaimLockName)
+            continue;
         QString instance;
         switch (kindOf(name, &instance)) {
         case FileKind::Foreign:
             foreign.append(name);
             break;
         case FileKind::Lock:
-            instances[instance];
+            instances[instance].locked = true;
             break;
         case FileKind::Copy:
             instances[instance].copies.append(name);
@@ -212,20 +279,28 @@ RecoveryListing listRecoverable(const QString &directory, const QString &ownInst
             break;
         }
     }
-    const QString prefix = directory + QLatin1Char('/');
+    const QDateTime now = QDateTime::currentDateTimeUtc();
     for (auto i = instances.cbegin(); i != instances.cend(); ++i) {
         if (i.key() == ownInstance)
             continue;
-        auto lock = std::make_unique<QLockFile>(prefix + i.key() + LockSuffix);
-        if (!claim(*lock)) {
-            if (lock->error() != QLockFile::LockFailedError && out.m_problem.isEmpty())
-                out.m_problem = lockError(*lock);
-            continue; // running, or not to be told apart from running
+        const QString lockPath = prefix + i.key() + LockSuffix;
+        QString error;
+        const Liveness liveness = i->locked ? livenessOf(lockPath, &error) : Liveness::Gone;
+        if (liveness != Liveness::Gone) {
+            if (liveness == Liveness::Unknown && out.m_problem.isEmpty())
+                out.m_problem = error;
+            continue;
         }
         for (const QString &name : i->leftovers)
             QFile::remove(prefix + name);
-        if (i->copies.isEmpty())
-            continue; // the lock file goes with the claim
+        if (i->copies.isEmpty()) {
+            // A lock without copies: left by an instance that ended, unless
+            // it was made a moment ago and is about to be locked.
+            if (i->locked && QFileInfo(lockPath).lastModified().secsTo(now) > NewLockSeconds)
+                QFile::remove(lockPath);
+            continue;
+        }
+        out.m_ended.append(i.key());
         for (const QString &name : i->copies) {
             RecoveryEntry entry;
             entry.copyPath = prefix + name;
@@ -236,7 +311,6 @@ RecoveryListing listRecoverable(const QString &directory, const QString &ownInst
                 entry.original = originalState(entry.copy);
             out.m_entries.append(std::move(entry));
         }
-        out.m_claims.push_back(std::move(lock));
     }
     for (const QString &name : std::as_const(foreign)) {
         RecoveryEntry entry;
@@ -292,9 +366,14 @@ RecoveryStore::RecoveryStore(const QString &directory, QObject *parent)
     m_thread.setObjectName(QStringLiteral("recovery copies"));
     m_workerContext = new QObject;
     m_workerContext->moveToThread(&m_thread);
-    m_thread.start(QThread::LowPriority);
-    // The lock is taken at once: a running instance is known by it.
-    post(0, Job::Lock, [](Worker &worker) { return worker.ready(); });
+    m_thread.start();
+    // The lock is taken at once: a running instance is known by it. The
+    // thread gives way to the user interface: woken by a copy that is due,
+    // it must not push the GUI thread off a shared core.
+    post(0, Job::Lock, [](Worker &worker) {
+        ::setpriority(PRIO_PROCESS, ::gettid(), 10);
+        return worker.ready();
+    });
 }
 
 RecoveryStore::~RecoveryStore()
@@ -342,6 +421,15 @@ void RecoveryStore::post(quint64 writer, Job job, std::function<QString(Worker &
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
+}
+
+QString RecoveryStore::runNow(std::function<QString(Worker &)> work)
+{
+    QString result;
+    QMetaObject::invokeMethod(
+        m_workerContext, [this, &work] { return work(*m_worker); }, Qt::BlockingQueuedConnection,
+        &result);
+    return result;
 }
 
 void RecoveryStore::finished(quint64 writer, Job job, const QString &error)

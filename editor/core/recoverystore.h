@@ -11,7 +11,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QLockFile;
 
@@ -41,9 +40,9 @@ struct RecoveryEntry
 };
 
 // The copies left by instances that are no longer running. While the
-// listing lives, those instances are claimed for this one (their locks are
-// held), so an instance starting meanwhile does not offer them too. Ending
-// the listing without Discard keeps the copies for the next start (Later).
+// listing lives it holds the folder's claim lock, so an instance starting
+// meanwhile offers nothing. Ending the listing without Discard keeps the
+// copies for the next start (Later).
 class RecoveryListing
 {
 public:
@@ -74,13 +73,16 @@ private:
 
     QList<RecoveryEntry> m_entries;
     QString m_problem;
-    std::vector<std::unique_ptr<QLockFile>> m_claims;
+    QString m_directory;
+    std::unique_ptr<QLockFile> m_claim;
+    QStringList m_ended; // the instances whose copies are listed
 };
 
 // The recoverable copies in directory, leaving out those of ownInstance and
-// of every instance that is still running. Files of claimed instances that
-// are neither copies nor locks (the temporary file of a write cut short)
-// are removed.
+// of every instance that is still running; none while another start holds
+// the claim. Files of ended instances that are neither copies nor locks
+// (the temporary file of a write cut short) are removed, and so are their
+// locks once no copy is left.
 RecoveryListing listRecoverable(const QString &directory, const QString &ownInstance);
 
 // This running IDE's part of the recovery directory. It holds a lock there
@@ -138,6 +140,9 @@ private:
     // Runs work on the worker thread; its result (an empty text or what
     // went wrong) comes back to the writer on this object's thread.
     void post(quint64 writer, Job job, std::function<QString(Worker &)> work);
+    // Runs work on the worker thread after what was asked before, and waits
+    // for its result.
+    QString runNow(std::function<QString(Worker &)> work);
     void finished(quint64 writer, Job job, const QString &error);
 
     QString m_directory;

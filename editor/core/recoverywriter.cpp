@@ -42,7 +42,8 @@ void RecoveryWriter::flush()
     if (!m_pending || !m_store)
         return;
     m_pending = false;
-    RecoveryCopy copy = m_source();
+    Snapshot snapshot = m_source();
+    RecoveryCopy &copy = snapshot.copy;
     if (copy.filePathName.isEmpty())
         copy.filePathName = recoveryFilePathName(copy.title);
     if (!copy.written.isValid())
@@ -50,18 +51,21 @@ void RecoveryWriter::flush()
     m_mayHaveCopy = true;
     // Encoding and the checksum are left to the worker: here the text is
     // only shared, not copied.
-    m_store->post(m_id, RecoveryStore::Job::Write,
-                  [path = m_copyPath, copy = std::move(copy)](RecoveryStore::Worker &worker) {
-                      if (QString error = worker.ready(); !error.isEmpty())
-                          return error;
-                      if (QString error = saveToFile(path, encodeRecoveryCopy(copy));
-                          !error.isEmpty())
-                          return error;
-                      // A new file gets the umask's mode; the folder is
-                      // private anyway, the copy is made so too.
-                      ::chmod(QFile::encodeName(path).constData(), 0600);
-                      return QString();
-                  });
+    m_store->post(
+        m_id, RecoveryStore::Job::Write,
+        [path = m_copyPath, snapshot = std::move(snapshot)](RecoveryStore::Worker &worker) {
+            if (QString error = worker.ready(); !error.isEmpty())
+                return error;
+            RecoveryCopy copy = snapshot.copy;
+            if (snapshot.finishText)
+                copy.text = snapshot.finishText(std::move(copy.text));
+            if (QString error = saveToFile(path, encodeRecoveryCopy(copy)); !error.isEmpty())
+                return error;
+            // A new file gets the umask's mode; the folder is
+            // private anyway, the copy is made so too.
+            ::chmod(QFile::encodeName(path).constData(), 0600);
+            return QString();
+        });
 }
 
 void RecoveryWriter::dropCopy()
@@ -77,21 +81,24 @@ void RecoveryWriter::dropCopy()
     });
 }
 
-void RecoveryWriter::adoptCopy(const QString &path)
+bool RecoveryWriter::adoptCopy(const QString &path)
 {
     if (!m_store || path.isEmpty())
-        return;
-    m_mayHaveCopy = true;
-    m_store->post(m_id, RecoveryStore::Job::Adopt,
-                  [from = path, to = m_copyPath](RecoveryStore::Worker &worker) {
-                      if (QString error = worker.ready(); !error.isEmpty())
-                          return error;
-                      // Should it fail, the next write gives the document a
-                      // copy of its own; the old one stays for a later start.
-                      std::rename(QFile::encodeName(from).constData(),
-                                  QFile::encodeName(to).constData());
-                      return QString();
-                  });
+        return false;
+    bool renamed = false;
+    const QString error =
+        m_store->runNow([from = path, to = m_copyPath, &renamed](RecoveryStore::Worker &worker) {
+            // The instance's lock first: its copies are never without it.
+            if (QString error = worker.ready(); !error.isEmpty())
+                return error;
+            renamed = std::rename(QFile::encodeName(from).constData(),
+                                  QFile::encodeName(to).constData()) == 0;
+            return QString();
+        });
+    if (!error.isEmpty())
+        m_store->finished(m_id, RecoveryStore::Job::Adopt, error);
+    m_mayHaveCopy = m_mayHaveCopy || renamed;
+    return renamed;
 }
 
 void RecoveryWriter::setDelays(int idleMs, int longestMs)

@@ -24,10 +24,17 @@ class RecoveryWriter : public QObject
 {
     Q_OBJECT
 public:
-    // Gives the document as it is now: title, text form, file stamp and the
-    // whole text. filePathName and written are filled in by the writer when
-    // left empty.
-    using Source = std::function<RecoveryCopy()>;
+    // The document as it is now: title, text form, file stamp and the whole
+    // text (filePathName and written are filled in by the writer when left
+    // empty). Work on the text that can wait, such as turning the editor's
+    // own form of it into the document's, may be left to finishText, which
+    // runs on the worker thread.
+    struct Snapshot
+    {
+        RecoveryCopy copy;
+        std::function<QString(QString)> finishText;
+    };
+    using Source = std::function<Snapshot()>;
 
     static constexpr int DefaultIdleMs = 2000;
     static constexpr int DefaultLongestMs = 5000;
@@ -44,10 +51,14 @@ public:
     // The document needs no copy any more: it was saved, closed with No or
     // discarded. Its copy is removed; a change that was waiting is dropped.
     void dropCopy();
-    // The document was recovered from another instance's copy at path: that
-    // file becomes this writer's copy (renamed, so no later start offers it
-    // as well), to be rewritten with the next change and removed with dropCopy.
-    void adoptCopy(const QString &path);
+    // The document was recovered from an ended instance's copy at path: that
+    // file becomes this writer's copy, renamed, so that no other start offers
+    // it as well. It is rewritten with the next change and removed with
+    // dropCopy. Waits for the rename (and the writes asked for before it):
+    // call it while the listing that offered the copy still holds its claim.
+    // False when the copy could not be taken over (it stays where it was,
+    // for a later start; the next write gives the document a copy of its own).
+    bool adoptCopy(const QString &path);
 
     void setDelays(int idleMs, int longestMs);
     // Whether a change is waiting for its copy.

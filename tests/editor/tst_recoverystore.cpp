@@ -68,7 +68,7 @@ struct Document
             copy.form = TextForm{true, LineEnd::Lf};
             copy.stamp = stamp;
             copy.text = text;
-            return copy;
+            return RecoveryWriter::Snapshot{copy, {}};
         };
     }
 };
@@ -224,6 +224,30 @@ private slots:
             QCOMPARE(modeOf(dir), 0700);
         QVERIFY(QFileInfo::exists(m_dir + u'/' + store.instanceId() + u".lock"_s));
         QVERIFY(!writer.isPending());
+    }
+
+    // Work on the text that can wait is done on the worker thread, on the
+    // text of the snapshot it came with.
+    void finishesTheTextOnTheWorker()
+    {
+        RecoveryStore store(m_dir);
+        QThread *finishedOn = nullptr;
+        RecoveryWriter writer(&store, [&finishedOn] {
+            RecoveryCopy copy;
+            copy.title = QStringLiteral("Untitled");
+            copy.text = QStringLiteral("a\u2029b");
+            return RecoveryWriter::Snapshot{copy, [&finishedOn](QString text) {
+                                                finishedOn = QThread::currentThread();
+                                                return text.replace(QChar::ParagraphSeparator,
+                                                                    u'\n');
+                                            }};
+        });
+        QSignalSpy written(&writer, &RecoveryWriter::copyWritten);
+        writer.changed();
+        writer.flush();
+        QVERIFY(written.wait(Deadline));
+        QVERIFY(finishedOn && finishedOn != QThread::currentThread());
+        QCOMPARE(readRecoveryCopy(writer.copyPath()).copy.text, QStringLiteral("a\nb"));
     }
 
     // Typing that never pauses still gets a copy, once the longest delay
@@ -387,7 +411,8 @@ private slots:
         QCOMPARE(next.entries().size(), 1);
         QCOMPARE(next.discardAll(), QString());
         next.later();
-        QCOMPARE(filesIn(m_dir), QStringList{store.instanceId() + u".lock"_s});
+        QTRY_COMPARE_WITH_TIMEOUT(filesIn(m_dir), QStringList{store.instanceId() + u".lock"_s},
+                                  Deadline);
     }
 
     // A recovered document takes the old copy over: no later start offers it
@@ -407,9 +432,10 @@ private slots:
         doc.text = read.copy.text;
         RecoveryWriter writer(&store, doc.source());
         QSignalSpy removed(&writer, &RecoveryWriter::copyRemoved);
-        writer.adoptCopy(listing.entries().first().copyPath);
+        QVERIFY(writer.adoptCopy(listing.entries().first().copyPath));
+        QVERIFY(!writer.adoptCopy(old)); // taken already
         listing.later();
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(old), Deadline);
+        QVERIFY(!QFileInfo::exists(old));
         QCOMPARE(readRecoveryCopy(writer.copyPath()).copy.text, doc.text);
         QVERIFY(listRecoverable(m_dir, QString()).entries().isEmpty());
 
@@ -420,7 +446,8 @@ private slots:
 
     // Every file of the folder is listed, but only whole copies as text; the
     // leftover of a cut-short write goes; a file that is no instance's copy
-    // is never removed. An empty lock does not hide its instance's copies.
+    // is never removed. An empty lock hides nothing; locks without copies go
+    // once they are older than a starting instance's.
     void damagedAndForeignFiles()
     {
         QVERIFY(QDir().mkpath(m_dir));
@@ -437,8 +464,14 @@ private slots:
         QVERIFY(writeBytes(empty, QByteArray()));
         const QString leftover = m_dir + u'/' + id + u"-1.recovery.Xy12Ab"_s;
         QVERIFY(writeBytes(leftover, "half a copy"));
-        // Its lock was cut short by a power cut: it says nothing of its owner.
+        // Locks cut short by a power cut say nothing of their owner.
         QVERIFY(writeBytes(m_dir + u'/' + id + u".lock"_s, QByteArray()));
+        QVERIFY(writeBytes(m_dir + u"/claim.lock"_s, QByteArray()));
+        // Locks without copies: one an ended instance left, one just made.
+        const QString oldLock = m_dir + u"/00000000000000bb.lock"_s;
+        const QString newLock = m_dir + u"/00000000000000cc.lock"_s;
+        QVERIFY(writeBytes(oldLock, QByteArray()) && writeBytes(newLock, QByteArray()));
+        QVERIFY(setModifiedTime(oldLock, QDateTime::currentDateTimeUtc().addDays(-2)));
         const QString notes = m_dir + QStringLiteral("/notes.txt");
         QVERIFY(writeBytes(notes, "mine"));
 
@@ -467,7 +500,7 @@ private slots:
 
         QCOMPARE(listing.discardAll(), QString());
         listing.later();
-        QCOMPARE(filesIn(m_dir), QStringList{u"notes.txt"_s});
+        QCOMPARE(filesIn(m_dir), (QStringList{u"00000000000000cc.lock"_s, u"notes.txt"_s}));
         QCOMPARE(readBytes(notes), QByteArray("mine"));
     }
 
