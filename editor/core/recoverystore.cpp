@@ -439,7 +439,10 @@ void RecoveryStore::finished(quint64 writer, Job job, const QString &error)
             m_reported = false;
     } else if (!m_reported) {
         m_reported = true;
-        emit problem(QStringLiteral("Recovery copies cannot be written. ") + error);
+        // A failed removal names itself; a failed write names only the file.
+        emit problem(job == Job::Remove
+                         ? error
+                         : QStringLiteral("Recovery copies cannot be written. ") + error);
     }
     if (RecoveryWriter *w = m_writers.value(writer))
         w->jobDone(job, error);

@@ -54,8 +54,8 @@ public:
     // Readable copies first, newest first; then the damaged and foreign files.
     const QList<RecoveryEntry> &entries() const { return m_entries; }
     bool hasReadable() const;
-    // Why some copies could not be looked at (the folder cannot be read or
-    // its locks not taken); empty when all were.
+    // Why some copies could not be looked at (the folder cannot be read,
+    // a lock not tested or the claim not taken); empty when all were.
     QString problem() const { return m_problem; }
 
     // Recover: the whole copy, text included, checksum checked.
@@ -65,7 +65,7 @@ public:
     QString discard(const RecoveryEntry &entry);
     // Discard for every entry: the first failure, or empty.
     QString discardAll();
-    // Later: the copies stay for the next start; the claims end now.
+    // Later: the copies stay for the next start; the claim ends now.
     void later();
 
 private:
