@@ -52,4 +52,9 @@ QString xdgCacheHome()
     return xdgDir("XDG_CACHE_HOME", QStringLiteral(".cache"));
 }
 
+QString xdgStateHome()
+{
+    return xdgDir("XDG_STATE_HOME", QStringLiteral(".local/state"));
+}
+
 } // namespace corvane

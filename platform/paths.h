@@ -19,5 +19,8 @@ QString AppDirShort();
 QString xdgConfigHome();
 QString xdgDataHome();
 QString xdgCacheHome();
+// $XDG_STATE_HOME, or ~/.local/state: what should outlive a restart but is
+// not worth keeping in a backup (the recovery copies of unsaved text).
+QString xdgStateHome();
 
 } // namespace corvane

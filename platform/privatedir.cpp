@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+#include "platform/privatedir.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace corvane {
+
+namespace {
+
+// Creates path and whatever is missing above it. 0 or the errno.
+int createChain(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::mkdir(name.constData(), 0700) == 0 || errno == EEXIST)
+        return 0;
+    if (errno != ENOENT)
+        return errno;
+    const QString parent = QDir::cleanPath(path + QStringLiteral("/.."));
+    if (parent == path)
+        return ENOENT;
+    if (const int error = createChain(parent))
+        return error;
+    if (::mkdir(name.constData(), 0700) == 0 || errno == EEXIST)
+        return 0;
+    return errno;
+}
+
+} // namespace
+
+QString makePrivateDirectory(const QString &path)
+{
+    if (path.isEmpty())
+        return QStringLiteral("No folder was given.");
+    const QString dir = QDir::cleanPath(QDir(path).absolutePath());
+    if (const int error = createChain(dir))
+        return QStringLiteral("The folder %1 could not be created: %2.")
+            .arg(dir, qt_error_string(error));
+    const QByteArray name = QFile::encodeName(dir);
+    struct stat st
+    {
+    };
+    if (::stat(name.constData(), &st) != 0)
+        return QStringLiteral("The folder %1 could not be created: %2.")
+            .arg(dir, qt_error_string(errno));
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("%1 is not a folder.").arg(dir);
+    if ((st.st_mode & 07777) != 0700 && ::chmod(name.constData(), 0700) != 0)
+        return QStringLiteral("The folder %1 could not be made private: %2.")
+            .arg(dir, qt_error_string(errno));
+    if (::access(name.constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("The folder %1 cannot be written: %2.")
+            .arg(dir, qt_error_string(errno));
+    return QString();
+}
+
+} // namespace corvane
