@@ -56,9 +56,30 @@ JavaTextLines::JavaTextLines(const QString &text)
     }
 }
 
-QList<int> codeBracketColumns(QStringView line, JavaLineState start, JavaLineState *end)
+namespace {
+
+// The columns of code brackets of line that are kind (one of a pair), or of
+// any kind when kind is null. A line that starts in code and holds no such
+// bracket, no '/' and no '"' can neither hold one nor change the state, and
+// is passed over without the scanner: most lines, for a pair of braces.
+QList<int> bracketColumns(QStringView line, JavaLineState start, JavaLineState *end, QChar kind)
 {
     QList<int> columns;
+    if (start == JavaLineState::Code && !kind.isNull()) {
+        const QChar other = partnerOf(kind);
+        bool plain = true;
+        for (QChar c : line) {
+            if (c == kind || c == other || c == u'/' || c == u'"') {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) {
+            if (end)
+                *end = JavaLineState::Code;
+            return columns;
+        }
+    }
     const JavaLine scanned = tokenizeJavaLine(line, start);
     if (end)
         *end = scanned.end;
@@ -68,17 +89,24 @@ QList<int> codeBracketColumns(QStringView line, JavaLineState start, JavaLineSta
                scanned.spans[span].start + scanned.spans[span].length <= i)
             ++span;
         if (span < scanned.spans.size() && scanned.spans[span].start <= i) {
-            const JavaTokenKind kind = scanned.spans[span].kind;
-            if (kind == JavaTokenKind::String || kind == JavaTokenKind::Char ||
-                kind == JavaTokenKind::Comment) {
+            const JavaTokenKind k = scanned.spans[span].kind;
+            if (k == JavaTokenKind::String || k == JavaTokenKind::Char ||
+                k == JavaTokenKind::Comment) {
                 i = scanned.spans[span].start + scanned.spans[span].length - 1;
                 continue;
             }
         }
-        if (isBracket(line[i]))
+        if (kind.isNull() ? isBracket(line[i]) : (line[i] == kind || line[i] == partnerOf(kind)))
             columns.append(int(i));
     }
     return columns;
+}
+
+} // namespace
+
+QList<int> codeBracketColumns(QStringView line, JavaLineState start, JavaLineState *end)
+{
+    return bracketColumns(line, start, end, QChar());
 }
 
 std::optional<BracketMatch> findMatchingBracket(const JavaLineSource &text, TextPlace caret)
@@ -116,7 +144,7 @@ std::optional<BracketMatch> findMatchingBracket(const JavaLineSource &text, Text
         for (int l = caret.line; l < text.lineCount(); ++l) {
             const QString current = l == caret.line ? line : text.line(l);
             const QList<int> found =
-                l == caret.line ? columns : codeBracketColumns(current, state, &state);
+                l == caret.line ? columns : bracketColumns(current, state, &state, bracket);
             for (int column : found) {
                 if (l == caret.line && column < at)
                     continue;
@@ -130,7 +158,8 @@ std::optional<BracketMatch> findMatchingBracket(const JavaLineSource &text, Text
         for (int l = caret.line; l >= 0; --l) {
             const QString current = l == caret.line ? line : text.line(l);
             const QList<int> found =
-                l == caret.line ? columns : codeBracketColumns(current, text.startState(l));
+                l == caret.line ? columns
+                                : bracketColumns(current, text.startState(l), nullptr, bracket);
             for (qsizetype i = found.size() - 1; i >= 0; --i) {
                 if (l == caret.line && found[i] > at)
                     continue;

@@ -31,6 +31,53 @@ qsizetype nextPosition(const QString &text, qsizetype at)
     return at + 1;
 }
 
+// Whether every surrogate of text is half of a whole pair, so that the
+// expression may skip its own check of the text. Most texts hold no
+// surrogate at all: a loop without early exits finds that fastest.
+bool hasWholeSurrogatePairs(QStringView text)
+{
+    const char16_t *p = text.utf16();
+    const qsizetype n = text.size();
+    unsigned any = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        any |= unsigned((p[i] & 0xf800) == 0xd800);
+    if (!any)
+        return true;
+    for (qsizetype i = 0; i < n; ++i) {
+        if ((p[i] & 0xf800) != 0xd800)
+            continue;
+        if (p[i] >= 0xdc00 || i + 1 == n || (p[i + 1] & 0xfc00) != 0xdc00)
+            return false;
+        ++i;
+    }
+    return true;
+}
+
+// The text as the expression reads it. A surrogate that is not half of a
+// whole pair stops every match with an error, so in a copy it stands as
+// U+FFFD: one character for one, every position stays, and the replacement
+// takes its groups from the text itself.
+QString matchableText(const QString &text)
+{
+    if (hasWholeSurrogatePairs(text))
+        return text;
+    QString copy = text;
+    QChar *p = copy.data();
+    for (qsizetype i = 0; i < copy.size(); ++i) {
+        if (!p[i].isSurrogate())
+            continue;
+        if (p[i].isHighSurrogate() && i + 1 < copy.size() && p[i + 1].isLowSurrogate())
+            ++i;
+        else
+            p[i] = QChar::ReplacementCharacter;
+    }
+    return copy;
+}
+
+// The subject is whole UTF-16 by now: no match needs to check it again.
+constexpr QRegularExpression::MatchOptions Checked =
+    QRegularExpression::DontCheckSubjectStringMatchOption;
+
 } // namespace
 
 QString applyEdits(QStringView text, const QList<TextEdit> &edits)
@@ -149,22 +196,23 @@ ReplaceEngine::ReplaceEngine(const ReplaceOptions &options) : m_options(options)
         m_pieces.append({literal, -1});
 }
 
-QRegularExpressionMatch ReplaceEngine::matchAt(const QString &text, qsizetype from,
+QRegularExpressionMatch ReplaceEngine::matchAt(const QString &subject, qsizetype from,
                                                QRegularExpression::MatchOptions options) const
 {
-    return m_expression.match(text, from, QRegularExpression::NormalMatch, options);
+    return m_expression.match(subject, from, QRegularExpression::NormalMatch, options | Checked);
 }
 
-QString ReplaceEngine::expand(const QRegularExpressionMatch &match) const
+QString ReplaceEngine::expand(const QString &text, const QRegularExpressionMatch &match) const
 {
     if (m_literalReplacement)
         return m_literal;
     QString out;
     for (const Piece &p : m_pieces) {
-        if (p.group >= 0)
-            out.append(match.capturedView(p.group));
-        else
+        if (p.group < 0)
             out.append(p.literal);
+        else if (match.capturedStart(p.group) >= 0)
+            out.append(QStringView(text).sliced(match.capturedStart(p.group),
+                                                match.capturedLength(p.group)));
     }
     return out;
 }
@@ -174,23 +222,19 @@ FindResult ReplaceEngine::findNext(const QString &text, qsizetype selectionStart
 {
     if (!isValid())
         return {SearchStatus::Invalid};
-    // A text with broken surrogate pairs is checked by every match; any other
-    // is checked here once instead.
-    const QRegularExpression::MatchOptions options =
-        QStringView(text).isValidUtf16() ? QRegularExpression::DontCheckSubjectStringMatchOption
-                                         : QRegularExpression::NoMatchOption;
+    const QString subject = matchableText(text);
     const qsizetype from = std::clamp(selectionStart + selectionLength, qsizetype(0), text.size());
 
     // The first match from 'from' that is not the current (empty) selection.
     for (qsizetype at = from; at <= text.size();) {
-        const QRegularExpressionMatch m = matchAt(text, at, options);
+        const QRegularExpressionMatch m = matchAt(subject, at);
         if (!m.isValid())
             return {SearchStatus::GaveUp};
         if (!m.hasMatch())
             break;
         if (m.capturedLength() == 0 && m.capturedStart() == selectionStart &&
             selectionLength == 0) {
-            at = nextPosition(text, m.capturedStart());
+            at = nextPosition(subject, m.capturedStart());
             continue;
         }
         return {SearchStatus::Found, m.capturedStart(), m.capturedLength(), false};
@@ -199,7 +243,7 @@ FindResult ReplaceEngine::findNext(const QString &text, qsizetype selectionStart
         return {SearchStatus::NotFound};
     // From the top; when the only match is the current selection, it is
     // found again.
-    const QRegularExpressionMatch m = matchAt(text, 0, options);
+    const QRegularExpressionMatch m = matchAt(subject, 0);
     if (!m.isValid())
         return {SearchStatus::GaveUp};
     if (!m.hasMatch())
@@ -211,31 +255,30 @@ std::optional<TextEdit> ReplaceEngine::replaceSelection(const QString &text,
                                                         qsizetype selectionStart,
                                                         qsizetype selectionLength) const
 {
-    if (!isValid() || selectionStart < 0 || selectionStart + selectionLength > text.size())
+    if (!isValid() || selectionStart < 0 || selectionLength < 0 ||
+        selectionStart + selectionLength > text.size())
         return std::nullopt;
     const QRegularExpressionMatch m =
-        matchAt(text, selectionStart, QRegularExpression::AnchorAtOffsetMatchOption);
+        matchAt(matchableText(text), selectionStart, QRegularExpression::AnchorAtOffsetMatchOption);
     if (!m.hasMatch() || m.capturedLength() != selectionLength)
         return std::nullopt;
-    return TextEdit{selectionStart, selectionLength, expand(m)};
+    return TextEdit{selectionStart, selectionLength, expand(text, m)};
 }
 
 ReplaceAllResult ReplaceEngine::replaceAll(const QString &text) const
 {
     if (!isValid())
         return {SearchStatus::Invalid};
-    const QRegularExpression::MatchOptions options =
-        QStringView(text).isValidUtf16() ? QRegularExpression::DontCheckSubjectStringMatchOption
-                                         : QRegularExpression::NoMatchOption;
+    const QString subject = matchableText(text);
     QElapsedTimer clock;
     clock.start();
     ReplaceAllResult result;
     QRegularExpressionMatchIterator it =
-        m_expression.globalMatch(text, 0, QRegularExpression::NormalMatch, options);
+        m_expression.globalMatch(subject, 0, QRegularExpression::NormalMatch, Checked);
     bool emptyAtEnd = false;
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
-        result.edits.append({m.capturedStart(), m.capturedLength(), expand(m)});
+        result.edits.append({m.capturedStart(), m.capturedLength(), expand(text, m)});
         emptyAtEnd = m.capturedLength() == 0 && m.capturedEnd() == text.size();
         if (clock.elapsed() > m_budget.count())
             return {SearchStatus::GaveUp};

@@ -126,9 +126,10 @@ private:
         int group = -1; // >= 0: a group's text instead of the literal
     };
 
-    QRegularExpressionMatch matchAt(const QString &text, qsizetype from,
-                                    QRegularExpression::MatchOptions options) const;
-    QString expand(const QRegularExpressionMatch &match) const;
+    QRegularExpressionMatch matchAt(const QString &subject, qsizetype from,
+                                    QRegularExpression::MatchOptions options = {}) const;
+    // The replacement for a match of text, its groups taken from text.
+    QString expand(const QString &text, const QRegularExpressionMatch &match) const;
 
     ReplaceOptions m_options;
     QRegularExpression m_expression;

@@ -46,6 +46,8 @@ private slots:
     void findNext();
     void findNextVisitsEveryMatchOnce_data();
     void findNextVisitsEveryMatchOnce();
+    void brokenSurrogatePairs_data();
+    void brokenSurrogatePairs();
     void replaceSelection();
     void joinedEditsGiveTheSameText();
     void tenThousandMatchesInAMegabyte();
@@ -299,6 +301,47 @@ void TestReplaceEngine::findNextVisitsEveryMatchOnce()
     std::sort(visited.begin(), visited.end(),
               [](const TextEdit &a, const TextEdit &b) { return a.start < b.start; });
     QCOMPARE(visited, all.edits);
+}
+
+void TestReplaceEngine::brokenSurrogatePairs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("start"); // of the match of "(.)b"
+    QTest::addColumn<QString>("replaced");
+
+    const QString high(QChar(0xd800));
+    const QString low(QChar(0xdc00));
+    const QString pair = u"\U0001F600"_s;
+    const QString edge(63, u'x'); // a pair from the 64th character on
+    QTest::newRow("whole pairs") << pair + u"ab"_s << 2 << pair + u"[a]"_s;
+    QTest::newRow("lone high") << u"a"_s + high + u"b"_s << 1 << u"a["_s + high + u']';
+    QTest::newRow("lone low") << low + u"b"_s << 0 << u'[' + low + u']';
+    QTest::newRow("high at the end") << u"ab"_s + high << 0 << u"[a]"_s + high;
+    QTest::newRow("high before a pair")
+        << high + high + low + u"b"_s << 1 << high + u'[' + high + low + u']';
+    QTest::newRow("pair across a block edge")
+        << edge + pair + u"b"_s << 63 << edge + u'[' + pair + u']';
+    QTest::newRow("lone low after a pair across a block edge")
+        << edge + pair + low + u"b"_s << 65 << edge + pair + u'[' + low + u']';
+}
+
+// Text with a broken surrogate pair (pasted from elsewhere) is still searched,
+// and a replacement that takes such a character in a group keeps it as it is.
+void TestReplaceEngine::brokenSurrogatePairs()
+{
+    QFETCH(QString, text);
+    QFETCH(int, start);
+    QFETCH(QString, replaced);
+    const ReplaceEngine engine(options(u"(.)b"_s, u"[\\1]"_s, Regex));
+    const FindResult r = engine.findNext(text, 0, 0);
+    QCOMPARE(int(r.status), int(SearchStatus::Found));
+    QCOMPARE(r.start, start);
+    const ReplaceAllResult all = engine.replaceAll(text);
+    QCOMPARE(all.count, 1);
+    QCOMPARE(applyEdits(text, all.edits), replaced);
+    const auto one = engine.replaceSelection(text, r.start, r.length);
+    QVERIFY(one);
+    QCOMPARE(applyEdits(text, {*one}), replaced);
 }
 
 void TestReplaceEngine::replaceSelection()
