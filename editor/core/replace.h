@@ -81,6 +81,13 @@ struct ReplaceAllResult
 
 // Find Next, Replace and Replace All of the Replace dialog, on the whole
 // text of a document (positions from 0, a line end is one '\n').
+//
+// Giving up: the expression engine's match limit stops runaway backtracking
+// (nested repeats such as (a+)+b, overlapping alternatives) within a fraction
+// of a second even on a megabyte, and Replace All also stops when its time
+// budget is spent; both give GaveUp and change nothing. One search with an
+// expression that is only slow, not runaway (a*a*! over a megabyte-long
+// line), is not cut short.
 class ReplaceEngine
 {
 public:
