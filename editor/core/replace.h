@@ -111,7 +111,8 @@ public:
 
     // Replace: the edit that replaces the selection when the selection is
     // exactly the match found at its start; nothing otherwise (the dialog
-    // then only looks for the next match).
+    // then only looks for the next match). After applying the edit the
+    // dialog looks on with findNext(newText, edit.start, edit.text.size()).
     std::optional<TextEdit> replaceSelection(const QString &text, qsizetype selectionStart,
                                              qsizetype selectionLength) const;
 
