@@ -59,7 +59,7 @@ AppDir::~AppDir()
 
 QString AppDir::outputFile() const
 {
-    return m_dir.filePath(QStringLiteral("Temp"));
+    return corvane::toolOutputFile();
 }
 
 std::unique_ptr<QDialog> makeDialog(const QString &kind, const QString &title)

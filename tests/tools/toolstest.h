@@ -47,7 +47,8 @@ QString builtAppDir();
 bool registerServer();
 
 // A fresh application directory with links to mulvane and tarnwell; the
-// tool runner uses it (its output file Temp lands there).
+// tool runner uses it. The output file Temp is the IDE's own, in its private
+// run directory.
 class AppDir
 {
 public:
