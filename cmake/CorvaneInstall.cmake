@@ -10,7 +10,7 @@
 #   ${datadir}/mime/packages/ the application/x-vjp type of .vjp projects
 #   ${datadir}/dbus-1/services/Quorlib.Quorlit.service
 #   ${mandir}/man1/           corvane.1.gz, quorlit.1.gz
-#   ${datadir}/doc/corvane/   copyright, changelog.Debian.gz
+#   ${datadir}/doc/corvane/   copyright, changelog.gz
 # The files that name installed programs are written at install time, for the
 # prefix actually installed to (cmake --install --prefix, or /usr for the
 # Debian package).

@@ -21,8 +21,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xterm, default-dbus-session-bus | dbus-session-bus")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "default-jdk-headless | java-sdk-headless")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "small, fast IDE for Java sources
-Corvane is a multiple-document editor for Java sources with a project list
+# The summary above is the description's first line.
+set(CPACK_PACKAGE_DESCRIPTION "Corvane is a multiple-document editor for Java sources with a project list
 beside it. Its Run menu opens dialogs that build the command lines of a Java
 kit's tools (javac, java, javah, javap, appletviewer), runs them in an xterm
 window, waits for them and shows their output in a results window.
