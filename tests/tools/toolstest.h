@@ -59,6 +59,7 @@ public:
     QString outputFile() const;
 
 private:
+    static void clearRunFiles();
     QTemporaryDir m_dir;
     bool m_ok = false;
 };
