@@ -22,6 +22,8 @@ private slots:
     void initTestCase();
     void shortPath_data();
     void shortPath();
+    void shortPathOfName_data();
+    void shortPathOfName();
     void appDirShort();
     void xdgDirs_data();
     void xdgDirs();
@@ -73,6 +75,36 @@ void tst_ShortPath::shortPath()
     QFETCH(bool, exists);
     testing::HangGuard guard;
     QCOMPARE(ShortPath(path), exists ? path : QString());
+}
+
+// A name just given to a file that does not exist yet keeps its place when
+// its directory exists; otherwise it is no path at all.
+void tst_ShortPath::shortPathOfName_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    const QString dir = m_dir.path();
+    const QString existing = dir + QStringLiteral("/Hello World.java");
+    QTest::newRow("existing file") << existing << existing;
+    QTest::newRow("new name in an existing directory")
+        << dir + QStringLiteral("/native_out.h") << dir + QStringLiteral("/native_out.h");
+    QTest::newRow("new name in a long directory")
+        << m_longDir + QStringLiteral("/Other.java") << m_longDir + QStringLiteral("/Other.java");
+    QTest::newRow("new name in the root")
+        << QStringLiteral("/corvane-no-such-name.h") << QStringLiteral("/corvane-no-such-name.h");
+    QTest::newRow("missing directory") << dir + QStringLiteral("/no/such/out.h") << QString();
+    QTest::newRow("a file is no directory") << existing + QStringLiteral("/out.h") << QString();
+    QTest::newRow("relative name") << QStringLiteral("native_out.h") << QString();
+    QTest::newRow("missing directory named with a slash")
+        << dir + QStringLiteral("/newdir/") << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void tst_ShortPath::shortPathOfName()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(corvane::ShortPathOfName(path), expected);
 }
 
 void tst_ShortPath::appDirShort()
