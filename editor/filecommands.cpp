@@ -163,9 +163,9 @@ bool Editor::SaveDocument(const QString &path, DocumentWindow *window)
     // that changes it says so.
     if (written.utf8 && !window->form().utf8) {
         window->setForm(written);
-        showStatus(QStringLiteral("%1 is now saved as UTF-8: it holds characters that Latin-1 "
-                                  "cannot carry.")
-                       .arg(path));
+        // Short enough for the bar of a first start's main window.
+        showStatus(QStringLiteral("%1 saved as UTF-8: it holds characters Latin-1 cannot carry.")
+                       .arg(QFileInfo(path).fileName()));
     }
     return true;
 }

@@ -508,9 +508,12 @@ private slots:
                             Qt::NoModifier);
         QVERIFY(main.editor().Save(doc));
         QCOMPARE(readBytes(path), QByteArray("caf\xc3\xa9\r\n\xe2\x82\xac\r\n"));
-        QCOMPARE(main.statusBar()->currentMessage(),
-                 path + QStringLiteral(" is now saved as UTF-8: it holds characters that "
-                                       "Latin-1 cannot carry."));
+        const QString said = main.statusBar()->currentMessage();
+        QCOMPARE(said, QStringLiteral("Latin.java saved as UTF-8: it holds characters Latin-1 "
+                                      "cannot carry."));
+        // Read whole in the bar of a first start.
+        QVERIFY(main.statusBar()->fontMetrics().horizontalAdvance(said) <
+                main.statusBar()->width() - 40);
         QVERIFY(doc->form().utf8);
         QTest::keyClick(box, Qt::Key_Left);
         QTRY_COMPARE(label->text(), QStringLiteral("Ln 2, Col 1  CR LF  UTF-8"));
