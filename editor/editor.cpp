@@ -15,6 +15,7 @@
 #include "tools/core/kitsettings.h"
 #include "tools/dialogregistry.h"
 #include "uicommon/commondialog.h"
+#include "uicommon/interruptedsaves.h"
 #include "uicommon/ui.h"
 
 #include <QApplication>
@@ -128,6 +129,7 @@ bool Editor::acceptRequestedFile(const QString &path)
     // No message box here: the request comes from the command line, the
     // clipboard, the project window or the results window, and the status
     // bar says why.
+    offerInterruptedSavesOf(mainWindow(), path);
     const OpenCheck check = checkFileToOpen(path);
     if (check.refusal != OpenRefusal::None)
         showStatus(openRefusalText(path, check));
@@ -136,6 +138,9 @@ bool Editor::acceptRequestedFile(const QString &path)
 
 bool Editor::acceptFileToOpen(const QString &path)
 {
+    // Before the file is measured: a save cut off in place may have left it
+    // too long to open.
+    offerInterruptedSavesOf(mainWindow(), path);
     const OpenCheck check = checkFileToOpen(path);
     if (check.refusal == OpenRefusal::TooLarge)
         QMessageBox::warning(mainWindow(), applicationTitle(), openRefusalText(path, check));
@@ -306,8 +311,10 @@ bool Editor::closeAll()
 
 void Editor::EnterRecentFile(const QString &path)
 {
-    if (!m_host.mainRecentMenu()->captions().contains(path))
-        recentfiles::PushRecentFile(m_store, path);
+    if (!m_host.mainRecentMenu()->captions().contains(path)) {
+        if (const QString error = recentfiles::PushRecentFile(m_store, path); !error.isEmpty())
+            showStatus(error);
+    }
     RefreshRecentMenus();
 }
 
