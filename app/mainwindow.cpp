@@ -13,6 +13,7 @@
 #include "platform/settingsstore.h"
 #include "project/projectlist.h"
 #include "project/projectwindow.h"
+#include "tools/core/kitsettings.h"
 #include "tools/dialogregistry.h"
 #include "tools/resultswindow.h"
 #include "uicommon/commondialog.h"
@@ -108,7 +109,6 @@ MainWindow::MainWindow(SettingsStore &store) : m_store(store)
     m_dialog->defaultExt = QStringLiteral("TXT");
 
     m_editor = std::make_unique<Editor>(*this, m_store);
-    connectCodeBlocks();
     buildToolbar();
     buildMenus();
 
@@ -156,35 +156,37 @@ void MainWindow::updateStatusPosition()
         line.blockNumber() + 1, caretColumn(line.text(), caret.positionInBlock()), doc->form()));
 }
 
-void MainWindow::connectCodeBlocks()
+DocumentWindow *MainWindow::currentDocument() const
 {
-    // The document window whose menu was used; it stays the current one
-    // while another window of the program has the focus.
-    const auto currentDocument = [main = QPointer<MainWindow>(this)]() -> DocumentWindow * {
-        return main ? qobject_cast<DocumentWindow *>(main->m_mdi->currentSubWindow()) : nullptr;
-    };
-    setToolOpener(QStringLiteral("frmProlcn"), [currentDocument](const QString &, QWidget *parent) {
+    return m_mdi ? qobject_cast<DocumentWindow *>(m_mdi->currentSubWindow()) : nullptr;
+}
+
+void MainWindow::openTool(const ToolEntry &entry, DocumentWindow *document)
+{
+    if (entry.tool == Tool::InsertBlock) {
+        showInsertBlockDialog(document ? document->textBox() : nullptr, this);
+        return;
+    }
+    corvane::openTool(entry, document ? document->windowTitle() : QString(), kitSettings(), this);
+}
+
+void MainWindow::showObjectBrowser()
+{
+    // Shown again while it is open, it keeps its copy.
+    if (!m_objectBrowser) {
         DocumentWindow *doc = currentDocument();
-        showInsertBlockDialog(doc ? doc->textBox() : nullptr, parent);
-    });
-    // A diagnostic in the results window opens its file at its place.
-    ResultsWindow::setDiagnosticOpener(
-        [editor = QPointer<Editor>(m_editor.get())](const QString &file, int line, int column) {
-            if (editor)
-                editor->showFileAt(file, line, column);
-        });
-    m_editor->setObjectEditHandler([this, currentDocument] {
-        // Shown again while it is open, it keeps its copy.
-        if (!m_objectBrowser) {
-            DocumentWindow *doc = currentDocument();
-            if (!doc)
-                return;
-            m_objectBrowser = new ObjectBrowserDialog(doc->textBox(), this);
-        }
-        m_objectBrowser->show();
-        m_objectBrowser->raise();
-        m_objectBrowser->activateWindow();
-    });
+        if (!doc)
+            return;
+        m_objectBrowser = new ObjectBrowserDialog(doc->textBox(), this);
+    }
+    m_objectBrowser->show();
+    m_objectBrowser->raise();
+    m_objectBrowser->activateWindow();
+}
+
+void MainWindow::openDiagnostic(const QString &file, int line, int column)
+{
+    m_editor->showFileAt(file, line, column);
 }
 
 MainWindow::~MainWindow()

@@ -3,6 +3,7 @@
 
 #include "app/core/placement.h"
 #include "editor/editor.h"
+#include "tools/toolhost.h"
 
 #include <QMainWindow>
 #include <QMetaObject>
@@ -23,7 +24,8 @@ class SettingsStore;
 
 // The frame window: the document windows, the picture toolbar, the status bar
 // and a small menu bar of its own, shown while no document window is open.
-class MainWindow : public QMainWindow, public EditorHost
+// The editor and the tools reach it through the interfaces it implements.
+class MainWindow : public QMainWindow, public EditorHost, public ToolHost
 {
     Q_OBJECT
 public:
@@ -47,6 +49,11 @@ public:
     void closeMainWindow() override { close(); }
     void clipboardOpenRequest() override;
     void showStatusMessage(const QString &text) override;
+    void openTool(const ToolEntry &entry, DocumentWindow *document) override;
+    void showObjectBrowser() override;
+
+    // ToolHost
+    void openDiagnostic(const QString &file, int line, int column) override;
 
     // File > Exit of the main window's own menu: ends at once, without
     // saving the placement.
@@ -68,8 +75,9 @@ private:
     Placement currentPlacement() const;
     void updateMenuBar();
     void placeBeside(QWidget *projectWindow);
-    // The insert dialog and the object browser work on the active document.
-    void connectCodeBlocks();
+    // The document window whose menu was used; it stays the current one
+    // while another window of the program has the focus.
+    DocumentWindow *currentDocument() const;
     // The caret's place and the text form of the current document window,
     // worked out once the event that moved it is done.
     void scheduleStatusPosition();

@@ -6,7 +6,7 @@
 #include "editor/linenumbers.h"
 #include "editor/recentmenu.h"
 #include "tools/core/kitsettings.h"
-#include "tools/dialogregistry.h"
+#include "tools/core/tooltable.h"
 #include "uicommon/toolbaricons.h"
 
 #include <QCloseEvent>
@@ -188,8 +188,7 @@ void DocumentWindow::buildMenus()
             }
             QAction *a = menu->addAction(entry.itemCaption);
             a->setObjectName(entry.itemName);
-            connect(a, &QAction::triggered, this,
-                    [this, &e, dialog = entry.dialogName] { e.openTool(dialog, this); });
+            connect(a, &QAction::triggered, this, [this, &e, entry] { e.openTool(entry, this); });
         }
     };
 

@@ -3,11 +3,11 @@
 
 #include "editor/core/documenttable.h"
 #include "editor/core/search.h"
+#include "tools/core/tooltable.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QVector>
-#include <functional>
 
 class QAction;
 class QMdiArea;
@@ -39,10 +39,16 @@ public:
     virtual void clipboardOpenRequest() = 0;
     // A line in the main window's status bar.
     virtual void showStatusMessage(const QString &text) { Q_UNUSED(text); }
+    // Opens the tool of a Run or Insert menu item for the document window
+    // whose menu was used.
+    virtual void openTool(const ToolEntry &entry, DocumentWindow *document) = 0;
+    // Tools > Object Edit: the source object browser of the current document.
+    virtual void showObjectBrowser() = 0;
 };
 
 // The document windows and their commands: the document table, the file
-// commands, the recent-file list, the edit commands and the search.
+// commands, the recent-file list, the edit commands, the search, the Run
+// menu and the arrangement of the windows, each in a unit of its own.
 class Editor : public QObject
 {
     Q_OBJECT
@@ -129,11 +135,8 @@ public:
 
     FindDialog *findDialog() const;
 
-    // Opens the tool of the Run or Insert menu named by its dialog's window
-    // name, for the document window.
-    void openTool(const QString &dialogName, DocumentWindow *window);
-
-    void setObjectEditHandler(std::function<void()> handler) { m_objectEdit = std::move(handler); }
+    // Opens the tool of a Run or Insert menu item for the document window.
+    void openTool(const ToolEntry &entry, DocumentWindow *window);
     void objectEdit();
 
 signals:
@@ -161,7 +164,6 @@ private:
     QVector<QPointer<DocumentWindow>> m_windows; // by slot - 1
     SearchState m_search;
     QPointer<FindDialog> m_find;
-    std::function<void()> m_objectEdit;
     bool m_promptsAnswered = false;
 };
 

@@ -14,7 +14,6 @@
 #include "uicommon/ui.h"
 
 #include <QDialog>
-#include <QHash>
 #include <QMessageBox>
 
 namespace corvane {
@@ -22,20 +21,13 @@ namespace corvane {
 namespace {
 
 template <typename Dialog>
-void openDialog(const QString &documentTitle, KitSettings &kit, QWidget *parent)
+std::unique_ptr<QDialog> make(const QString &documentTitle, KitSettings &kit, QWidget *parent)
 {
-    Dialog dialog(documentTitle, kit, parent);
-    dialog.exec();
-}
-
-void openEnvironment(const QString &, KitSettings &kit, QWidget *parent)
-{
-    EnvironmentDialog dialog(kit, parent);
-    dialog.exec();
+    return std::make_unique<Dialog>(documentTitle, kit, parent);
 }
 
 // GuidGen is a program of the kit, not a dialog: it is started as it is.
-void startGuidGen(const QString &, KitSettings &kit, QWidget *parent)
+void startGuidGen(const KitSettings &kit, QWidget *parent)
 {
     const QString program = kit.MSDKPath + QStringLiteral("guidgen");
     if (desktop::startProgram(program, {}, desktop::WindowStyle::NormalFocus) == 0)
@@ -43,121 +35,64 @@ void startGuidGen(const QString &, KitSettings &kit, QWidget *parent)
                              QStringLiteral("The program %1 could not be started.").arg(program));
 }
 
-QHash<QString, ToolOpener> &suppliedOpeners()
-{
-    static QHash<QString, ToolOpener> openers;
-    return openers;
-}
-
-ToolEntry separator(ToolMenu menu)
-{
-    return ToolEntry{menu, {}, {}, {}, {}, nullptr};
-}
-
-QList<ToolEntry> makeEntries()
-{
-    using M = ToolMenu;
-    const auto s = [](const char *text) {
-        return QString::fromLatin1(text);
-    };
-    return {
-        {M::Msdk, s("mnuCompileClass"), s("&Compile Class"), s("JVComp"), s("JVC -   Compile"),
-         openDialog<JvcCompileDialog>},
-        separator(M::Msdk),
-        {M::Msdk, s("mnuRun"), s("&Run"), s("MSJDKRun"), s("DOS Run (MSDK)"),
-         openDialog<JviewRunDialog>},
-        {M::Msdk, s("mnuWinRun"), s("&WinRun"), s("MSJDKRunWJView"), s("Windows Run (MSDK)"),
-         openDialog<WjviewRunDialog>},
-        separator(M::Msdk),
-        {M::Msdk, s("mnuAppletViewer"), s("&AppletViewer"), s("Appletize"), s("Appletize"),
-         openDialog<MsdkAppletPageDialog>},
-        {M::Msdk, s("mnuClassViewer"), s("C&lassViewer"), s("Clasvueer"), s("ClassVue-er"),
-         openDialog<ClassViewerDialog>},
-        separator(M::Msdk),
-        {M::Msdk, s("mnuOCXtoJava"), s("OCX to &Java Class"), s("ClassConvert"),
-         s("Class Converter"), openDialog<ClassConverterDialog>},
-        {M::Msdk, s("mnuGuidGen"), s("&GuidGen"), s("GuidGen"), s("GuidGen"), startGuidGen},
-        separator(M::Msdk),
-        {M::Msdk, s("mnuMakeExe"), s("Make &EXE"), s("frmmkexe"), s("Make Exe"),
-         openDialog<ExecutableDialog>},
-        {M::Msdk, s("mnuMakeHeader"), s("Make &Header"), s("CreateHeader"), s("Create Headers"),
-         openDialog<MsdkHeaderDialog>},
-
-        {M::Jsdk, s("mnuJDKCompileClass"), s("&Compile Class"), s("JJVComp"),
-         s("JavaJVC -   Compile"), openDialog<JavacCompileDialog>},
-        separator(M::Jsdk),
-        {M::Jsdk, s("mnuJDKRun"), s("&Run "), s("JDKrun"), s("DOS Run (JDSK)"),
-         openDialog<JavaRunDialog>},
-        {M::Jsdk, s("mnuJDKMakeHeader"), s("&Make Header"), s("CreateHeaderJVC"),
-         s("Create Headers-JVC"), openDialog<JdkHeaderDialog>},
-        separator(M::Jsdk),
-        {M::Jsdk, s("mnuJDKAppletViewer"), s("&AppletViewer"), s("AppletizeJSDK"), s("Appletize"),
-         openDialog<JdkAppletPageDialog>},
-        separator(M::Jsdk),
-        {M::Jsdk, s("mnuJDKDisassembler"), s("&Disassembler"), s("JavDisassemblerJDK"),
-         s("Java Disassembler"), openDialog<DisassemblerDialog>},
-        // Profiling is an item that does nothing.
-        {M::Jsdk, s("mnuJDKProfiling"), s("&Profiling"), {}, {}, nullptr},
-
-        {M::Run, s("mnuEnvironment"), s("&Environment"), s("Environment"), s("Java Environment"),
-         openEnvironment},
-
-        {M::Insert, s("mnuproln"), s("&Procedure/Function/Class"), s("frmProlcn"),
-         s("Add Procedure/Function/Class"), nullptr},
-    };
-}
-
 } // namespace
 
-const QList<ToolEntry> &toolEntries()
+std::unique_ptr<QDialog> createToolDialog(const ToolEntry &entry, const QString &documentTitle,
+                                          KitSettings &kit, QWidget *parent)
 {
-    static const QList<ToolEntry> entries = makeEntries();
-    return entries;
-}
-
-const ToolEntry *findTool(const QString &dialogName)
-{
-    if (dialogName.isEmpty())
-        return nullptr;
-    for (const ToolEntry &e : toolEntries()) {
-        if (e.dialogName == dialogName)
-            return &e;
+    switch (entry.tool) {
+    case Tool::JvcCompile:
+        return make<JvcCompileDialog>(documentTitle, kit, parent);
+    case Tool::JviewRun:
+        return make<JviewRunDialog>(documentTitle, kit, parent);
+    case Tool::WjviewRun:
+        return make<WjviewRunDialog>(documentTitle, kit, parent);
+    case Tool::MsdkAppletPage:
+        return make<MsdkAppletPageDialog>(documentTitle, kit, parent);
+    case Tool::ClassViewer:
+        return make<ClassViewerDialog>(documentTitle, kit, parent);
+    case Tool::ClassConverter:
+        return make<ClassConverterDialog>(documentTitle, kit, parent);
+    case Tool::Executable:
+        return make<ExecutableDialog>(documentTitle, kit, parent);
+    case Tool::MsdkHeader:
+        return make<MsdkHeaderDialog>(documentTitle, kit, parent);
+    case Tool::JavacCompile:
+        return make<JavacCompileDialog>(documentTitle, kit, parent);
+    case Tool::JavaRun:
+        return make<JavaRunDialog>(documentTitle, kit, parent);
+    case Tool::JdkHeader:
+        return make<JdkHeaderDialog>(documentTitle, kit, parent);
+    case Tool::JdkAppletPage:
+        return make<JdkAppletPageDialog>(documentTitle, kit, parent);
+    case Tool::Disassembler:
+        return make<DisassemblerDialog>(documentTitle, kit, parent);
+    case Tool::Environment:
+        return std::make_unique<EnvironmentDialog>(kit, parent);
+    case Tool::None:
+    case Tool::GuidGen:
+    case Tool::InsertBlock:
+        break;
     }
     return nullptr;
+}
+
+void openTool(const ToolEntry &entry, const QString &documentTitle, KitSettings &kit,
+              QWidget *parent)
+{
+    if (entry.tool == Tool::GuidGen) {
+        startGuidGen(kit, parent);
+        return;
+    }
+    if (const std::unique_ptr<QDialog> dialog = createToolDialog(entry, documentTitle, kit, parent))
+        dialog->exec();
 }
 
 void openTool(const QString &dialogName, const QString &documentTitle, KitSettings &kit,
               QWidget *parent)
 {
-    const ToolEntry *entry = findTool(dialogName);
-    if (!entry)
-        return;
-    // A copy: the opener may replace itself while its dialog is open.
-    const ToolOpener supplied = suppliedOpeners().value(dialogName);
-    if (supplied) {
-        supplied(documentTitle, parent);
-        return;
-    }
-    if (entry->open) {
-        entry->open(documentTitle, kit, parent);
-        return;
-    }
-    // A dialog whose tool is not built yet opens as an empty window with its
-    // caption.
-    QDialog dialog(parent);
-    dialog.setObjectName(entry->dialogName);
-    dialog.setWindowTitle(entry->dialogCaption);
-    dialog.resize(400, 300);
-    centreOnMainWindow(&dialog);
-    dialog.exec();
-}
-
-void setToolOpener(const QString &dialogName, ToolOpener opener)
-{
-    if (opener)
-        suppliedOpeners().insert(dialogName, std::move(opener));
-    else
-        suppliedOpeners().remove(dialogName);
+    if (const ToolEntry *entry = findTool(dialogName))
+        openTool(*entry, documentTitle, kit, parent);
 }
 
 } // namespace corvane

@@ -4,6 +4,7 @@
 #include "platform/savefile.h"
 #include "platform/textdecode.h"
 #include "tools/core/toolfiles.h"
+#include "tools/toolhost.h"
 #include "uicommon/ui.h"
 
 #include <QDir>
@@ -21,12 +22,6 @@ namespace corvane {
 
 namespace {
 QPointer<ResultsWindow> g_view;
-
-ResultsWindow::DiagnosticOpener &opener()
-{
-    static ResultsWindow::DiagnosticOpener open;
-    return open;
-}
 
 // RT1's blocks are its lines split at '\n', "\r\n", a lone '\r' and U+2029;
 // the scan must count lines the same way.
@@ -178,11 +173,6 @@ ResultsWindow *ResultsWindow::showMessage(const QString &message)
     return view;
 }
 
-void ResultsWindow::setDiagnosticOpener(DiagnosticOpener open)
-{
-    opener() = std::move(open);
-}
-
 void ResultsWindow::setOutcome(const std::optional<ToolOutcome> &outcome)
 {
     m_outcome = outcome;
@@ -269,11 +259,10 @@ std::optional<Diagnostic> ResultsWindow::linkAt(int lineIndex) const
 bool ResultsWindow::openLinkAt(int lineIndex) const
 {
     const std::optional<Diagnostic> link = linkAt(lineIndex);
-    if (!link || !opener())
+    ToolHost *host = toolHost();
+    if (!link || !host)
         return false;
-    // Copied: opening a file may run the event loop, and this window with it.
-    const DiagnosticOpener open = opener();
-    open(link->file, link->line, link->column);
+    host->openDiagnostic(link->file, link->line, link->column);
     return true;
 }
 

@@ -8,7 +8,6 @@
 #include <QTextCharFormat>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 class QLabel;
@@ -22,15 +21,13 @@ namespace corvane {
 // loads it afresh. Its parked button Command2 reloads the output file.
 // After a run it shows how the tool ended, as a line after the output and in
 // its label Outcome, and makes every compiler diagnostic that names an
-// existing file a link that opens the file at that place.
+// existing file a link that opens the file at that place (through the
+// ToolHost, the main window).
 class ResultsWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    // Opens a file at a line (1-based) and column (1-based, 0 for none).
-    using DiagnosticOpener = std::function<void(const QString &file, int line, int column)>;
-
     ~ResultsWindow() override;
 
     // The open results window, or nullptr.
@@ -48,9 +45,6 @@ public:
     // Shows the results window with message in place of the output, for a
     // run that could not take place.
     static ResultsWindow *showMessage(const QString &message);
-
-    // What a link opens; the main window sets it.
-    static void setDiagnosticOpener(DiagnosticOpener opener);
 
     // Loads the output file into RT1, followed by the outcome of the run that
     // wrote it; a file that cannot be read (missing, not a regular file)

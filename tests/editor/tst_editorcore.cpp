@@ -8,6 +8,7 @@
 #include "editor/core/recentfiles.h"
 #include "editor/core/search.h"
 #include "editor/core/textform.h"
+#include "editor/core/tiling.h"
 #include "platform/settingsstore.h"
 
 #include <QFile>
@@ -409,6 +410,47 @@ private slots:
             pushed.sort();
             QCOMPARE(shown, pushed);
         }
+    }
+
+    // Tiled windows share the area without a gap or an overlap, however the
+    // width divides; the last one takes the remainder.
+    void tilingFillsTheArea_data()
+    {
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::addColumn<QList<QRect>>("expected");
+        QTest::newRow("none") << QRect(0, 0, 100, 50) << 0 << true << QList<QRect>{};
+        QTest::newRow("one fills it")
+            << QRect(0, 0, 100, 50) << 1 << true << QList<QRect>{{0, 0, 100, 50}};
+        QTest::newRow("three columns of 100")
+            << QRect(0, 0, 100, 50) << 3 << true
+            << QList<QRect>{{0, 0, 33, 50}, {33, 0, 33, 50}, {66, 0, 34, 50}};
+        QTest::newRow("three rows of 50")
+            << QRect(0, 0, 100, 50) << 3 << false
+            << QList<QRect>{{0, 0, 100, 16}, {0, 16, 100, 17}, {0, 33, 100, 17}};
+        QTest::newRow("offset area")
+            << QRect(10, 20, 7, 9) << 2 << true << QList<QRect>{{10, 20, 3, 9}, {13, 20, 4, 9}};
+        QTest::newRow("more windows than pixels")
+            << QRect(0, 0, 2, 10) << 3 << true
+            << QList<QRect>{{0, 0, 0, 10}, {0, 0, 1, 10}, {1, 0, 1, 10}};
+    }
+    void tilingFillsTheArea()
+    {
+        QFETCH(QRect, area);
+        QFETCH(int, count);
+        QFETCH(bool, sideBySide);
+        QFETCH(QList<QRect>, expected);
+        QCOMPARE(
+            tileRects(area, count, sideBySide ? TileDirection::SideBySide : TileDirection::Stacked),
+            expected);
+    }
+
+    void iconsLineUpAlongTheBottom()
+    {
+        const QList<QSize> sizes = {{160, 30}, {120, 24}, {160, 30}};
+        QCOMPARE(iconPositions(sizes, 400), (QList<QPoint>{{0, 370}, {160, 376}, {280, 370}}));
+        QCOMPARE(iconPositions({}, 400), QList<QPoint>{});
     }
 };
 

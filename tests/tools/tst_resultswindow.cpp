@@ -5,6 +5,8 @@
 
 #include "tools/core/runstatus.h"
 #include "tools/resultswindow.h"
+#include "tools/toolhost.h"
+#include "uicommon/ui.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -349,6 +351,19 @@ struct Opened
     bool operator==(const Opened &) const = default;
 };
 
+// A main window that records what the results window's links ask it to open.
+class RecordingHost : public QWidget, public ToolHost
+{
+public:
+    RecordingHost() { setMainWindow(this); }
+    ~RecordingHost() override { setMainWindow(nullptr); }
+    void openDiagnostic(const QString &file, int line, int column) override
+    {
+        opened.append({file, line, column});
+    }
+    QList<Opened> opened;
+};
+
 QRect lineRect(QPlainTextEdit *text, int line)
 {
     QTextCursor at(text->document()->findBlockByNumber(line));
@@ -402,10 +417,8 @@ void TestDaView::linkFollowsClickAndEnter()
     CompileFixture f;
     QVERIFY(f.make());
     QVERIFY(writeBytes(m_app->outputFile(), f.output));
-    QList<Opened> opened;
-    ResultsWindow::setDiagnosticOpener([&opened](const QString &file, int line, int column) {
-        opened.append({file, line, column});
-    });
+    RecordingHost host;
+    const QList<Opened> &opened = host.opened;
     ResultsWindow *view =
         ResultsWindow::showRunResults(f.dir.path(), ToolOutcome{ToolOutcome::Kind::Exited, 1, 900});
     QVERIFY(QTest::qWaitForWindowExposed(view));
@@ -434,7 +447,6 @@ void TestDaView::linkFollowsClickAndEnter()
     QVERIFY(rt1()->textCursor().hasSelection());
     QCoreApplication::processEvents();
     QCOMPARE(opened.size(), 2);
-    ResultsWindow::setDiagnosticOpener({});
 }
 
 // Without a diagnostic the window opens at its end, where the verdict is.

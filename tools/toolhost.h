@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+
+#include <QString>
+
+namespace corvane {
+
+// What the tool windows need of the main window, which implements it (as it
+// implements EditorHost for the editor).
+class ToolHost
+{
+public:
+    virtual ~ToolHost() = default;
+    // Opens file in a document window with the caret at line (1-based) and
+    // column (1-based; 0 for the line's start).
+    virtual void openDiagnostic(const QString &file, int line, int column) = 0;
+};
+
+// The main window as a ToolHost; nullptr while there is no main window, or
+// the main window is no ToolHost.
+ToolHost *toolHost();
+
+} // namespace corvane
