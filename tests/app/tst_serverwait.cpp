@@ -236,6 +236,7 @@ void tst_ServerWait::stoppedServerIsGivenUpWithinItsLimit()
     watch.inCall = false;
     const qint64 waited = clock.elapsed();
     painter.join();
+    qInfo("a stopped server was given up after %lld ms", waited);
 
     QCOMPARE(silent.error, 462);
     QVERIFY2(
