@@ -457,7 +457,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    SavePlacement(m_store, currentPlacement());
+    if (const QString error = SavePlacement(m_store, currentPlacement()); !error.isEmpty())
+        showStatusMessage(error);
     if (!m_editor->closeAll()) {
         event->ignore();
         return;

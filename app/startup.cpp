@@ -6,6 +6,7 @@
 #include "editor/documentwindow.h"
 #include "project/projectlist.h"
 #include "project/projectwindow.h"
+#include "uicommon/interruptedsaves.h"
 
 #include <QDir>
 #include <QMdiArea>
@@ -36,6 +37,8 @@ MainWindow &Startup::mainForm()
 
 void Startup::run(const QString &argumentText, const QString &startDirectory)
 {
+    // Before anything reads a file that a cut-off save may have left short.
+    offerInterruptedSaves(nullptr);
     const StartRequest request =
         resolvedAgainst(parseArgumentText(argumentText),
                         startDirectory.isEmpty() ? QDir::currentPath() : startDirectory);

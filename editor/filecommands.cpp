@@ -9,6 +9,7 @@
 #include "platform/savefile.h"
 #include "project/projectlist.h"
 #include "uicommon/commondialog.h"
+#include "uicommon/interruptedsaves.h"
 #include "uicommon/ui.h"
 
 #include <QFileInfo>
@@ -64,6 +65,7 @@ bool Editor::acceptRequestedFile(const QString &path)
     // No message box here: the request comes from the command line, the
     // clipboard, the project window or the results window, and the status
     // bar says why.
+    offerInterruptedSavesOf(mainWindow(), path);
     const OpenCheck check = checkFileToOpen(path);
     if (check.refusal != OpenRefusal::None)
         showStatus(openRefusalText(path, check));
@@ -72,6 +74,9 @@ bool Editor::acceptRequestedFile(const QString &path)
 
 bool Editor::acceptFileToOpen(const QString &path)
 {
+    // Before the file is measured: a save cut off in place may have left it
+    // too long to open.
+    offerInterruptedSavesOf(mainWindow(), path);
     const OpenCheck check = checkFileToOpen(path);
     if (check.refusal == OpenRefusal::TooLarge)
         QMessageBox::warning(mainWindow(), applicationTitle(), openRefusalText(path, check));

@@ -10,8 +10,10 @@ namespace corvane {
 
 void Editor::EnterRecentFile(const QString &path)
 {
-    if (!m_host.mainRecentMenu()->captions().contains(path))
-        recentfiles::PushRecentFile(m_store, path);
+    if (!m_host.mainRecentMenu()->captions().contains(path)) {
+        if (const QString error = recentfiles::PushRecentFile(m_store, path); !error.isEmpty())
+            showStatus(error);
+    }
     RefreshRecentMenus();
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "editor/recentmenu.h"
 
+#include "platform/textdecode.h"
+
 #include <QAction>
 #include <QMenu>
 
@@ -26,7 +28,8 @@ void RecentMenu::fill(const QStringList &entries)
     for (int k = 0; k < entries.size() && k < 10; ++k) {
         m_items[0]->setVisible(true);
         QAction *a = m_items[k + 1];
-        QString caption = entries.at(k);
+        // An entry may hold bytes that are not UTF-8: shown as a file name.
+        QString caption = fileNameOfKeptBytes(entries.at(k));
         a->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
         a->setData(entries.at(k));
         a->setVisible(true);

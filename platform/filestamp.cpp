@@ -7,6 +7,13 @@
 
 namespace corvane {
 
+namespace {
+qint64 nanoseconds(const struct timespec &t)
+{
+    return qint64(t.tv_sec) * 1000000000 + qint64(t.tv_nsec);
+}
+} // namespace
+
 FileStamp fileStamp(const QString &path)
 {
     FileStamp stamp;
@@ -17,7 +24,10 @@ FileStamp fileStamp(const QString &path)
         return stamp;
     stamp.exists = true;
     stamp.size = qint64(st.st_size);
-    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
+    stamp.modifiedNs = nanoseconds(st.st_mtim);
+    stamp.changedNs = nanoseconds(st.st_ctim);
+    stamp.device = quint64(st.st_dev);
+    stamp.inode = quint64(st.st_ino);
     return stamp;
 }
 

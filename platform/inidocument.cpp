@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #include "platform/inidocument.h"
 
+#include "platform/textdecode.h"
+
 #include <QHash>
 #include <QSet>
-#include <QStringDecoder>
 
 namespace corvane {
 
@@ -73,6 +74,10 @@ QByteArray escape(const QString &text, Field field)
                    QChar::isLowSurrogate(text[i + 1].unicode())) {
             out += text[i];
             out += text[++i];
+        } else if (c >= 0xdc80 && c <= 0xdcff) {
+            // A byte that was read from the file without being UTF-8: it
+            // goes back as that byte.
+            out += text[i];
         } else if (QChar::isSurrogate(c) || c == 0xfeff) {
             // A lone surrogate has no UTF-8 form; a byte order mark is
             // invisible and taken away by UTF-8 readers.
@@ -81,7 +86,7 @@ QByteArray escape(const QString &text, Field field)
             out += text[i];
         }
     }
-    return out.toUtf8();
+    return encodeUtf8KeepingBytes(out);
 }
 
 int hexValue(char c)
@@ -110,12 +115,12 @@ int hexAt(const QByteArray &s, qsizetype pos, int digits)
     return v;
 }
 
-// UTF-8 that keeps a byte order mark at its start as text.
+// UTF-8 that keeps a byte order mark at its start as text, and every byte
+// that is not UTF-8 (a name written by another program, say) as a kept byte,
+// so that saving the text again writes the same bytes.
 QString fromUtf8(const QByteArray &bytes)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
+    return decodeUtf8KeepingBytes(bytes);
 }
 
 QByteArray trimmedBlanks(const QByteArray &s)

@@ -11,6 +11,9 @@ namespace corvane {
 // The text of a settings file held line by line. Lines that are not sections
 // or keys (comments, blanks, damaged lines) are kept byte for byte and
 // written back unchanged; only a key that is saved gets its line rewritten.
+// Names and values are UTF-8; a byte that is not (a file name another program
+// wrote, say) is kept as one of the characters U+DC80 to U+DCFF and written
+// back as the same byte, also when the text is saved under another key.
 class IniDocument
 {
 public:

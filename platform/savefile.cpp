@@ -2,6 +2,7 @@
 #include "platform/savefile.h"
 
 #include "platform/paths.h"
+#include "platform/safetycopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,8 +191,11 @@ int makeSafetyCopy(const QString &target, const QByteArray &old, QString *copy)
             error = errno;
         if (!error && fd.close() != 0)
             error = errno;
-        if (!error)
+        if (!error) {
+            // Its name too must be on the disk before the file is touched.
+            syncDirectory(dir);
             return 0;
+        }
         removeFile(*copy);
     }
     copy->clear();
@@ -216,18 +220,30 @@ QString writeInPlace(const QString &path, const QString &target, const QByteArra
     if (const int error = readUpTo(fd.get(), st.st_size, &old))
         return failure(path, errnoText(error));
 
+    // The copy and the record that names it are on the disk before the file
+    // is touched: a save cut off from here on leaves both, and the next open
+    // of the file or the next start offers to put the copy back.
     QString copy;
     if (const int error = makeSafetyCopy(target, old, &copy)) {
         return failure(path, QStringLiteral("no safety copy of its old content could be made (%1)")
                                  .arg(errnoText(error)));
     }
+    SafetyCopyRecord record;
+    if (const QString why =
+            record.create(target, copy, quint64(st.st_dev), quint64(st.st_ino), old.size(), bytes);
+        !why.isEmpty()) {
+        removeFile(copy);
+        return failure(path, why);
+    }
     const int error = replaceContent(fd.get(), bytes);
     if (error == 0) {
         removeFile(copy);
+        record.remove();
         return QString();
     }
     if (replaceContent(fd.get(), old) == 0) {
         removeFile(copy);
+        record.remove();
         return failure(path, errnoText(error) + QStringLiteral("; its old content was put back"));
     }
     return failure(path, errnoText(error) + QStringLiteral("; its old content is kept in ") + copy);
@@ -235,10 +251,27 @@ QString writeInPlace(const QString &path, const QString &target, const QByteArra
 
 } // namespace
 
-QString saveToFile(const QString &path, const QByteArray &bytes)
+QString saveTargetRefusal(const QString &path)
 {
     if (path.isEmpty())
         return QStringLiteral("The file could not be saved: no file name was given.");
+    struct stat st
+    {
+    };
+    if (::stat(encoded(resolveTarget(path)).constData(), &st) != 0)
+        return QString();
+    if (S_ISDIR(st.st_mode))
+        return failure(path, errnoText(EISDIR));
+    // A FIFO, a socket or a device would be replaced by a plain file.
+    if (!S_ISREG(st.st_mode))
+        return failure(path, QStringLiteral("it is not a regular file"));
+    return QString();
+}
+
+QString saveToFile(const QString &path, const QByteArray &bytes)
+{
+    if (const QString refusal = saveTargetRefusal(path); !refusal.isEmpty())
+        return refusal;
     const QString target = resolveTarget(path);
     const QString dir = QFileInfo(target).absolutePath();
 
@@ -248,8 +281,9 @@ QString saveToFile(const QString &path, const QByteArray &bytes)
     const bool exists = ::stat(encoded(target).constData(), &old) == 0;
     if (!exists && errno != ENOENT)
         return failure(path, errnoText(errno));
-    if (exists && S_ISDIR(old.st_mode))
-        return failure(path, errnoText(EISDIR));
+    // Changed into something else since the look above.
+    if (exists && !S_ISREG(old.st_mode))
+        return failure(path, QStringLiteral("it is not a regular file"));
     // A rename would split the links: the other names would keep the old text.
     if (exists && old.st_nlink > 1)
         return writeInPlace(path, target, bytes);

@@ -35,12 +35,9 @@ bool takeLock(QLockFile &lock)
     return true;
 }
 
-IniDocument load(const QString &path)
+QString unreadable(const QString &path, const QString &reason)
 {
-    QByteArray bytes;
-    if (path.isEmpty() || readWholeFile(path, &bytes) != ReadResult::Ok)
-        return IniDocument::parse(QByteArray());
-    return IniDocument::parse(bytes);
+    return QStringLiteral("The settings file %1 could not be read: %2.").arg(path, reason);
 }
 
 } // namespace
@@ -54,21 +51,39 @@ QString SettingsStore::defaultFilePath()
     return xdgConfigHome() + QStringLiteral("/20211796/settings.ini");
 }
 
+const SettingsStore::Cache &SettingsStore::current() const
+{
+    // Stamped before reading: a change made while we read shows as a change
+    // at the next look.
+    const FileStamp stamp = fileStamp(m_path);
+    if (m_cache.valid && m_cache.stamp == stamp)
+        return m_cache;
+    m_cache = Cache();
+    m_cache.stamp = stamp;
+    QByteArray bytes;
+    QString reason;
+    if (!m_path.isEmpty() && readWholeFile(m_path, &bytes, &reason) == ReadResult::Failed)
+        m_cache.failure = reason;
+    m_cache.document = IniDocument::parse(bytes);
+    m_cache.valid = true;
+    return m_cache;
+}
+
 QString SettingsStore::read(const QString &section, const QString &key) const
 {
     QString value;
-    load(m_path).value(section, key, &value);
+    current().document.value(section, key, &value);
     return value;
 }
 
 QList<std::pair<QString, QString>> SettingsStore::readSection(const QString &section) const
 {
-    return load(m_path).section(section);
+    return current().document.section(section);
 }
 
 QStringList SettingsStore::readAll(const QList<Address> &addresses) const
 {
-    const IniDocument doc = load(m_path);
+    const IniDocument &doc = current().document;
     QStringList out;
     for (const auto &[section, key] : addresses) {
         QString value;
@@ -112,13 +127,11 @@ QString SettingsStore::update(const QList<Address> &addresses, const Change &cha
         return QStringLiteral("The settings file %1 could not be saved: %2.").arg(m_path, reason);
     }
 
-    QByteArray bytes;
-    QString reason;
     // A file that is there but cannot be read is left alone rather than
     // replaced by one holding only these keys.
-    if (readWholeFile(m_path, &bytes, &reason) == ReadResult::Failed)
-        return QStringLiteral("The settings file %1 could not be read: %2.").arg(m_path, reason);
-    IniDocument doc = IniDocument::parse(bytes);
+    if (const Cache &now = current(); !now.failure.isEmpty())
+        return unreadable(m_path, now.failure);
+    IniDocument doc = m_cache.document;
     QStringList current;
     for (const auto &[section, key] : addresses) {
         QString value;
@@ -128,7 +141,16 @@ QString SettingsStore::update(const QList<Address> &addresses, const Change &cha
     bool changed = false;
     for (const Value &v : change(current))
         changed = doc.setValue(v.section, v.key, v.text) || changed;
-    return changed ? saveToFile(m_path, doc.serialize()) : QString();
+    if (!changed)
+        return QString();
+    const QString error = saveToFile(m_path, doc.serialize());
+    if (error.isEmpty()) {
+        // Other instances write only under the lock we hold, so the file
+        // is still the one just written.
+        m_cache.document = std::move(doc);
+        m_cache.stamp = fileStamp(m_path);
+    }
+    return error;
 }
 
 } // namespace corvane

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "platform/filestamp.h"
+#include "platform/inidocument.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,12 +13,19 @@
 namespace corvane {
 
 // The per-user settings store: one INI file, sections and keys kept in the
-// order of their first creation, values escaped so that any text round-trips.
-// Every save is read-modify-write under a lock file with an atomic replace,
-// so two running instances never lose each other's keys. A file that cannot
-// be read (or is not a regular file) reads as empty and is never replaced.
-// Saves return the empty text, or why the file could not be written (the old
-// file then stays as it was); callers may ignore it.
+// order of their first creation, values escaped so that any text round-trips
+// (bytes that are not UTF-8 included). Every save is read-modify-write under
+// a lock file with an atomic replace, so two running instances never lose
+// each other's keys. A file that cannot be read (or is not a regular file)
+// reads as empty and is never replaced.
+//
+// The file is read once and again only when it changed on disk (its size,
+// times or inode), so reading a value costs a look at the file's stamp, not
+// a parse of the whole file.
+//
+// Saves return the empty text, or one sentence saying why the file could not
+// be written (the old file then stays as it was). The windows say it: a
+// failed save is never passed off as a saved one.
 class SettingsStore
 {
 public:
@@ -55,7 +65,20 @@ public:
     QString update(const QList<Address> &addresses, const Change &change);
 
 private:
+    // The file as it was last read, with the stamp it had then.
+    struct Cache
+    {
+        bool valid = false;
+        FileStamp stamp;
+        IniDocument document;
+        // Why a file that is there could not be read; empty when it was read.
+        QString failure;
+    };
+
+    const Cache &current() const;
+
     QString m_path;
+    mutable Cache m_cache;
 };
 
 } // namespace corvane

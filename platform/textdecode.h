@@ -13,4 +13,19 @@ namespace corvane {
 // was read.
 QString decodeUtf8OrLatin1(const QByteArray &bytes, bool *isUtf8 = nullptr);
 
+// UTF-8 that keeps the bytes it cannot read: each byte that is not part of a
+// valid UTF-8 sequence becomes one of the unpaired characters U+DC80 to
+// U+DCFF (the byte plus 0xDC00), which no valid text holds. A byte order mark
+// is kept as U+FEFF. encodeUtf8KeepingBytes gives back the very same bytes.
+QString decodeUtf8KeepingBytes(const QByteArray &bytes);
+QByteArray encodeUtf8KeepingBytes(const QString &text);
+
+// Whether text holds a byte that decodeUtf8KeepingBytes kept.
+bool holdsKeptBytes(const QString &text);
+
+// A text with kept bytes as a file name: its bytes read the local way, as
+// QFile::decodeName reads the names the command line and the file system
+// give (bytes that are not UTF-8 show as U+FFFD). Other texts are unchanged.
+QString fileNameOfKeptBytes(const QString &text);
+
 } // namespace corvane

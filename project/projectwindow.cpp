@@ -2,6 +2,7 @@
 #include "project/projectwindow.h"
 
 #include "platform/desktop/x11windows.h"
+#include "platform/savefile.h"
 #include "project/core/projectfile.h"
 #include "project/projectlist.h"
 #include "uicommon/commondialog.h"
@@ -181,6 +182,9 @@ void ProjectWindow::OpenProject()
 ProjectWindow::SaveResult ProjectWindow::saveList(const QString &path, bool askForOtherFile,
                                                   QString *error)
 {
+    // A FIFO or a device is refused before any question about it.
+    if (*error = saveTargetRefusal(path); !error->isEmpty())
+        return SaveResult::Failed;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const FileStamp now = fileStamp(absolute);
     const ProjectFileState &known = lastProjectFile();

@@ -4,9 +4,11 @@
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 #include "tools/core/environmentrules.h"
+#include "uicommon/ui.h"
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -165,7 +167,11 @@ void EnvironmentDialog::save()
     kit.Browser = m_path[2]->text();
     kit.JSDKClsPath = m_classPath->text();
     SettingsStore store;
-    SaveKitSettings(store, kit);
+    // A failed save is said, and the dialog stays open with what was typed.
+    if (const QString error = SaveKitSettings(store, kit); !error.isEmpty()) {
+        QMessageBox::warning(this, applicationTitle(), error);
+        return;
+    }
     ReadKitSettings(store, kit);
     accept();
 }

@@ -49,14 +49,14 @@ Placement ReadPlacement(const SettingsStore &store)
     return p;
 }
 
-void SavePlacement(SettingsStore &store, const Placement &placement)
+QString SavePlacement(SettingsStore &store, const Placement &placement)
 {
     const auto value = [](const char *key, int twips) {
         const auto [section, k] = address(key);
         return SettingsStore::Value{section, k, QString::number(twips)};
     };
-    store.saveAll({value("S_Top", placement.top), value("S_Left", placement.left),
-                   value("S_Width", placement.width), value("S_Height", placement.height)});
+    return store.saveAll({value("S_Top", placement.top), value("S_Left", placement.left),
+                          value("S_Width", placement.width), value("S_Height", placement.height)});
 }
 
 Placement clampPlacement(const Placement &placement, const QRect &availableTwips)

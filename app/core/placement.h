@@ -35,8 +35,9 @@ Placement ReadPlacement(const SettingsStore &store);
 
 // Writes the placement as decimal text in the order "S_Top", "S_Left",
 // "S_Width", "S_Height". The values are written as they are, so the window
-// reopens exactly where it was closed.
-void SavePlacement(SettingsStore &store, const Placement &placement);
+// reopens exactly where it was closed. Returns the empty text, or why the
+// placement could not be saved.
+QString SavePlacement(SettingsStore &store, const Placement &placement);
 
 // The placement made to fit the available screen area `availableTwips` (in
 // twips; the screens' available virtual geometry): a width or height that is

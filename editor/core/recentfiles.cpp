@@ -13,14 +13,14 @@ QString key(int i)
 }
 } // namespace
 
-void PushRecentFile(SettingsStore &store, const QString &path)
+QString PushRecentFile(SettingsStore &store, const QString &path)
 {
     QList<SettingsStore::Address> addresses;
     for (int i = MaxEntries - 1; i >= 1; --i)
         addresses.append({Section, key(i)});
     // Read and shift under the store's lock: another instance pushing at the
     // same time must not overwrite this entry with a list read before it.
-    store.update(addresses, [&path](const QStringList &entries) {
+    return store.update(addresses, [&path](const QStringList &entries) {
         // Each entry moves one place down, newest last, in the order the
         // keys are first created.
         QList<SettingsStore::Value> values;

@@ -38,7 +38,7 @@ struct StampField
     void (*set)(FileStamp &, qint64);
 };
 
-const std::array<StampField, 3> StampFields{{
+const std::array<StampField, 6> StampFields{{
     {"stamp.exists", [](const FileStamp &s) { return qint64(s.exists); },
      [](FileStamp &s, qint64 v) {
          s.exists = v != 0;
@@ -51,8 +51,21 @@ const std::array<StampField, 3> StampFields{{
      [](FileStamp &s, qint64 v) {
          s.modifiedNs = v;
      }},
+    {"stamp.changed-ns", [](const FileStamp &s) { return s.changedNs; },
+     [](FileStamp &s, qint64 v) {
+         s.changedNs = v;
+     }},
+    // Device and inode numbers are unsigned: kept as the same 64 bits.
+    {"stamp.device", [](const FileStamp &s) { return qint64(s.device); },
+     [](FileStamp &s, qint64 v) {
+         s.device = quint64(v);
+     }},
+    {"stamp.inode", [](const FileStamp &s) { return qint64(s.inode); },
+     [](FileStamp &s, qint64 v) {
+         s.inode = quint64(v);
+     }},
 }};
-static_assert(sizeof(FileStamp) == 24,
+static_assert(sizeof(FileStamp) == 48,
               "every member of FileStamp needs a row in StampFields, or a copy loses it");
 
 QByteArray percent(const QByteArray &bytes)

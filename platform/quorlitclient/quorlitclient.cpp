@@ -3,11 +3,17 @@
 
 #include "buslimit.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QXmlStreamReader>
 
@@ -84,6 +90,59 @@ ServerResult failureOf(const QDBusMessage &reply)
     return failure(AutomationError, name + QStringLiteral(": ") + text);
 }
 
+// Holds back the window system's close requests (a title bar's close box)
+// while it lives, and passes them on, in order, when it goes: input events
+// are held back by the wait's event loop itself, but a close request is not
+// input to Qt.
+class CloseRequestHold : public QObject
+{
+public:
+    CloseRequestHold() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CloseRequestHold() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        for (const QPointer<QObject> &target : std::as_const(m_held)) {
+            if (target)
+                QMetaObject::invokeMethod(target, "close", Qt::QueuedConnection);
+        }
+    }
+    CloseRequestHold(const CloseRequestHold &) = delete;
+    CloseRequestHold &operator=(const CloseRequestHold &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close || !event->spontaneous())
+            return false;
+        if (!m_held.contains(watched))
+            m_held.append(watched);
+        event->ignore();
+        return true;
+    }
+
+private:
+    QList<QPointer<QObject>> m_held;
+};
+
+// Waits for the answer to a call the way the IDE waits for the directory
+// picker: the IDE keeps painting (and the bus keeps delivering), but no
+// input, no close request and no timer runs until the answer is there.
+QDBusMessage waitForAnswer(const QDBusPendingCall &pending)
+{
+    if (!pending.isFinished() && QCoreApplication::instance()) {
+        QDBusPendingCallWatcher watcher(pending);
+        QEventLoop loop;
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, &loop, &QEventLoop::quit);
+        if (!watcher.isFinished()) {
+            const CloseRequestHold hold;
+            loop.exec(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);
+        }
+    }
+    QDBusPendingCall answered = pending;
+    answered.waitForFinished();
+    return answered.reply();
+}
+
 // `timeLimitMs` < 0: no practical limit.
 QDBusMessage send(const QDBusMessage &message, int timeLimitMs)
 {
@@ -94,7 +153,7 @@ QDBusMessage send(const QDBusMessage &message, int timeLimitMs)
     const int limit = timeLimitMs < 0 ? INT_MAX : timeLimitMs;
     QElapsedTimer clock;
     clock.start();
-    QDBusMessage reply = bus.call(message, QDBus::Block, limit);
+    QDBusMessage reply = waitForAnswer(bus.asyncCall(message, limit));
     // A server that is gone answers at once; one that hangs lets the limit
     // run out. Only the second is a time-out.
     const QString name = reply.errorName();
@@ -108,6 +167,16 @@ QDBusMessage send(const QDBusMessage &message, int timeLimitMs)
                                           "seconds.")
                                .arg(message.member(), QString::number(limit / 1000.0)));
     return reply;
+}
+
+// A call to the bus daemon itself, which answers at once.
+QDBusMessage askDaemon(const QString &method, const QVariantList &arguments, int timeLimitMs)
+{
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), method);
+    message.setArguments(arguments);
+    return send(message, timeLimitMs);
 }
 
 // The UTF-8 size of `text`, or more for a text that is small beside the
@@ -159,7 +228,8 @@ void QuorlitClient::setBaseTimeLimit(int ms)
 
 int QuorlitClient::timeLimitMs(qsizetype characters) const
 {
-    const qint64 limit = qint64(m_baseTimeLimitMs) + characters / 1000000 * PerMillionCharsMs;
+    const qint64 limit =
+        qint64(m_baseTimeLimitMs) + qint64(characters) * PerMillionCharsMs / 1000000;
     return int(std::min<qint64>(limit, INT_MAX / 2));
 }
 
@@ -179,15 +249,40 @@ bool QuorlitClient::registerServer()
            process.exitCode() == 0;
 }
 
+bool QuorlitClient::startServer(ServerResult &result)
+{
+    const QDBusMessage owned = askDaemon(QStringLiteral("NameHasOwner"), {Service}, timeLimitMs(0));
+    if (owned.type() == QDBusMessage::ErrorMessage) {
+        result = failureOf(owned);
+        return false;
+    }
+    if (owned.arguments().value(0).toBool())
+        return true;
+    // Starting takes longer than a call: it is given a limit of its own.
+    const QVariantList arguments{Service, 0u};
+    QDBusMessage started =
+        askDaemon(QStringLiteral("StartServiceByName"), arguments, ServerStartLimitMs);
+    if (started.type() == QDBusMessage::ErrorMessage && wantsRegistration(started.errorName()) &&
+        registerServer())
+        started = askDaemon(QStringLiteral("StartServiceByName"), arguments, ServerStartLimitMs);
+    if (started.type() == QDBusMessage::ErrorMessage) {
+        result = failureOf(started);
+        if (result.error == ServerUnavailable)
+            result = failure(CannotStartServer,
+                             QStringLiteral("cannot start the server: ") + started.errorMessage());
+        return false;
+    }
+    return true;
+}
+
 bool QuorlitClient::bind(ServerResult &result)
 {
+    if (!startServer(result))
+        return false;
     const QDBusMessage introspect = QDBusMessage::createMethodCall(
         Service, Path, QStringLiteral("org.freedesktop.DBus.Introspectable"),
         QStringLiteral("Introspect"));
-    QDBusMessage reply = send(introspect, timeLimitMs(0));
-    if (reply.type() == QDBusMessage::ErrorMessage && wantsRegistration(reply.errorName()) &&
-        registerServer())
-        reply = send(introspect, timeLimitMs(0));
+    const QDBusMessage reply = send(introspect, timeLimitMs(0));
     if (reply.type() == QDBusMessage::ErrorMessage) {
         result = failureOf(reply);
         return false;
@@ -204,7 +299,8 @@ bool QuorlitClient::bind(ServerResult &result)
     return true;
 }
 
-ServerResult QuorlitClient::call(const char *method, const QVariantList &arguments, Reply kind)
+ServerResult QuorlitClient::call(const char *method, const QVariantList &arguments, Reply kind,
+                                 Limit limitKind)
 {
     qsizetype characters = 0;
     qsizetype bytes = 0;
@@ -222,16 +318,31 @@ ServerResult QuorlitClient::call(const char *method, const QVariantList &argumen
     if (bytes > MaxBusTextBytes)
         return failure(OutOfStringSpace,
                        QStringLiteral("out of string space: the text is too large to send"));
-    const bool waitsOnUser = qstrcmp(method, "PathBrowser") == 0;
 
     ServerResult result;
-    if (!m_bound && !bind(result))
+    // A server that died since the last call is started again here, with
+    // the time a start needs, so the call's own limit is all the call's.
+    if (!(m_bound ? startServer(result) : bind(result)))
         return result;
 
     QDBusMessage message =
         QDBusMessage::createMethodCall(Service, Path, Interface, QLatin1String(method));
     message.setArguments(arguments);
-    const int limit = waitsOnUser ? -1 : timeLimitMs(characters);
+    int limit = -1;
+    switch (limitKind) {
+    case Limit::Name:
+        limit = timeLimitMs(0);
+        break;
+    case Limit::Text:
+        limit = timeLimitMs(characters);
+        break;
+    case Limit::FileText:
+        // The file is read on this machine: its size is what will come back.
+        limit = timeLimitMs(characters + QFileInfo(arguments.value(0).toString()).size());
+        break;
+    case Limit::None:
+        break;
+    }
     QDBusMessage reply = send(message, limit);
     if (reply.type() == QDBusMessage::ErrorMessage && wantsRegistration(reply.errorName()) &&
         registerServer())
@@ -264,72 +375,72 @@ QVariant variant(const QString &text)
 
 ServerResult QuorlitClient::FindFileName(const QString &PathandFile)
 {
-    return call("FindFileName", {PathandFile}, Reply::Text);
+    return call("FindFileName", {PathandFile}, Reply::Text, Limit::Name);
 }
 
 ServerResult QuorlitClient::FindFilePath(const QString &PathandFile)
 {
-    return call("FindFilePath", {PathandFile}, Reply::Text);
+    return call("FindFilePath", {PathandFile}, Reply::Text, Limit::Name);
 }
 
 ServerResult QuorlitClient::FindFileExt(const QString &PathandFile)
 {
-    return call("FindFileExt", {PathandFile}, Reply::Text);
+    return call("FindFileExt", {PathandFile}, Reply::Text, Limit::Name);
 }
 
 ServerResult QuorlitClient::ChangeFileExt(const QString &FileNme, const QString &NewExt)
 {
-    return call("ChangeFileExt", {FileNme, NewExt}, Reply::Text);
+    return call("ChangeFileExt", {FileNme, NewExt}, Reply::Text, Limit::Name);
 }
 
 ServerResult QuorlitClient::BrwsrRelPath(const QString &PathNext, const QString &curpath)
 {
-    return call("BrwsrRelPath", {PathNext, curpath}, Reply::Text);
+    return call("BrwsrRelPath", {PathNext, curpath}, Reply::Text, Limit::Name);
 }
 
 ServerResult QuorlitClient::CharSearch(const QString &Character, const QString &InString)
 {
-    return call("CharSearch", {Character, InString}, Reply::Text);
+    return call("CharSearch", {Character, InString}, Reply::Text, Limit::Name);
 }
 
 ServerResult QuorlitClient::Relativity(const QString &currentPath, const QString &NextPath)
 {
-    return call("Relativity", {currentPath, NextPath}, Reply::Text);
+    return call("Relativity", {currentPath, NextPath}, Reply::Text, Limit::Name);
 }
 
 ServerResult QuorlitClient::TextFileSaver(const QString &PathAFile, const QString &DataToSave)
 {
-    return call("TextFileSaver", {PathAFile, variant(DataToSave)}, Reply::None);
+    return call("TextFileSaver", {PathAFile, variant(DataToSave)}, Reply::None, Limit::Text);
 }
 
 ServerResult QuorlitClient::TextFileSaveAppend(const QString &PathAFile, const QString &DataToSave)
 {
-    return call("TextFileSaveAppend", {PathAFile, variant(DataToSave)}, Reply::None);
+    return call("TextFileSaveAppend", {PathAFile, variant(DataToSave)}, Reply::None, Limit::Text);
 }
 
 ServerResult QuorlitClient::TextFileOpener(const QString &PathAFile)
 {
-    return call("TextFileOpener", {PathAFile}, Reply::Variant);
+    return call("TextFileOpener", {PathAFile}, Reply::Variant, Limit::FileText);
 }
 
 ServerResult QuorlitClient::RmvHtml(const QString &WithHTML)
 {
-    return call("RmvHtml", {variant(WithHTML)}, Reply::Variant);
+    return call("RmvHtml", {variant(WithHTML)}, Reply::Variant, Limit::Text);
 }
 
 ServerResult QuorlitClient::CTextUnxToDos(const QString &UnxText)
 {
-    return call("CTextUnxToDos", {variant(UnxText)}, Reply::Variant);
+    return call("CTextUnxToDos", {variant(UnxText)}, Reply::Variant, Limit::Text);
 }
 
 ServerResult QuorlitClient::CLAddtoBbgn(const QString &curText, const QString &addText)
 {
-    return call("CLAddtoBbgn", {variant(curText), variant(addText)}, Reply::Variant);
+    return call("CLAddtoBbgn", {variant(curText), variant(addText)}, Reply::Variant, Limit::Text);
 }
 
 ServerResult QuorlitClient::PathBrowser(const QString &currentdir, const QString &caption)
 {
-    return call("PathBrowser", {currentdir, caption}, Reply::Text);
+    return call("PathBrowser", {currentdir, caption}, Reply::Text, Limit::None);
 }
 
 } // namespace corvane

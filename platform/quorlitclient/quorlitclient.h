@@ -24,17 +24,23 @@ struct ServerResult
 // The IDE's one link to the text utility server `quorlit` (bus name
 // Quorlib.Quorlit, object /Quorlit, interface Quorlib._Quorlit).
 //
-// Created on first use and kept for the whole run. Every call is synchronous.
-// PathBrowser waits as long as the user takes; every other call has a time
-// limit of 60 seconds plus one second for each million characters that it
-// passes (a 65,000-byte source gets 60 s, a 96 MB text 156 s): far beyond
-// what a slow machine needs, and still an end when the server hangs. A call
+// Created on first use and kept for the whole run. Every call returns only
+// when the server has answered, as the directory picker's wait does: while it
+// waits, the IDE's event loop goes on for painting and for the bus, but no
+// key, mouse button or close request reaches a window (they are handled, in
+// order, once the call has returned) and no timer of the IDE runs, so nothing
+// the user does can come between the call and its result.
+//
+// Time limits fit the call: BaseTimeLimitMs (a few seconds) for the name
+// functions; that plus PerMillionCharsMs for each million characters of text
+// for the conversions and the file functions (a file to open is measured on
+// disk); none for PathBrowser, which waits as long as the user takes. A call
 // that runs out of time fails with 462 and the message "462: The text
 // utility server did not answer <method> within <n> seconds."
-// The bus starts the server on the first call; when the server has not been
-// registered yet, the client runs `quorlit --register` from its own
-// application directory once and calls again. If the server dies, the next
-// call starts a new one.
+// The bus starts the server on the first call (and a new one after the old
+// one died), with ServerStartLimitMs for that start; when the server has not
+// been registered yet, the client runs `quorlit --register` from its own
+// application directory once and tries again.
 //
 // A failed call never throws: it gives a ServerResult with the error number,
 // which a caller may check or ignore (the value is then empty). Besides the
@@ -75,9 +81,10 @@ public:
     // The identifier of the interface that the client binds to.
     static const char InterfaceId[];
 
-    static constexpr int BaseTimeLimitMs = 60000;
-    static constexpr int PerMillionCharsMs = 1000;
-    // Replaces the 60 s base of the time limit (for tests of a hung server).
+    static constexpr int BaseTimeLimitMs = 5000;
+    static constexpr int PerMillionCharsMs = 2000;
+    static constexpr int ServerStartLimitMs = 30000;
+    // Replaces the base of the time limits (for tests of a hung server).
     void setBaseTimeLimit(int ms);
 
     QuorlitClient(const QuorlitClient &) = delete;
@@ -90,11 +97,20 @@ private:
         Variant,
         None
     };
+    // How long a call may take.
+    enum class Limit
+    {
+        Name,     // the base limit
+        Text,     // the base plus a share for each million characters
+        FileText, // as Text, for the file that the first argument names
+        None      // waits on the user
+    };
 
     QuorlitClient();
     int timeLimitMs(qsizetype characters) const;
-    ServerResult call(const char *method, const QVariantList &arguments, Reply reply);
+    ServerResult call(const char *method, const QVariantList &arguments, Reply reply, Limit limit);
     bool bind(ServerResult &failure);
+    bool startServer(ServerResult &failure);
     bool registerServer();
 
     bool m_bound = false;

@@ -16,8 +16,7 @@
 #include <QDBusConnectionInterface>
 #include <QWidget>
 
-#include <QScopeGuard>
-
+#include <algorithm>
 #include <new>
 
 namespace quorlit {
@@ -104,12 +103,13 @@ bool QuorlitService::publish()
     return m_connection.registerService(QLatin1String(BusName));
 }
 
-void QuorlitService::serve(ReplyKind kind, std::function<QString()> job, bool waitsOnUser)
+void QuorlitService::serve(ReplyKind kind, std::function<QString()> job,
+                           std::function<DirectoryPickerWindow *()> openWindow)
 {
     setDelayedReply(true);
-    Call call{message(), kind, std::move(job), waitsOnUser};
+    Call call{message(), kind, std::move(job), std::move(openWindow)};
     // A window for a caller that has already gone would wait on no one.
-    if (!watchCaller(call.message.service()) && waitsOnUser)
+    if (!watchCaller(call.message.service()) && call.openWindow)
         return;
     if (m_busy) {
         m_pending.push_back(std::move(call));
@@ -128,34 +128,72 @@ void QuorlitService::serve(ReplyKind kind, std::function<QString()> job, bool wa
 
 void QuorlitService::run(const Call &call)
 {
-    m_running = &call;
-    const auto notRunning = qScopeGuard([this] { m_running = nullptr; });
+    if (call.openWindow)
+        openPicker(call);
+    else
+        sendReply(call.message, call.kind, call.job);
+}
+
+void QuorlitService::sendReply(const QDBusMessage &message, ReplyKind kind,
+                               const std::function<QString()> &job)
+{
     QDBusMessage reply;
     try {
-        const QString result = call.job();
-        switch (call.kind) {
+        const QString result = job();
+        switch (kind) {
         case ReplyKind::String:
             requireTransferable(result);
-            reply = call.message.createReply(result);
+            reply = message.createReply(result);
             break;
         case ReplyKind::Variant:
             requireTransferable(result);
-            reply = call.message.createReply(QVariant::fromValue(QDBusVariant(result)));
+            reply = message.createReply(QVariant::fromValue(QDBusVariant(result)));
             break;
         case ReplyKind::None:
-            reply = call.message.createReply();
+            reply = message.createReply();
             break;
         }
     } catch (const RunTimeError &error) {
-        reply = call.message.createErrorReply(QLatin1String(ErrorName), error.message());
+        reply = message.createErrorReply(QLatin1String(ErrorName), error.message());
     } catch (const std::bad_alloc &) {
-        reply = call.message.createErrorReply(QLatin1String(ErrorName),
-                                              RunTimeError(OutOfMemory).message());
+        reply =
+            message.createErrorReply(QLatin1String(ErrorName), RunTimeError(OutOfMemory).message());
     }
     if (!m_connection.send(reply)) {
-        m_connection.send(call.message.createErrorReply(QLatin1String(ErrorName),
-                                                        RunTimeError(OutOfStringSpace).message()));
+        m_connection.send(message.createErrorReply(QLatin1String(ErrorName),
+                                                   RunTimeError(OutOfStringSpace).message()));
     }
+}
+
+void QuorlitService::openPicker(const Call &call)
+{
+    DirectoryPickerWindow *window = nullptr;
+    try {
+        window = call.openWindow();
+    } catch (const RunTimeError &error) {
+        m_connection.send(call.message.createErrorReply(QLatin1String(ErrorName), error.message()));
+        return;
+    }
+    // The answer goes out when the user is done; until then the server
+    // goes on serving everyone else.
+    m_pickers.append({call.message, window});
+    connect(window, &DirectoryPickerWindow::finished, this,
+            [this, window] { pickerFinished(window); });
+}
+
+void QuorlitService::pickerFinished(DirectoryPickerWindow *window)
+{
+    const auto open = std::find_if(m_pickers.begin(), m_pickers.end(),
+                                   [window](const OpenPicker &p) { return p.window == window; });
+    if (open == m_pickers.end())
+        return;
+    const QDBusMessage message = open->message;
+    m_pickers.erase(open);
+    const QString chosen = window->chosenDirectory();
+    sendReply(message, ReplyKind::String, [&chosen] { return chosen; });
+    window->deleteLater();
+    // Once the window has gone: an open window keeps the server alive.
+    QTimer::singleShot(0, this, &QuorlitService::quitWhenIdle);
 }
 
 bool QuorlitService::watchCaller(const QString &caller)
@@ -174,19 +212,22 @@ bool QuorlitService::watchCaller(const QString &caller)
 void QuorlitService::callerLeft(const QString &caller)
 {
     m_callers.removeWatchedService(caller);
-    // A picker waits for a user of the caller that has gone: close it, so the
-    // calls of others held behind it are served; its answer goes nowhere.
+    // A picker waits for a user of the caller that has gone: it is closed
+    // (or never opened), and its answer goes nowhere.
     std::erase_if(m_pending, [&](const Call &call) {
-        return call.waitsOnUser && call.message.service() == caller;
+        return call.openWindow && call.message.service() == caller;
     });
-    if (m_running && m_running->waitsOnUser && m_running->message.service() == caller)
-        closeOpenPickers();
+    const QList<OpenPicker> pickers = m_pickers;
+    for (const OpenPicker &picker : pickers) {
+        if (picker.window && picker.message.service() == caller)
+            picker.window->close();
+    }
     quitWhenIdle();
 }
 
 void QuorlitService::quitWhenIdle()
 {
-    if (m_busy || !m_pending.empty())
+    if (m_busy || !m_pending.empty() || !m_pickers.isEmpty())
         return;
     if (m_nameReleased) {
         // Calls the bus handed over before the name went have been served;
@@ -273,15 +314,12 @@ QString QuorlitService::Relativity(const QString &currentPath, const QString &Ne
 
 QString QuorlitService::PathBrowser(const QString &currentdir, const QString &caption)
 {
-    serve(
-        ReplyKind::String,
-        [=, this] {
-            if (!m_windowsShown)
-                throw RunTimeError(InvalidArgument,
-                                   QStringLiteral("no display to show the directory picker on"));
-            return quorlit::PathBrowser(currentdir, caption);
-        },
-        true);
+    serve(ReplyKind::String, {}, [=, this] {
+        if (!m_windowsShown)
+            throw RunTimeError(InvalidArgument,
+                               QStringLiteral("no display to show the directory picker on"));
+        return openPathBrowser(currentdir, caption);
+    });
     return {};
 }
 

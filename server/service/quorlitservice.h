@@ -7,6 +7,7 @@
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -15,11 +16,16 @@
 
 namespace quorlit {
 
+class DirectoryPickerWindow;
+
 // The one object /Quorlit on the session bus. Each method is served in the
 // order the calls arrive, one at a time: a call that arrives while another
-// runs (the picker waits on the user) is held until that one has returned.
-// The server ends once every caller has left the bus and no call is running.
-// A picker whose caller leaves the bus is closed, so it holds no one up.
+// runs (a conversion showing its progress) is held until that one has
+// returned. The directory picker is the exception: its answer is sent when
+// the user has finished with it (a delayed reply), and meanwhile every other
+// call, of any caller, is served as usual. The server ends once every caller
+// has left the bus, no call is running and no window is open. A picker whose
+// caller leaves the bus is closed.
 class QuorlitService : public QObject, protected QDBusContext
 {
     Q_OBJECT
@@ -64,12 +70,23 @@ private:
         QDBusMessage message;
         ReplyKind kind;
         std::function<QString()> job;
-        // The call shows a window and waits for the user.
-        bool waitsOnUser = false;
+        // Set for a call that shows a window and answers once the user is
+        // done with it; job is then unused.
+        std::function<DirectoryPickerWindow *()> openWindow;
+    };
+    struct OpenPicker
+    {
+        QDBusMessage message;
+        QPointer<DirectoryPickerWindow> window;
     };
 
-    void serve(ReplyKind kind, std::function<QString()> job, bool waitsOnUser = false);
+    void serve(ReplyKind kind, std::function<QString()> job,
+               std::function<DirectoryPickerWindow *()> openWindow = {});
     void run(const Call &call);
+    void sendReply(const QDBusMessage &message, ReplyKind kind,
+                   const std::function<QString()> &job);
+    void openPicker(const Call &call);
+    void pickerFinished(DirectoryPickerWindow *window);
     // False when the caller has already left the bus.
     bool watchCaller(const QString &caller);
     void callerLeft(const QString &caller);
@@ -79,8 +96,8 @@ private:
     bool m_windowsShown;
     QDBusServiceWatcher m_callers;
     std::deque<Call> m_pending;
+    QList<OpenPicker> m_pickers;
     bool m_busy = false;
-    const Call *m_running = nullptr;
     bool m_nameReleased = false;
     QTimer m_idleTimer;
 };

@@ -15,6 +15,7 @@
 #include <QStorageInfo>
 
 #include <algorithm>
+#include <memory>
 
 namespace quorlit {
 
@@ -194,22 +195,29 @@ void DirectoryPickerWindow::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+DirectoryPickerWindow *openPathBrowser(const QString &currentdir, const QString &caption,
+                                       const DirectoryPickerWindow::DriveSource &drives)
+{
+    auto *window = new DirectoryPickerWindow(drives);
+    window->setWindowTitle(caption);
+    window->setStartDirectory(currentdir);
+    window->show();
+    window->setWindowTitle(caption);
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
 QString PathBrowser(const QString &currentdir, const QString &caption,
                     const DirectoryPickerWindow::DriveSource &drives)
 {
-    DirectoryPickerWindow window(drives);
-    window.setWindowTitle(caption);
-    window.setStartDirectory(currentdir);
-    window.show();
-    window.setWindowTitle(caption);
-    window.raise();
-    window.activateWindow();
-
+    const std::unique_ptr<DirectoryPickerWindow> window(
+        openPathBrowser(currentdir, caption, drives));
     QEventLoop wait;
-    QObject::connect(&window, &DirectoryPickerWindow::finished, &wait, &QEventLoop::quit);
-    if (!window.isFinished())
+    QObject::connect(window.get(), &DirectoryPickerWindow::finished, &wait, &QEventLoop::quit);
+    if (!window->isFinished())
         wait.exec();
-    return window.chosenDirectory();
+    return window->chosenDirectory();
 }
 
 void closeOpenPickers()

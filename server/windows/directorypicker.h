@@ -71,6 +71,13 @@ private:
     bool m_finished = false;
 };
 
+// Shows the picker titled `caption`, starting in `currentdir`, and returns at
+// once; the window emits finished() when the user is done with it (its
+// chosenDirectory() is then the answer). The caller owns the window.
+DirectoryPickerWindow *
+openPathBrowser(const QString &currentdir, const QString &caption,
+                const DirectoryPickerWindow::DriveSource &drives = mountedDrives);
+
 // Shows the picker titled `caption`, starting in `currentdir`, and waits
 // (sleeping until events arrive) until the user has finished with it.
 // Returns the chosen directory: the path box's text on OK, `currentdir` on

@@ -3,6 +3,7 @@
 // cut-short or foreign file is told apart and never gives text; how the
 // document's own file is now, from the stamp the copy holds.
 #include "editor/core/recoverycopy.h"
+#include "filestampclock.h"
 #include "testfiles.h"
 
 #include <QCryptographicHash>
@@ -27,7 +28,8 @@ RecoveryCopy sampleCopy()
     copy.title = QStringLiteral("/home/ann/src/Hello.java");
     copy.filePathName = "/home/ann/src/Hello.java";
     copy.form = TextForm{true, LineEnd::CrLf};
-    copy.stamp = FileStamp{true, 1234, 1700000000123456789};
+    copy.stamp =
+        FileStamp{true, 1234, 1700000000123456789, 1700000000223456789, 2049, 0xfedcba9876543210};
     copy.written = QDateTime::fromMSecsSinceEpoch(1700000001234, Qt::UTC);
     copy.text = QStringLiteral("class Hello {\n    // typed since the save\n}\n");
     return copy;
@@ -259,13 +261,18 @@ private slots:
         QTest::newRow("same size, new time")
             << "touch" << none << QByteArray() << OriginalState::ChangedOnDisk;
         QTest::newRow("copy without the time, new time")
-            << "touch" << QByteArrayList{"stamp.modified-ns"} << QByteArray()
+            << "touch" << QByteArrayList{"stamp.modified-ns", "stamp.changed-ns"} << QByteArray()
             << OriginalState::Unchanged;
         QTest::newRow("copy without the time, rewritten")
-            << "rewrite" << QByteArrayList{"stamp.modified-ns"} << QByteArray()
+            << "rewrite" << QByteArrayList{"stamp.modified-ns", "stamp.changed-ns"} << QByteArray()
             << OriginalState::ChangedOnDisk;
+        QTest::newRow("same size, time put back")
+            << "keep-time" << none << QByteArray() << OriginalState::ChangedOnDisk;
+        QTest::newRow("replaced by a rename, same size and time")
+            << "replace" << none << QByteArray() << OriginalState::ChangedOnDisk;
         QTest::newRow("copy without any stamp, rewritten")
-            << "rewrite" << QByteArrayList{"stamp.exists", "stamp.size", "stamp.modified-ns"}
+            << "rewrite" << QByteArrayList{"stamp.exists",     "stamp.size",   "stamp.modified-ns",
+                                           "stamp.changed-ns", "stamp.device", "stamp.inode"}
             << QByteArray() << OriginalState::Unchanged;
         QTest::newRow("field of a later version")
             << "" << none << QByteArray("stamp.generation=x7") << OriginalState::Unchanged;
@@ -306,9 +313,19 @@ private slots:
         const RecoveryRead read = decodeRecoveryCopy(bytes);
         QVERIFY2(read.ok(), qPrintable(read.error));
 
+        if (change == QLatin1String("keep-time") || change == QLatin1String("replace"))
+            QVERIFY(testing::waitForFileClockPast(dir.path(), copy.stamp.changedNs));
         if (change == QLatin1String("rewrite"))
             QVERIFY(writeBytes(path, "class Hello { int typedElsewhere; }\r\n"));
-        else if (change == QLatin1String("touch"))
+        else if (change == QLatin1String("keep-time"))
+            QVERIFY(testing::rewriteKeepingTime(path, "class Hallo {}\r\n"));
+        else if (change == QLatin1String("replace")) {
+            const QString other = dir.filePath(QStringLiteral("Other.java"));
+            QVERIFY(writeBytes(other, "class Hallo {}\r\n"));
+            QVERIFY(setModifiedNs(other, 1600000000000000000));
+            QVERIFY(::rename(QFile::encodeName(other).constData(),
+                             QFile::encodeName(path).constData()) == 0);
+        } else if (change == QLatin1String("touch"))
             QVERIFY(setModifiedNs(path, 1600000000500000000));
         else if (change == QLatin1String("delete"))
             QVERIFY(QFile::remove(path));

@@ -15,6 +15,7 @@
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using corvane::ReadResult;
 using corvane::readWholeFile;
@@ -136,6 +137,8 @@ private slots:
     void asSecondUser();
     void readsOnlyRegularFiles_data();
     void readsOnlyRegularFiles();
+    void refusesTargetsThatAreNotRegularFiles_data();
+    void refusesTargetsThatAreNotRegularFiles();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -380,10 +383,13 @@ void tst_SaveFile::asSecondUser()
     QVERIFY(base.isValid());
     const QString dir = base.filePath(folder);
     const QString cache = base.filePath(QStringLiteral("cache"));
-    QVERIFY(QDir().mkpath(dir) && QDir().mkpath(cache));
+    // The second user's own data folder, for the records of its saves.
+    const QString data = base.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(dir) && QDir().mkpath(cache) && QDir().mkpath(data));
     QVERIFY(setMode(base.path(), 0755));
     QVERIFY(setMode(dir, folder == QLatin1String("ro") ? 0755 : 0777));
     QVERIFY(setMode(cache, 0777));
+    QVERIFY(setMode(data, 0777));
     const QString path = dir + QStringLiteral("/doc.java");
     ino_t inode = 0;
     if (exists) {
@@ -396,6 +402,7 @@ void tst_SaveFile::asSecondUser()
     QProcess helper;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), data);
     helper.setProcessEnvironment(env);
     helper.start(QCoreApplication::applicationFilePath(),
                  {QLatin1String(SaveAsNobodyArg), path, QStringLiteral("new text")});
@@ -419,6 +426,7 @@ void tst_SaveFile::asSecondUser()
     }
     QCOMPARE(entriesOf(dir), exists ? QStringList{QStringLiteral("doc.java")} : QStringList());
     QCOMPARE(entriesOf(cache + QStringLiteral("/20211796")), QStringList());
+    QCOMPARE(entriesOf(data + QStringLiteral("/20211796/interrupted-saves")), QStringList());
 }
 
 void tst_SaveFile::readsOnlyRegularFiles_data()
@@ -483,6 +491,71 @@ void tst_SaveFile::readsOnlyRegularFiles()
     QCOMPARE(got, result);
     QCOMPARE(read, bytes);
     QCOMPARE(why, reason.isEmpty() ? QStringLiteral("unset") : reason);
+}
+
+void tst_SaveFile::refusesTargetsThatAreNotRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // empty: the save goes ahead
+    QTest::newRow("FIFO") << "fifo"
+                          << "it is not a regular file";
+    QTest::newRow("link to a FIFO") << "fifo-link"
+                                    << "it is not a regular file";
+    QTest::newRow("null device") << "device"
+                                 << "it is not a regular file";
+    QTest::newRow("directory") << "dir"
+                               << "Is a directory";
+    QTest::newRow("regular file") << "file"
+                                  << "";
+    QTest::newRow("link to a regular file") << "file-link"
+                                            << "";
+    QTest::newRow("missing") << "missing"
+                             << "";
+}
+
+// A FIFO or a device used to be replaced by an empty regular file.
+void tst_SaveFile::refusesTargetsThatAreNotRegularFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = m_dir->filePath(QStringLiteral("Project1.vjp"));
+    const QString node = m_dir->filePath(QStringLiteral("node"));
+    if (kind == QLatin1String("fifo")) {
+        QVERIFY(testing::makeFifo(path));
+    } else if (kind == QLatin1String("fifo-link")) {
+        QVERIFY(testing::makeFifo(node));
+        QVERIFY(QFile::link(node, path));
+    } else if (kind == QLatin1String("device")) {
+        // A null device of our own: a failing save must not touch /dev/null.
+        if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("making a device node needs root");
+    } else if (kind == QLatin1String("dir")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("file")) {
+        QVERIFY(writeBytes(path, "old"));
+    } else if (kind == QLatin1String("file-link")) {
+        QVERIFY(writeBytes(node, "old"));
+        QVERIFY(QFile::link(node, path));
+    }
+    const QStringList before = entriesOf(m_dir->path());
+    const mode_t type = statOf(path).st_mode & S_IFMT;
+
+    QString error;
+    {
+        testing::HangGuard guard;
+        QCOMPARE(corvane::saveTargetRefusal(path).isEmpty(), reason.isEmpty());
+        error = saveToFile(path, "a.java\r\n");
+    }
+    if (reason.isEmpty()) {
+        QCOMPARE(error, QString());
+        QCOMPARE(readBytes(path), QByteArray("a.java\r\n"));
+        return;
+    }
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(error.count(path), 1);
+    QCOMPARE(corvane::saveTargetRefusal(path), error);
+    QCOMPARE(statOf(path).st_mode & S_IFMT, type);
+    QCOMPARE(entriesOf(m_dir->path()), before);
 }
 
 int main(int argc, char **argv)

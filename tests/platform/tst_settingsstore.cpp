@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "filestampclock.h"
 #include "platform/fsfixtures.h"
 #include "platform/settingsstore.h"
+#include "platform/textdecode.h"
 #include "scopedenv.h"
 #include "testfiles.h"
 
@@ -124,6 +126,10 @@ private slots:
     void nonRegularFileIsNeitherReadNorReplaced();
     void fullDiskKeepsSettings_data();
     void fullDiskKeepsSettings();
+    void bytesThatAreNotUtf8MoveWithTheirValue_data();
+    void bytesThatAreNotUtf8MoveWithTheirValue();
+    void readsSeeChangesThatKeepSizeAndTime_data();
+    void readsSeeChangesThatKeepSizeAndTime();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -597,6 +603,74 @@ void tst_SettingsStore::fullDiskKeepsSettings()
     QVERIFY2(error.contains(file), qPrintable(error));
     QCOMPARE(readBytes(file), before);
     QCOMPARE(store.read(QStringLiteral("S_Top"), QStringLiteral("S_Top")), QStringLiteral("795"));
+}
+
+void tst_SettingsStore::bytesThatAreNotUtf8MoveWithTheirValue_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("Latin-1 letter") << QByteArray("/home/u/caf\xe9.java");
+    QTest::newRow("byte 0xff") << QByteArray("/tmp/\xff\xfe.java");
+    QTest::newRow("cut UTF-8 sequence") << QByteArray("/tmp/euro\xe2\x82.java");
+    QTest::newRow("overlong slash") << QByteArray("/tmp/\xc0\xaf.java");
+    QTest::newRow("lone continuation beside UTF-8") << QByteArray("/tmp/\xc3\xa9\xa9.java");
+    QTest::newRow("encoded surrogate") << QByteArray("/tmp/\xed\xa0\x80.java");
+}
+
+// A recent-file entry written by another program with a name that is not
+// UTF-8 used to come back as U+FFFD after the next shift of the list.
+void tst_SettingsStore::bytesThatAreNotUtf8MoveWithTheirValue()
+{
+    QFETCH(QByteArray, bytes);
+    QVERIFY(writeBytes(path(), "[RecentFiles]\nRecentFile1=" + bytes + "\n"));
+
+    SettingsStore store(path());
+    const SettingsStore::Address first{QStringLiteral("RecentFiles"),
+                                       QStringLiteral("RecentFile1")};
+    const QString entry = store.read(first.first, first.second);
+    QVERIFY(corvane::holdsKeptBytes(entry));
+    QVERIFY(!corvane::fileNameOfKeptBytes(entry).isEmpty());
+    const QString error = store.update({first}, [](const QStringList &current) {
+        return QList<SettingsStore::Value>{
+            {QStringLiteral("RecentFiles"), QStringLiteral("RecentFile2"), current.first()},
+            {QStringLiteral("RecentFiles"), QStringLiteral("RecentFile1"),
+             QStringLiteral("/n.java")}};
+    });
+    QCOMPARE(error, QString());
+    QCOMPARE(readBytes(path()), "[RecentFiles]\nRecentFile1=/n.java\nRecentFile2=" + bytes + "\n");
+    QCOMPARE(
+        SettingsStore(path()).read(QStringLiteral("RecentFiles"), QStringLiteral("RecentFile2")),
+        entry);
+}
+
+void tst_SettingsStore::readsSeeChangesThatKeepSizeAndTime_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("written in place") << true;
+    QTest::newRow("replaced by rename") << false;
+}
+
+// The store reads its file again only when it changed: a change that keeps
+// the size and puts the time back must still be read.
+void tst_SettingsStore::readsSeeChangesThatKeepSizeAndTime()
+{
+    QFETCH(bool, inPlace);
+    QVERIFY(writeBytes(path(), "[S_Top]\nS_Top=795\n"));
+    SettingsStore store(path());
+    QCOMPARE(store.read(QStringLiteral("S_Top"), QStringLiteral("S_Top")), QStringLiteral("795"));
+    QVERIFY(testing::waitForFileClockPast(m_dir->path(), testing::changedNsOf(path())));
+
+    if (inPlace) {
+        QVERIFY(testing::rewriteKeepingTime(path(), "[S_Top]\nS_Top=796\n"));
+    } else {
+        const QString other = path(QStringLiteral("other.ini"));
+        QVERIFY(writeBytes(other, "[S_Top]\nS_Top=796\n"));
+        QVERIFY(testing::setModifiedNs(other, testing::modifiedNsOf(path())));
+        QVERIFY(::rename(QFile::encodeName(other).constData(),
+                         QFile::encodeName(path()).constData()) == 0);
+    }
+    QCOMPARE(store.read(QStringLiteral("S_Top"), QStringLiteral("S_Top")), QStringLiteral("796"));
+    QCOMPARE(store.readAll({{QStringLiteral("S_Top"), QStringLiteral("S_Top")}}),
+             QStringList{QStringLiteral("796")});
 }
 
 int main(int argc, char **argv)

@@ -32,7 +32,7 @@ private slots:
     void twoClientsShareOneServerThatEndsAfterTheLast();
     void killedServerIsReplacedAtNextCall();
     void clientRegistersServerWhenUnregistered();
-    void callsWaitWhilePickerIsOpen();
+    void otherCallsAreAnsweredWhilePickerIsOpen();
     void pickerOfDepartedCallerIsClosed();
     void resultTooLargeToSendIsRefused_data();
     void resultTooLargeToSendIsRefused();
@@ -578,42 +578,55 @@ void tst_QuorlitBus::clientRegistersServerWhenUnregistered()
                 .contains(QStringLiteral("Exec=") + server + QStringLiteral("\n")));
 }
 
-void tst_QuorlitBus::callsWaitWhilePickerIsOpen()
+// One client's picker used to hold every other client's calls until the
+// user had finished with it.
+void tst_QuorlitBus::otherCallsAreAnsweredWhilePickerIsOpen()
 {
     if (!serverWindowsOnDisplay())
         QSKIP("needs the server's windows on an X display");
     const QString start = m_files.path() + QStringLiteral("/./");
     const QString caption = QStringLiteral("Pick Probe");
-    // The picker and the held call must meet the same server.
+    const QString secondCaption = QStringLiteral("Pick Probe Too");
+    // The picker and the other calls must meet the same server.
     QTRY_VERIFY_WITH_TIMEOUT(!serverRunning(), ServerDeadlineMs);
 
     Probe picker;
-    QVERIFY(picker.started());
+    Probe other;
+    QVERIFY(picker.started() && other.started());
     picker.startCall(QStringLiteral("PathBrowser"), {start, caption});
     QTRY_VERIFY_WITH_TIMEOUT(corvane::desktop::findWindowByTitle(caption) != 0, ServerDeadlineMs);
 
-    // A call that arrives while the picker waits is held until it returns.
-    QDBusMessage later =
+    // Answered while the picker waits for its user: a held call would run
+    // into the time limit of the call.
+    QDBusMessage now =
         QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("FindFileName"));
-    later.setArguments({QStringLiteral("/held/until/after.txt")});
-    QDBusPendingCall held = raw().asyncCall(later, 60000);
-    // Same connection, so the server has taken the held call before this.
-    const QDBusMessage introspected = raw().call(QDBusMessage::createMethodCall(
-        Service, Path, QStringLiteral("org.freedesktop.DBus.Introspectable"),
-        QStringLiteral("Introspect")));
-    QCOMPARE(introspected.type(), QDBusMessage::ReplyMessage);
-    QCoreApplication::processEvents();
-    QVERIFY(!held.isFinished());
+    now.setArguments({QStringLiteral("/answered/at/once.txt")});
+    const QDBusMessage reply = raw().call(now, QDBus::Block, 10000);
+    QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+    QCOMPARE(textOf(reply), QStringLiteral("once.txt"));
+    const Answer ext = other.call(QStringLiteral("FindFileExt"), {QStringLiteral("/a/b.java")});
+    QCOMPARE(ext.error, 0);
+    QCOMPARE(ext.value, QStringLiteral("java"));
+    const QString saved = m_files.filePath(QStringLiteral("while-picking.txt"));
+    QCOMPARE(other.call(QStringLiteral("TextFileSaver"), {saved, QStringLiteral("abc")}).error, 0);
+    QCOMPARE(bytesOf(saved), QByteArray("abc\r\n"));
+
+    // A second client's picker opens beside the first, and each answers its
+    // own caller.
+    other.startCall(QStringLiteral("PathBrowser"), {m_files.path(), secondCaption});
+    QTRY_VERIFY_WITH_TIMEOUT(corvane::desktop::findWindowByTitle(secondCaption) != 0,
+                             ServerDeadlineMs);
+    QVERIFY(corvane::desktop::closeWindow(corvane::desktop::findWindowByTitle(secondCaption)));
+    const Answer second = other.answer();
+    QCOMPARE(second.error, 0);
+    QCOMPARE(second.value, m_files.path());
+    QVERIFY(corvane::desktop::findWindowByTitle(caption) != 0);
     QVERIFY(!picker.answered());
 
     QVERIFY(corvane::desktop::closeWindow(corvane::desktop::findWindowByTitle(caption)));
     const Answer picked = picker.answer();
     QCOMPARE(picked.error, 0);
     QCOMPARE(picked.value, start);
-
-    held.waitForFinished();
-    QVERIFY(!held.isError());
-    QCOMPARE(textOf(held.reply()), QStringLiteral("after.txt"));
 }
 
 void tst_QuorlitBus::pickerOfDepartedCallerIsClosed()
@@ -634,16 +647,10 @@ void tst_QuorlitBus::pickerOfDepartedCallerIsClosed()
 
     picker.startCall(QStringLiteral("PathBrowser"), {m_files.path(), caption});
     QTRY_VERIFY_WITH_TIMEOUT(corvane::desktop::findWindowByTitle(caption) != 0, ServerDeadlineMs);
-    // Held behind the picker while its caller lives.
-    other.startCall(QStringLiteral("FindFileExt"), {QStringLiteral("/a/held.java")});
-    QVERIFY(!other.answered());
 
     picker.kill();
-    // The picker goes with its caller, and the held call is served.
+    // The picker goes with its caller; the server goes on for the other.
     QTRY_VERIFY_WITH_TIMEOUT(corvane::desktop::findWindowByTitle(caption) == 0, ServerDeadlineMs);
-    const Answer held = other.answer(ServerDeadlineMs);
-    QCOMPARE(held.error, 0);
-    QCOMPARE(held.value, QStringLiteral("java"));
     QCOMPARE(other.call(QStringLiteral("FindFilePath"), {QStringLiteral("/a/b")}).value,
              QStringLiteral("/a/"));
     QCOMPARE(other.serverPid(), server);
@@ -746,6 +753,24 @@ void tst_QuorlitBus::clientGivesUpOnSilentServer()
                  "462: The text utility server did not answer FindFilePath within 1.5 seconds")),
              qPrintable(silent.message));
     QCOMPARE(silent.value, QString());
+
+    // Texts get longer in proportion: a million characters, two seconds
+    // more, also for a file of a million bytes to read.
+    const QString big = m_files.filePath(QStringLiteral("million.txt"));
+    QFile file(big);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.resize(1'000'000));
+    file.close();
+    const QList<std::pair<QString, QStringList>> textCalls{
+        {QStringLiteral("CTextUnxToDos"), {QString(1'000'000, u'x')}},
+        {QStringLiteral("TextFileOpener"), {big}},
+    };
+    for (const auto &[method, args] : textCalls) {
+        const Answer text = probe.call(method, args);
+        QCOMPARE(text.error, 462);
+        QVERIFY2(text.message.contains(
+                     QStringLiteral("did not answer %1 within 3.5 seconds").arg(method)),
+                 qPrintable(text.message));
+    }
 
     resume.dismiss();
     QCOMPARE(::kill(pid_t(server), SIGCONT), 0);

@@ -27,7 +27,7 @@ void ReadKitSettings(const SettingsStore &store, KitSettings &kit)
     }
 }
 
-void SaveKitSettings(SettingsStore &store, const KitSettings &kit)
+QString SaveKitSettings(SettingsStore &store, const KitSettings &kit)
 {
     const std::pair<const char *, const QString *> order[] = {
         {"JSDKPath", &kit.JSDKPath}, {"MSDKPath", &kit.MSDKPath}, {"JSDKSel", &kit.JSDKSel},
@@ -36,7 +36,7 @@ void SaveKitSettings(SettingsStore &store, const KitSettings &kit)
     QList<SettingsStore::Value> values;
     for (const auto &[key, value] : order)
         values.append({QString::fromLatin1(key), QString::fromLatin1(key), *value});
-    store.saveAll(values);
+    return store.saveAll(values);
 }
 
 } // namespace corvane

@@ -33,7 +33,8 @@ KitSettings &kitSettings();
 void ReadKitSettings(const SettingsStore &store, KitSettings &kit);
 
 // Writes the six values in the order "JSDKPath", "MSDKPath", "JSDKSel",
-// "MSDKSel", "Browser", "JSDKClsPath".
-void SaveKitSettings(SettingsStore &store, const KitSettings &kit);
+// "MSDKSel", "Browser", "JSDKClsPath". Returns the empty text, or why they
+// could not be saved.
+QString SaveKitSettings(SettingsStore &store, const KitSettings &kit);
 
 } // namespace corvane
