@@ -19,14 +19,6 @@ namespace corvane {
 
 namespace {
 
-std::optional<QString> changeFileExt(const QString &name, const QString &extension)
-{
-    const ServerResult r = QuorlitClient::instance().ChangeFileExt(name, extension);
-    if (!r.ok())
-        return std::nullopt;
-    return r.value;
-}
-
 } // namespace
 
 AppletPageDialog::AppletPageDialog(AppletKit appletKit, const QString &documentTitle,
@@ -132,29 +124,28 @@ void AppletPageDialog::derivePage()
 {
     if (m_keepPage)
         return;
-    const PageNameFunctions functions{[](const QString &p) { return ShortPath(p); }, serverFilePath,
-                                      serverFileName, changeFileExt};
-    const PageNames names = derivePageNames(
-        m_source->text(),
-        {m_shortPath->text(), m_shortDirectory->text(), m_directory->text(), m_fileName->text()},
-        functions);
-    setField(m_shortPath, names.shortPath);
-    setField(m_shortDirectory, names.shortDirectory);
-    setField(m_directory, names.directory);
-    setField(m_fileName, names.fileName);
+    derive([this](ServerDerivation &server) {
+        const PageNames names = derivePageNames(m_source->text(),
+                                                {m_shortPath->text(), m_shortDirectory->text(),
+                                                 m_directory->text(), m_fileName->text()},
+                                                server.names());
+        setField(m_shortPath, names.shortPath);
+        setField(m_shortDirectory, names.shortDirectory);
+        setField(m_directory, names.directory);
+        setField(m_fileName, names.fileName);
 
-    // A page that cannot be read shows as an empty box.
-    QuorlitClient &server = QuorlitClient::instance();
-    const ServerResult read = server.TextFileOpener(pagePath());
-    const ServerResult page = server.CTextUnxToDos(read.ok() ? read.value : QString());
-    if (page.ok())
-        m_page->setPlainText(page.value);
+        // A page that cannot be read shows as an empty box.
+        const auto read = server.call(QStringLiteral("TextFileOpener"), {pagePath()});
+        if (const auto page =
+                server.call(QStringLiteral("CTextUnxToDos"), {read.value_or(QString())}))
+            m_page->setPlainText(*page);
+    });
 }
 
 void AppletPageDialog::openPage()
 {
     // The new source path loads the ".html" page of its name.
-    if (const auto path = pickFile(pageFileFilter()))
+    if (const auto path = pickFile(this, pageFileFilter()))
         m_source->setText(*path);
 }
 
@@ -180,10 +171,10 @@ void AppletPageDialog::savePage()
         QScopedValueRollback keep(m_keepPage, true);
         m_source->setText(chosen);
     }
-    if (const auto dir = serverFilePath(chosen))
-        setField(m_directory, *dir);
-    if (const auto name = serverFileName(chosen))
-        setField(m_fileName, *name);
+    derive([this, &chosen](ServerDerivation &server) {
+        setDerived(m_directory, server.names().filePath(chosen));
+        setDerived(m_fileName, server.names().fileName(chosen));
+    });
 }
 
 void AppletPageDialog::showInAppletviewer()

@@ -26,21 +26,6 @@ namespace {
 
 using Kind = ToolControl::Kind;
 
-// The paths are split by the text utility server, as everywhere in the IDE.
-const PathNames &serverNames()
-{
-    static const PathNames names{
-        .fileName = serverFileName,
-        .filePath = serverFilePath,
-        .withoutExtension = [](const QString &name) -> std::optional<QString> {
-            const ServerResult bare = QuorlitClient::instance().ChangeFileExt(name, QString());
-            if (!bare.ok())
-                return std::nullopt;
-            return bare.value;
-        }};
-    return names;
-}
-
 QString switchName(int index)
 {
     return QStringLiteral("Check1(%1)").arg(index);
@@ -197,11 +182,11 @@ void ClassViewerDialog::buildCommand()
 
 void ClassViewerDialog::browse()
 {
-    const auto chosen = pickFile(QString(), QStringLiteral("Class Files"));
+    const auto chosen = pickFile(this, QString(), QStringLiteral("Class Files"));
     if (!chosen)
         return;
     ClassFileFields f{m_fileName->text(), m_shortDirectory->text()};
-    deriveClassFileFields(*chosen, serverNames(), f);
+    derive([&](ServerDerivation &server) { deriveClassFileFields(*chosen, server.names(), f); });
     setField(m_fileName, f.fileName);
     setField(m_shortDirectory, f.shortDirectory);
     setField(m_directoryCopy, m_shortDirectory->text());
@@ -219,12 +204,12 @@ void ClassViewerDialog::view()
     }
     rebuild();
     QPointer<ClassViewerDialog> self(this);
-    const RunResult result = runTool({.command = m_command->text(),
-                                      .directory = m_directory->text(),
-                                      .progressStep = 1,
-                                      .progressMargin = 10,
-                                      .after = AfterTool::Nothing,
-                                      .wait = ToolWait::RunToolAndWait});
+    const RunResult result = runTool(*this, {.command = m_command->text(),
+                                             .directory = m_directory->text(),
+                                             .progressStep = 1,
+                                             .progressMargin = 10,
+                                             .after = AfterTool::Nothing,
+                                             .wait = ToolWait::RunToolAndWait});
     if (!self || result.outcome == RunOutcome::Cancelled)
         return;
     if (result.outcome == RunOutcome::Failed) {
@@ -357,11 +342,13 @@ DisassemblerDialog::DisassemblerDialog(const QString &documentTitle, const KitSe
     // document's directory as the class path.
     m_path->setText(documentTitle);
     setField(m_documentShort, ShortPath(documentTitle));
-    if (const auto dir = classPathDirectory(documentTitle, serverNames())) {
-        setField(m_pickedDir, *dir + QLatin1Char('/'));
-        setField(m_classPathDir, *dir);
-        setField(m_classPath, joinClassPath(this->kit().JSDKClsPath, *dir));
-    }
+    derive([&](ServerDerivation &server) {
+        if (const auto dir = classPathDirectory(documentTitle, server.names())) {
+            setField(m_pickedDir, *dir + QLatin1Char('/'));
+            setField(m_classPathDir, *dir);
+            setField(m_classPath, joinClassPath(this->kit().JSDKClsPath, *dir));
+        }
+    });
     finishLoad();
 }
 
@@ -369,7 +356,9 @@ void DisassemblerDialog::fillFromPath()
 {
     DisassemblerFields f{m_className->text(), m_shortPath->text(), m_classPath->text(),
                          m_directory->text()};
-    deriveDisassemblerFields(m_path->text(), serverNames(), f);
+    derive([&](ServerDerivation &server) {
+        deriveDisassemblerFields(m_path->text(), server.names(), f);
+    });
     setField(m_className, f.className);
     setField(m_shortPath, f.shortPath);
     setField(m_classPath, f.classPath);
@@ -396,7 +385,7 @@ void DisassemblerDialog::browseClass()
 {
     // The change of the path fills the class name, the class path (the
     // class file's directory alone) and the working directory.
-    if (const auto chosen = pickFile(QStringLiteral("Classes(*.class)|*.class|ALL (*.*)|*.*"),
+    if (const auto chosen = pickFile(this, QStringLiteral("Classes(*.class)|*.class|ALL (*.*)|*.*"),
                                      QStringLiteral("Classes")))
         m_path->setText(*chosen);
 }
@@ -416,12 +405,12 @@ void DisassemblerDialog::disassemble()
 {
     rebuild();
     repaint();
-    runTool({.command = m_command->text(),
-             .directory = m_directory->text(),
-             .progressStep = 1,
-             .progressMargin = 10,
-             .after = AfterTool::CloseAndShowResults,
-             .wait = ToolWait::RunToolAndWait});
+    runTool(*this, {.command = m_command->text(),
+                    .directory = m_directory->text(),
+                    .progressStep = 1,
+                    .progressMargin = 10,
+                    .after = AfterTool::CloseAndShowResults,
+                    .wait = ToolWait::RunToolAndWait});
 }
 
 } // namespace corvane

@@ -195,12 +195,12 @@ void CompileDialog::fillCommonOptions(CompileOptions &o, const QString &kitPath)
 void CompileDialog::compile()
 {
     // The command as last built: "Compile" does not rebuild it first.
-    runTool({.command = m_command->text(),
-             .directory = m_sourceDir->text(),
-             .progressStep = m_style.progressStep,
-             .progressMargin = m_style.progressMargin,
-             .after = AfterTool::CloseAndShowResults,
-             .wait = ToolWait::RunToolAndWait});
+    runTool(*this, {.command = m_command->text(),
+                    .directory = m_sourceDir->text(),
+                    .progressStep = m_style.progressStep,
+                    .progressMargin = m_style.progressMargin,
+                    .after = AfterTool::CloseAndShowResults,
+                    .wait = ToolWait::RunToolAndWait});
 }
 
 void CompileDialog::consolePaste()

@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 #include "tools/core/environmentrules.h"
+#include "tools/serverpaths.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -151,7 +152,7 @@ void EnvironmentDialog::recomputeClassPath()
 void EnvironmentDialog::browseBrowser()
 {
     if (const auto chosen =
-            pickFile(QStringLiteral("WebBrowser (*.exe)|*.exe|All Files (*.*)|*.*")))
+            pickFile(this, QStringLiteral("WebBrowser (*.exe)|*.exe|All Files (*.*)|*.*")))
         m_path[2]->setText(ShortPath(*chosen));
 }
 

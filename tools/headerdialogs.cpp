@@ -166,12 +166,12 @@ RunResult HeaderDialog::runHeaderTool()
 {
     rebuild();
     update();
-    return runTool({.command = m_command->text(),
-                    .directory = runDirectory(),
-                    .progressStep = m_style.progressStep,
-                    .progressMargin = m_style.progressMargin,
-                    .after = AfterTool::CloseAndShowResults,
-                    .wait = ToolWait::RunToolAndWait});
+    return runTool(*this, {.command = m_command->text(),
+                           .directory = runDirectory(),
+                           .progressStep = m_style.progressStep,
+                           .progressMargin = m_style.progressMargin,
+                           .after = AfterTool::CloseAndShowResults,
+                           .wait = ToolWait::RunToolAndWait});
 }
 
 void HeaderDialog::createHeader()
@@ -243,7 +243,7 @@ void MsdkHeaderDialog::browseClassPath()
 
 void MsdkHeaderDialog::browseOutputFile()
 {
-    if (const auto path = pickFile(OutputFileFilter))
+    if (const auto path = pickFile(this, OutputFileFilter))
         m_outputFile->setText(*path);
 }
 
@@ -341,7 +341,7 @@ void JdkHeaderDialog::browseClassPath()
 
 void JdkHeaderDialog::browseOutputFile()
 {
-    const auto path = pickFile(OutputFileFilter);
+    const auto path = pickFile(this, OutputFileFilter);
     if (!path)
         return;
     const auto name = serverFileName(*path);

@@ -2,6 +2,7 @@
 #include "tools/javaccompiledialog.h"
 
 #include "tools/core/compilecommands.h"
+#include "tools/serverpaths.h"
 
 #include <QLineEdit>
 
@@ -35,7 +36,7 @@ void JavacCompileDialog::buildCommand()
 
 void JavacCompileDialog::browseSource()
 {
-    const auto path = pickFile(QString());
+    const auto path = pickFile(this, QString());
     if (!path)
         return;
     m_sourcePath->setText(*path);

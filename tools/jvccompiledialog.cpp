@@ -57,7 +57,7 @@ void JvcCompileDialog::buildCommand()
 void JvcCompileDialog::browseSource()
 {
     // The change of the source path rebuilds the command and the File field.
-    if (const auto path = pickFile(QStringLiteral("Java Files (*.java)|*.java")))
+    if (const auto path = pickFile(this, QStringLiteral("Java Files (*.java)|*.java")))
         m_sourcePath->setText(*path);
 }
 

@@ -2,6 +2,7 @@
 #include "tools/rundialogs.h"
 
 #include "tools/core/runcommands.h"
+#include "tools/serverpaths.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -205,8 +206,8 @@ void MSDKRunDialog::buildCommand()
 void MSDKRunDialog::browseClassFile()
 {
     // The change of the class file derives the class and rebuilds the command.
-    if (const auto path =
-            pickFile(QStringLiteral("Class Files (*.class)|*.class"), QStringLiteral(" Classname")))
+    if (const auto path = pickFile(this, QStringLiteral("Class Files (*.class)|*.class"),
+                                   QStringLiteral(" Classname")))
         m_classFile->setText(*path);
 }
 
@@ -229,15 +230,15 @@ void MSDKRunDialog::run()
     if (!m_style.console) {
         // wjview has a window of its own: no console, and it runs in the
         // IDE's current directory.
-        startCommand(command, desktop::WindowStyle::NormalFocus);
+        startCommand(this, command, desktop::WindowStyle::NormalFocus);
         return;
     }
-    if (!checkRunDirectory(m_classFile->text(), m_runDir->text()))
+    if (!checkRunDirectory(this, m_classFile->text(), m_runDir->text()))
         return;
-    runTool({.command = command,
-             .directory = m_runDir->text(),
-             .after = AfterTool::StayOpen,
-             .wait = ToolWait::RunToolNoWait});
+    runTool(*this, {.command = command,
+                    .directory = m_runDir->text(),
+                    .after = AfterTool::StayOpen,
+                    .wait = ToolWait::RunToolNoWait});
 }
 
 JviewRunDialog::JviewRunDialog(const QString &documentTitle, const KitSettings &kit,
@@ -389,7 +390,7 @@ void JavaRunDialog::buildCommand()
 
 void JavaRunDialog::browseClassFile()
 {
-    if (const auto path = pickFile(QStringLiteral("Class Files(*.class)|*.class"),
+    if (const auto path = pickFile(this, QStringLiteral("Class Files(*.class)|*.class"),
                                    QStringLiteral("Select Class File")))
         m_classFile->setText(*path);
 }
@@ -403,12 +404,12 @@ void JavaRunDialog::browseClassPath()
 void JavaRunDialog::run()
 {
     rebuild();
-    if (!checkRunDirectory(m_classFile->text(), m_runDir->text()))
+    if (!checkRunDirectory(this, m_classFile->text(), m_runDir->text()))
         return;
-    runTool({.command = m_command->text(),
-             .directory = m_runDir->text(),
-             .after = AfterTool::StayOpen,
-             .wait = ToolWait::RunToolNoWait});
+    runTool(*this, {.command = m_command->text(),
+                    .directory = m_runDir->text(),
+                    .after = AfterTool::StayOpen,
+                    .wait = ToolWait::RunToolNoWait});
 }
 
 } // namespace corvane

@@ -14,7 +14,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace corvane {
+
+using namespace controls;
 
 namespace {
 
@@ -178,7 +182,7 @@ void ClassConverterDialog::buildCommand()
 void ClassConverterDialog::browseTypeLibrary()
 {
     if (const auto chosen =
-            pickFile(QStringLiteral("Exe|*.exe|TLB|*.tlb|OCX|*.ocx|OLB|*.olb|DLL|*.dll"),
+            pickFile(this, QStringLiteral("Exe|*.exe|TLB|*.tlb|OCX|*.ocx|OLB|*.olb|DLL|*.dll"),
                      QStringLiteral("Library Files")))
         m_typeLibrary->setText(*chosen);
 }
@@ -192,98 +196,65 @@ void ClassConverterDialog::convert()
                                             "with its directory, or choose it with Browse."));
         return;
     }
-    runTool({.command = m_command->text(),
-             .directory = m_directory->text(),
-             .progressStep = 1,
-             .progressMargin = 10,
-             .after = AfterTool::CloseAndShowResults,
-             .wait = ToolWait::RunToolAndWait});
+    runTool(*this, {.command = m_command->text(),
+                    .directory = m_directory->text(),
+                    .progressStep = 1,
+                    .progressMargin = 10,
+                    .after = AfterTool::CloseAndShowResults,
+                    .wait = ToolWait::RunToolAndWait});
 }
 
 ExecutableDialog::ExecutableDialog(const QString &documentTitle, const KitSettings &kit,
                                    QWidget *parent)
-    : ToolDialog(QStringLiteral("frmmkexe"), QStringLiteral("Make Exe"), QSize(420, 206), kit,
-                 parent)
+    : BoundToolDialog(toolEntry(Tool::Executable), QSize(420, 206), kit, parent,
+                      buildMakeExeCommand)
 {
-    const ToolControl controls[] = {
-        {Kind::Label, QStringLiteral("Label1"), QStringLiteral("Main Class:"), {12, 14, 100, 20}},
-        {Kind::Field, QStringLiteral("Text1"), {}, {116, 12, 200, 24}},
-        {Kind::Button, QStringLiteral("Command3"), QStringLiteral("Browse"), {324, 11, 84, 26}},
-        {Kind::Label,
-         QStringLiteral("Label2"),
-         QStringLiteral("OutPut Filename"),
-         {12, 46, 100, 20}},
-        {Kind::Field, QStringLiteral("Text2"), {}, {116, 44, 200, 24}},
-        {Kind::Button, QStringLiteral("Command1"), QStringLiteral("Browse"), {324, 43, 84, 26}},
-        {Kind::CheckBox,
-         QStringLiteral("Check1"),
-         QStringLiteral("Compile All Class Files"),
-         {12, 78, 300, 22}},
-        {Kind::Label,
-         QStringLiteral("Label3"),
-         QStringLiteral("Or These Class Files"),
-         {12, 104, 300, 20}},
-        {Kind::Field, QStringLiteral("Text3"), {}, {12, 126, 396, 24}},
-        {Kind::Button, QStringLiteral("Command2"), QStringLiteral("Compile"), {12, 166, 100, 28}},
-        {Kind::Button, QStringLiteral("Command4"), QStringLiteral("Cancel"), {124, 166, 100, 28}},
-    };
-    addControls(controls);
-
-    m_mainClass = control<QLineEdit>(QStringLiteral("Text1"));
-    m_outputFile = control<QLineEdit>(QStringLiteral("Text2"));
-    m_classFiles = control<QLineEdit>(QStringLiteral("Text3"));
-    m_allClassFiles = control<QCheckBox>(QStringLiteral("Check1"));
+    using O = MakeExeOptions;
+    addControl(Label{u"Label1"_s, u"Main Class:"_s, {12, 14, 100, 20}});
+    QLineEdit *mainClass = addControl(Field{u"Text1"_s, {}, {116, 12, 200, 24}}, &O::mainClass);
+    addControl(Button{u"Command3"_s, u"Browse"_s, {324, 11, 84, 26}}, [this, mainClass] {
+        if (const auto path = pickFile(this, QString()))
+            mainClass->setText(*path);
+    });
+    addControl(Label{u"Label2"_s, u"OutPut Filename"_s, {12, 46, 100, 20}});
+    QLineEdit *outputFile = addControl(Field{u"Text2"_s, {}, {116, 44, 200, 24}}, &O::outputFile);
+    addControl(Button{u"Command1"_s, u"Browse"_s, {324, 43, 84, 26}}, [this, outputFile] {
+        if (const auto path = pickFile(this, QString()))
+            outputFile->setText(*path);
+    });
+    addControl(CheckBox{u"Check1"_s, u"Compile All Class Files"_s, {12, 78, 300, 22}},
+               &O::allClassFiles);
+    addControl(Label{u"Label3"_s, u"Or These Class Files"_s, {12, 104, 300, 20}});
+    QLineEdit *classFiles = addControl(Field{u"Text3"_s, {}, {12, 126, 396, 24}}, &O::classFiles);
+    addControl(Button{u"Command2"_s, u"Compile"_s, {12, 166, 100, 28}}, [this] { compile(); });
+    addControl(Button{u"Command4"_s, u"Cancel"_s, {124, 166, 100, 28}}, [this] { reject(); });
 
     // Once the user types in the class files they are the user's own
     // arguments; until then they name the document's class file.
-    connect(m_classFiles, &QLineEdit::textEdited, this, [this] { m_classFilesTyped = true; });
-    connect(control<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this, [this] {
-        if (const auto path = pickFile(QString()))
-            m_mainClass->setText(*path);
-    });
-    connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this, [this] {
-        if (const auto path = pickFile(QString()))
-            m_outputFile->setText(*path);
-    });
-    connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            [this] { compile(); });
-    connect(control<QPushButton>(QStringLiteral("Command4")), &QPushButton::clicked, this,
-            &QDialog::reject);
+    connect(classFiles, &QLineEdit::textEdited, this, [this] { m_classFilesTyped = true; });
     finishLoad();
 
-    const NameMethods names{
-        .fileName = [](const QString &path) { return serverFileName(path); },
-        .changeExtension = [](const QString &name,
-                              const QString &extension) -> std::optional<QString> {
-            const ServerResult r = QuorlitClient::instance().ChangeFileExt(name, extension);
-            if (!r.ok())
-                return std::nullopt;
-            return r.value;
-        }};
-    if (const auto fields = deriveMakeExeFields(documentTitle, names)) {
-        m_mainClass->setText(fields->mainClass);
-        m_outputFile->setText(fields->outputFile);
-        m_classFiles->setText(fields->classFiles);
-    } else {
-        QMessageBox::information(this, messageTitle(), QStringLiteral("No current file loaded"));
-    }
+    derive([&](ServerDerivation &server) {
+        if (const auto fields = deriveMakeExeFields(documentTitle, server.names())) {
+            mainClass->setText(fields->mainClass);
+            outputFile->setText(fields->outputFile);
+            classFiles->setText(fields->classFiles);
+        } else if (!server.serverLost()) {
+            QMessageBox::information(this, messageTitle(),
+                                     QStringLiteral("No current file loaded"));
+        }
+    });
+}
+
+void ExecutableDialog::completeOptions(MakeExeOptions &o) const
+{
+    o.kitPath = kit().MSDKPath;
+    o.classFilesTyped = m_classFilesTyped;
 }
 
 QString ExecutableDialog::consoleTitle()
 {
     return QStringLiteral("jexegen");
-}
-
-QString ExecutableDialog::command() const
-{
-    MakeExeOptions o;
-    o.kitPath = kit().MSDKPath;
-    o.mainClass = m_mainClass->text();
-    o.outputFile = m_outputFile->text();
-    o.allClassFiles = m_allClassFiles->isChecked();
-    o.classFiles = m_classFiles->text();
-    o.classFilesTyped = m_classFilesTyped;
-    return buildMakeExeCommand(o);
 }
 
 void ExecutableDialog::compile()

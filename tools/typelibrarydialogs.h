@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "tools/core/convertcommands.h"
 #include "tools/tooldialog.h"
 
 class QCheckBox;
@@ -41,8 +42,9 @@ private:
 
 // "Make Exe": packs class files into an executable with the kit's jexegen,
 // started in a minimised console of its own in the current directory; the
-// dialog stays open and nothing waits for the tool.
-class ExecutableDialog : public ToolDialog
+// dialog stays open and nothing waits for the tool. command() is what
+// "Compile" starts with the fields as they stand.
+class ExecutableDialog : public BoundToolDialog<MakeExeOptions>
 {
     Q_OBJECT
 
@@ -50,19 +52,15 @@ public:
     ExecutableDialog(const QString &documentTitle, const KitSettings &kit,
                      QWidget *parent = nullptr);
 
-    // The command "Compile" starts with the fields as they stand.
-    QString command() const;
-
     // The title of the console jexegen runs in.
     static QString consoleTitle();
+
+protected:
+    void completeOptions(MakeExeOptions &options) const override;
 
 private:
     void compile();
 
-    QLineEdit *m_mainClass = nullptr;  // Text1
-    QLineEdit *m_outputFile = nullptr; // Text2
-    QLineEdit *m_classFiles = nullptr; // Text3
-    QCheckBox *m_allClassFiles = nullptr;
     bool m_classFilesTyped = false;
 };
 

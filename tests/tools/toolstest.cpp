@@ -27,18 +27,6 @@
 
 namespace toolstest {
 
-QString builtAppDir()
-{
-    return qEnvironmentVariable("CORVANE_APP_DIR");
-}
-
-bool registerServer()
-{
-    QProcess p;
-    p.start(builtAppDir() + QStringLiteral("/quorlit"), {QStringLiteral("--register")});
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
-
 AppDir::AppDir()
 {
     if (!m_dir.isValid())

@@ -40,11 +40,8 @@ inline const QByteArray RecordingTool = "d=$(dirname \"$0\")\n"
 // title, over the IDE's kit values.
 std::unique_ptr<QDialog> makeDialog(const QString &kind, const QString &title);
 
-// The directory of the built programs (mulvane, tarnwell, quorlit).
-QString builtAppDir();
-
-// Registers the text utility server on the test's private session bus.
-bool registerServer();
+using testing::builtAppDir;
+using testing::registerServer;
 
 // A fresh application directory with links to mulvane and tarnwell; the
 // tool runner uses it (its output file Temp lands there).

@@ -6,6 +6,7 @@
 #include "toolstest.h"
 
 #include "tools/resultswindow.h"
+#include "tools/serverpaths.h"
 #include "tools/tooldialog.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ public:
                      control<QRadioButton>(QStringLiteral("Option1(1)"))});
         auto *run = control<QPushButton>(QStringLiteral("Command1"));
         setRunButtons({run});
-        connect(run, &QPushButton::clicked, this, [this] { result = runTool(request); });
+        connect(run, &QPushButton::clicked, this, [this] { result = runTool(*this, request); });
         finishLoad();
     }
 
@@ -115,6 +116,8 @@ private slots:
     void deriveFromDocument();
     void failedRunLeavesButtonsOn_data();
     void failedRunLeavesButtonsOn();
+    void lostServerStopsTheDerivation_data();
+    void lostServerStopsTheDerivation();
 };
 
 void TestToolDialog::initTestCase()
@@ -311,6 +314,51 @@ void TestToolDialog::failedRunLeavesButtonsOn()
     QCOMPARE(box.contains(QStringLiteral("no directory")), after == AfterTool::StayOpen);
     QCOMPARE(ResultsWindow::instance() != nullptr, closesWithResults);
     delete ResultsWindow::instance();
+}
+
+void TestToolDialog::lostServerStopsTheDerivation_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("stops");
+    QTest::newRow("no answer in time") << 462 << true;
+    QTest::newRow("cannot be started") << 429 << true;
+    QTest::newRow("wrong interface") << 430 << true;
+    QTest::newRow("the call's own error") << 5 << false;
+    QTest::newRow("file not found") << 53 << false;
+}
+
+// A server that is gone costs one call, not one per name: the derivation
+// asks nothing more once a call found it gone. An error of the call itself
+// only fails that step.
+void TestToolDialog::lostServerStopsTheDerivation()
+{
+    QFETCH(int, error);
+    QFETCH(bool, stops);
+    QStringList asked;
+    ServerDerivation server([&](const QString &method, const QStringList &) {
+        asked << method;
+        return ServerResult{{}, error, QStringLiteral("%1: it failed").arg(error)};
+    });
+    const DocumentNames names =
+        deriveDocumentNames(QStringLiteral("/src/Hello.java"), server.names(),
+                            {.fileName = true,
+                             .className = true,
+                             .directory = true,
+                             .shortPath = true,
+                             .shortDirectory = true});
+    QVERIFY(!server.call(QStringLiteral("TextFileOpener"), {QStringLiteral("/src/x.html")}));
+    QVERIFY(!names.fileName && !names.directory && !names.shortDirectory);
+    QCOMPARE(server.serverLost(), stops);
+    if (stops) {
+        QCOMPARE(asked, QStringList{QStringLiteral("FindFileName")});
+        const QString message = serverLostMessage(server.failure());
+        QVERIFY2(message.contains(QStringLiteral("quorlit")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("%1: it failed").arg(error)), qPrintable(message));
+    } else {
+        QCOMPARE(asked,
+                 (QStringList{QStringLiteral("FindFileName"), QStringLiteral("FindFilePath"),
+                              QStringLiteral("FindFilePath"), QStringLiteral("TextFileOpener")}));
+    }
 }
 
 QTEST_MAIN(TestToolDialog)

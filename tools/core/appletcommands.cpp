@@ -18,7 +18,7 @@ QString appletKitDirectory(AppletKit kit, const KitSettings &settings)
     return kit == AppletKit::Msdk ? settings.MSDKPath : settings.JSDKPath;
 }
 
-PageNames derivePageNames(const QString &source, PageNames names, const PageNameFunctions &f)
+PageNames derivePageNames(const QString &source, PageNames names, const NameFunctions &f)
 {
     names.shortPath = f.shortPath(source);
     if (const auto dir = f.filePath(names.shortPath))
