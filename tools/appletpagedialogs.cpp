@@ -23,8 +23,7 @@ namespace {
 
 AppletPageDialog::AppletPageDialog(AppletKit appletKit, const QString &documentTitle,
                                    const KitSettings &kit, QWidget *parent)
-    : ToolDialog(appletizeStyle(appletKit).objectName, QStringLiteral("Appletize"), QSize(560, 424),
-                 kit, parent),
+    : ToolDialog(toolEntry(appletizeStyle(appletKit).tool), QSize(560, 424), kit, parent),
       m_appletKit(appletKit), m_style(appletizeStyle(appletKit))
 {
     using Kind = ToolControl::Kind;

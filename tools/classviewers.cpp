@@ -38,8 +38,7 @@ constexpr int ViewerHeight = 600;
 
 ClassViewerDialog::ClassViewerDialog(const QString &documentTitle, const KitSettings &kit,
                                      QWidget *parent)
-    : ToolDialog(QStringLiteral("Clasvueer"), QStringLiteral("ClassVue-er"),
-                 QSize(ViewerWidth, ViewerHeight), kit, parent)
+    : ToolDialog(toolEntry(Tool::ClassViewer), QSize(ViewerWidth, ViewerHeight), kit, parent)
 {
     // The viewer starts empty and waits for a class file to be picked.
     Q_UNUSED(documentTitle);
@@ -246,8 +245,7 @@ constexpr int DisHeight = 296;
 
 DisassemblerDialog::DisassemblerDialog(const QString &documentTitle, const KitSettings &kit,
                                        QWidget *parent)
-    : ToolDialog(QStringLiteral("JavDisassemblerJDK"), QStringLiteral("Java Disassembler"),
-                 QSize(DisWidth, DisHeight), kit, parent)
+    : ToolDialog(toolEntry(Tool::Disassembler), QSize(DisWidth, DisHeight), kit, parent)
 {
     const QString browse = QStringLiteral("Browse");
     const ToolControl top[] = {

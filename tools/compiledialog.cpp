@@ -28,7 +28,7 @@ QString help(const char *text)
 
 CompileDialog::CompileDialog(const QString &documentTitle, const Style &style,
                              const KitSettings &kit, QWidget *parent)
-    : ToolDialog(style.objectName, style.caption, QSize(Width, Height), kit, parent), m_style(style)
+    : ToolDialog(toolEntry(style.tool), QSize(Width, Height), kit, parent), m_style(style)
 {
     const ToolControl top[] = {
         {Kind::Label, QStringLiteral("Label2"), style.fileLabel, {12, 14, 40, 20}},

@@ -22,8 +22,7 @@ class CompileDialog : public ToolDialog
 protected:
     struct Style
     {
-        QString objectName;
-        QString caption;
+        Tool tool; // its entry of the tool table names and captions the dialog
         QString fileLabel;
         bool extensionsSwitch = false; // Check1(2) "Disable Extensions"
         int progressStep = 1;

@@ -32,9 +32,7 @@ void rule(QWidget *parent, int index, int y)
 } // namespace
 
 EnvironmentDialog::EnvironmentDialog(KitSettings &kit, QWidget *parent)
-    : ToolDialog(QStringLiteral("Environment"), QStringLiteral("Java Environment"),
-                 QSize(Width, 306), kit, parent),
-      m_values(kit)
+    : ToolDialog(toolEntry(Tool::Environment), QSize(Width, 306), kit, parent), m_values(kit)
 {
     setAutoFillBackground(true);
     QPalette p = palette();

@@ -64,8 +64,7 @@ ToolControl scratch(const QString &name)
 } // namespace
 
 HeaderDialog::HeaderDialog(const Style &style, const KitSettings &kit, QWidget *parent)
-    : ToolDialog(style.objectName, style.caption, QSize(Width, style.height), kit, parent),
-      m_style(style)
+    : ToolDialog(toolEntry(style.tool), QSize(Width, style.height), kit, parent), m_style(style)
 {
     if (style.progressOnTop) {
         addControl({Kind::ProgressBar, QStringLiteral("ProgressBar1"), {}, {12, 6, 426, 14}});
@@ -183,8 +182,7 @@ void HeaderDialog::createHeader()
 
 MsdkHeaderDialog::MsdkHeaderDialog(const QString &documentTitle, const KitSettings &kit,
                                    QWidget *parent)
-    : HeaderDialog({.objectName = QStringLiteral("CreateHeader"),
-                    .caption = QStringLiteral("Create Headers"),
+    : HeaderDialog({.tool = Tool::MsdkHeader,
                     .height = 320,
                     .outputFileCaption = QStringLiteral("Output File Name"),
                     .cancelCaption = QStringLiteral("Cancel"),
@@ -256,8 +254,7 @@ QString MsdkHeaderDialog::runDirectory() const
 
 JdkHeaderDialog::JdkHeaderDialog(const QString &documentTitle, const KitSettings &kit,
                                  QWidget *parent)
-    : HeaderDialog({.objectName = QStringLiteral("CreateHeaderJVC"),
-                    .caption = QStringLiteral("Create Headers-JVC"),
+    : HeaderDialog({.tool = Tool::JdkHeader,
                     .height = 428,
                     .outputFileCaption = QStringLiteral("Output FileName"),
                     .cancelCaption = QStringLiteral("Cancel/Exit"),

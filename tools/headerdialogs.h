@@ -21,8 +21,7 @@ class HeaderDialog : public ToolDialog
 protected:
     struct Style
     {
-        QString objectName;
-        QString caption;
+        Tool tool; // its entry of the tool table names and captions the dialog
         int height = 0;
         QString outputFileCaption;
         QString cancelCaption;

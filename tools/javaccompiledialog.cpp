@@ -10,9 +10,7 @@ namespace corvane {
 
 JavacCompileDialog::JavacCompileDialog(const QString &documentTitle, const KitSettings &kit,
                                        QWidget *parent)
-    : CompileDialog(documentTitle,
-                    {QStringLiteral("JJVComp"), QStringLiteral("JavaJVC -   Compile"),
-                     QStringLiteral("File"), false, 1, 1, true},
+    : CompileDialog(documentTitle, {Tool::JavacCompile, QStringLiteral("File"), false, 1, 1, true},
                     kit, parent)
 {
     // A directory picked with Browse: index 0 its long form, index 1 its short form.

@@ -12,9 +12,7 @@ namespace corvane {
 
 JvcCompileDialog::JvcCompileDialog(const QString &documentTitle, const KitSettings &kit,
                                    QWidget *parent)
-    : CompileDialog(documentTitle,
-                    {QStringLiteral("JVComp"), QStringLiteral("JVC -   Compile"),
-                     QStringLiteral("File:"), true, 1, 10, false},
+    : CompileDialog(documentTitle, {Tool::JvcCompile, QStringLiteral("File:"), true, 1, 10, false},
                     kit, parent)
 {
     using Kind = ToolControl::Kind;

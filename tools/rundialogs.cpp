@@ -78,8 +78,7 @@ constexpr int JdkHeight = 432;
 
 MSDKRunDialog::MSDKRunDialog(const QString &documentTitle, const Style &style,
                              const KitSettings &kit, QWidget *parent)
-    : ToolDialog(style.objectName, style.caption, QSize(MsdkWidth, MsdkHeight), kit, parent),
-      m_style(style)
+    : ToolDialog(toolEntry(style.tool), QSize(MsdkWidth, MsdkHeight), kit, parent), m_style(style)
 {
     const QString browse = QStringLiteral("Browse");
     const ToolControl controls[] = {
@@ -243,18 +242,14 @@ void MSDKRunDialog::run()
 
 JviewRunDialog::JviewRunDialog(const QString &documentTitle, const KitSettings &kit,
                                QWidget *parent)
-    : MSDKRunDialog(documentTitle,
-                    {QStringLiteral("MSJDKRun"), QStringLiteral("DOS Run (MSDK)"), true}, kit,
-                    parent)
+    : MSDKRunDialog(documentTitle, {Tool::JviewRun, true}, kit, parent)
 {
     finishLoad();
 }
 
 WjviewRunDialog::WjviewRunDialog(const QString &documentTitle, const KitSettings &kit,
                                  QWidget *parent)
-    : MSDKRunDialog(documentTitle,
-                    {QStringLiteral("MSJDKRunWJView"), QStringLiteral("Windows Run (MSDK)"), false},
-                    kit, parent)
+    : MSDKRunDialog(documentTitle, {Tool::WjviewRun, false}, kit, parent)
 {
     finishLoad();
     // Opens where it was designed, not over the main window.
@@ -262,8 +257,7 @@ WjviewRunDialog::WjviewRunDialog(const QString &documentTitle, const KitSettings
 }
 
 JavaRunDialog::JavaRunDialog(const QString &documentTitle, const KitSettings &kit, QWidget *parent)
-    : ToolDialog(QStringLiteral("JDKrun"), QStringLiteral("DOS Run (JDSK)"),
-                 QSize(JdkWidth, JdkHeight), kit, parent)
+    : ToolDialog(toolEntry(Tool::JavaRun), QSize(JdkWidth, JdkHeight), kit, parent)
 {
     // An ordinary sizable window: enlarging it shows the parked fields.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

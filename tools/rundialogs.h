@@ -24,8 +24,7 @@ class MSDKRunDialog : public ToolDialog
 protected:
     struct Style
     {
-        QString objectName;
-        QString caption;
+        Tool tool;           // its entry of the tool table names and captions the dialog
         bool console = true; // jview in a console; else wjview started directly
     };
 

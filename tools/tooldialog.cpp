@@ -49,16 +49,10 @@ QString ToolDialog::messageTitle()
 }
 
 ToolDialog::ToolDialog(const ToolEntry &entry, QSize size, const KitSettings &kit, QWidget *parent)
-    : ToolDialog(entry.dialogName, entry.dialogCaption, size, kit, parent)
-{
-}
-
-ToolDialog::ToolDialog(const QString &objectName, const QString &caption, QSize size,
-                       const KitSettings &kit, QWidget *parent)
     : QDialog(parent), m_kit(kit)
 {
-    setObjectName(objectName);
-    setWindowTitle(caption);
+    setObjectName(entry.dialogName);
+    setWindowTitle(entry.dialogCaption);
     // A tool window without minimize and maximize buttons and without a
     // task-bar entry.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

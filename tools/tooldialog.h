@@ -175,8 +175,6 @@ public:
 protected:
     // A dialog named and captioned as its entry of the tool table says.
     ToolDialog(const ToolEntry &entry, QSize size, const KitSettings &kit, QWidget *parent);
-    ToolDialog(const QString &objectName, const QString &caption, QSize size,
-               const KitSettings &kit, QWidget *parent);
     void addControls(std::span<const ToolControl> controls);
     QWidget *addControl(const ToolControl &control);
     template <typename T> T *control(const QString &name) const

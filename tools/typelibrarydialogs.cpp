@@ -35,8 +35,7 @@ const QString OneBlank = QStringLiteral(" ");
 
 ClassConverterDialog::ClassConverterDialog(const QString &documentTitle, const KitSettings &kit,
                                            QWidget *parent)
-    : ToolDialog(QStringLiteral("ClassConvert"), QStringLiteral("Class Converter"), QSize(462, 388),
-                 kit, parent)
+    : ToolDialog(toolEntry(Tool::ClassConverter), QSize(462, 388), kit, parent)
 {
     // The converter starts empty: nothing is taken from the document.
     Q_UNUSED(documentTitle);

@@ -6,9 +6,9 @@
 #include "platform/desktop/x11windows.h"
 #include "tools/core/kitsettings.h"
 #include "tools/core/toolfiles.h"
-#include "tools/javaccompiledialog.h"
-#include "tools/jvccompiledialog.h"
+#include "tools/dialogregistry.h"
 #include "tools/resultswindow.h"
+#include "tools/tooldialog.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -52,9 +52,10 @@ QString AppDir::outputFile() const
 
 std::unique_ptr<QDialog> makeDialog(const QString &kind, const QString &title)
 {
-    if (kind == QLatin1String("JVComp"))
-        return std::make_unique<corvane::JvcCompileDialog>(title, corvane::kitSettings());
-    return std::make_unique<corvane::JavacCompileDialog>(title, corvane::kitSettings());
+    const corvane::ToolEntry *entry = corvane::findTool(kind);
+    if (!entry)
+        return nullptr;
+    return corvane::createToolDialog(*entry, title, corvane::kitSettings(), nullptr);
 }
 
 namespace {

@@ -36,8 +36,9 @@ inline const QByteArray RecordingTool = "d=$(dirname \"$0\")\n"
                                         "echo stand-in output\n"
                                         "echo stand-in error >&2\n";
 
-// A compile dialog of kind "JVComp" or "JJVComp" for the document titled
-// title, over the IDE's kit values.
+// The dialog the registry makes for the window name kind ("JVComp",
+// "JJVComp", ...) and the document titled title, over the IDE's kit values;
+// nullptr for a name the registry does not know.
 std::unique_ptr<QDialog> makeDialog(const QString &kind, const QString &title);
 
 using testing::builtAppDir;

@@ -310,7 +310,7 @@ void TestAppletCommands::twins()
     QFETCH(bool, reportsCancelledSave);
     QFETCH(QString, kitDirectory);
     const AppletizeStyle style = appletizeStyle(AppletKit(kit));
-    QCOMPARE(style.objectName, objectName);
+    QCOMPARE(toolEntry(style.tool).dialogName, objectName);
     QCOMPARE(style.initialPage, initialPage);
     QCOMPARE(style.reportsCancelledSave, reportsCancelledSave);
     KitSettings settings;

@@ -5,9 +5,11 @@
 // path, and the run with its buttons.
 #include "toolstest.h"
 
+#include "tools/dialogregistry.h"
 #include "tools/resultswindow.h"
 #include "tools/serverpaths.h"
 #include "tools/tooldialog.h"
+#include "uicommon/ui.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,12 +35,19 @@ using Kind = ToolControl::Kind;
 
 // A dialog with a field that the builder rewrites, a switch, two options,
 // a run button, the help label and a parked command field.
+// A dialog of no menu, named and captioned "Sample".
+const ToolEntry &sampleEntry()
+{
+    static const ToolEntry entry{
+        ToolMenu::Run, Tool::None, {}, {}, QStringLiteral("Sample"), QStringLiteral("Sample")};
+    return entry;
+}
+
 class SampleDialog : public ToolDialog
 {
 public:
     explicit SampleDialog(const KitSettings &kit)
-        : ToolDialog(QStringLiteral("Sample"), QStringLiteral("Sample"), QSize(300, 200), kit,
-                     nullptr)
+        : ToolDialog(sampleEntry(), QSize(300, 200), kit, nullptr)
     {
         const ToolControl controls[] = {
             {Kind::Label, QStringLiteral("Label2"), QStringLiteral("Name:"), {10, 10, 40, 24}},
@@ -118,6 +127,8 @@ private slots:
     void failedRunLeavesButtonsOn();
     void lostServerStopsTheDerivation_data();
     void lostServerStopsTheDerivation();
+    void everyRegisteredDialog_data();
+    void everyRegisteredDialog();
 };
 
 void TestToolDialog::initTestCase()
@@ -358,6 +369,83 @@ void TestToolDialog::lostServerStopsTheDerivation()
         QCOMPARE(asked,
                  (QStringList{QStringLiteral("FindFileName"), QStringLiteral("FindFilePath"),
                               QStringLiteral("FindFilePath"), QStringLiteral("TextFileOpener")}));
+    }
+}
+
+void TestToolDialog::everyRegisteredDialog_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<bool>("fixedSize");
+    QTest::addColumn<bool>("centred");
+    for (const ToolEntry &e : toolEntries()) {
+        // Separators, Profiling, the kit's GuidGen program and the code
+        // blocks' insert dialog are no tool dialogs.
+        if (e.tool == Tool::None || e.tool == Tool::GuidGen || e.tool == Tool::InsertBlock)
+            continue;
+        // The JDK run window is sizable (enlarging it shows its parked
+        // fields); the windowed MSDK run opens where it was designed.
+        QTest::newRow(qPrintable(e.dialogName))
+            << int(e.tool) << (e.tool != Tool::JavaRun) << (e.tool != Tool::WjviewRun);
+    }
+}
+
+// What the menus rely on for every entry of the registry: opening it shows
+// one modal dialog named and captioned as its entry says, fixed in size and
+// centred on the main window, and nothing else.
+void TestToolDialog::everyRegisteredDialog()
+{
+    QFETCH(int, tool);
+    QFETCH(bool, fixedSize);
+    QFETCH(bool, centred);
+    const ToolEntry &entry = toolEntry(Tool(tool));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString source = dir.filePath(QStringLiteral("Hello.java"));
+    QVERIFY(writeBytes(source, "class Hello {}\n"));
+
+    QWidget main;
+    main.setGeometry(120, 90, 900, 700);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    setMainWindow(&main);
+
+    struct Seen
+    {
+        bool shown = false;
+        QString description;
+        QString name;
+        QString caption;
+        bool modal = false;
+        QSize minimum;
+        QSize maximum;
+        QRect geometry;
+    };
+    Seen seen;
+    testing::answerModals({[&seen](QWidget *w) {
+                              seen.shown = true;
+                              seen.description = testing::describeModal(w);
+                              seen.name = w->objectName();
+                              seen.caption = w->windowTitle();
+                              seen.modal = w->isModal();
+                              seen.minimum = w->minimumSize();
+                              seen.maximum = w->maximumSize();
+                              seen.geometry = w->geometry();
+                              testing::dismissModal(w);
+                          }},
+                          Long);
+    KitSettings kit;
+    openTool(entry, source, kit, &main);
+    setMainWindow(nullptr);
+
+    QVERIFY2(seen.shown, "no dialog was shown");
+    QVERIFY2(seen.name == entry.dialogName, qPrintable(seen.description));
+    QCOMPARE(seen.caption, entry.dialogCaption);
+    QVERIFY(seen.modal);
+    QCOMPARE(seen.minimum == seen.maximum, fixedSize);
+    if (centred) {
+        const QPoint offset = seen.geometry.center() - main.frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1 px off the centre").arg(offset.manhattanLength())));
     }
 }
 

@@ -8,9 +8,9 @@ namespace corvane {
 AppletizeStyle appletizeStyle(AppletKit kit)
 {
     if (kit == AppletKit::Msdk)
-        return {QStringLiteral("Appletize"),
+        return {Tool::MsdkAppletPage,
                 QStringLiteral("<Enter your code or open  an existing file>\r\n"), false};
-    return {QStringLiteral("AppletizeJSDK"), QString(), true};
+    return {Tool::JdkAppletPage, QString(), true};
 }
 
 QString appletKitDirectory(AppletKit kit, const KitSettings &settings)

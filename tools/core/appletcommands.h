@@ -7,6 +7,7 @@
 
 #include "tools/core/kitsettings.h"
 #include "tools/core/namefunctions.h"
+#include "tools/core/tooltable.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,7 +26,7 @@ enum class AppletKit
 // The points in which the two twins differ.
 struct AppletizeStyle
 {
-    QString objectName;  // "Appletize" or "AppletizeJSDK"
+    Tool tool;           // its entry of the tool table: MsdkAppletPage or JdkAppletPage
     QString initialPage; // the page box's text before the first page is loaded
     // Whether a cancelled save dialog says "File Was Not Saved" too (a failed
     // save says it in both).
