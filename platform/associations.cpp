@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/associations.h"
 
+#include "platform/mimepackage.h"
+
 #include "platform/paths.h"
 #include "platform/savefile.h"
 
@@ -91,14 +93,8 @@ QByteArray desktopEntry(const QString &name, const QString &program, const QStri
 
 QByteArray mimePackage()
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-           "  <mime-type type=\"application/x-vjp\">\n"
-           "    <comment>Corvane project</comment>\n"
-           "    <sub-class-of type=\"text/plain\"/>\n"
-           "    <glob pattern=\"*.vjp\"/>\n"
-           "  </mime-type>\n"
-           "</mime-info>\n";
+    // The same file an installed copy puts into the system's MIME packages.
+    return QByteArray(MimePackageXml);
 }
 
 // mimeapps.list with the given defaults set under [Default Applications];
@@ -174,6 +170,9 @@ AssociationResult writeFileAssociations(const QString &appDir)
     // Without the program's directory the commands would point nowhere, and
     // would still take the user's .java files from the program that has them.
     if (appDir.isEmpty() || !QDir::isAbsolutePath(appDir))
+        return result;
+    // An installed copy is known to the desktop through its install tree.
+    if (!installedDataDirectory(appDir).isEmpty())
         return result;
 
     QString program = appDir;

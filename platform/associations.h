@@ -12,7 +12,9 @@ namespace corvane {
 // differs are written; failures are ignored; no process is started. appDir is
 // the directory that holds the program `corvane`; when it is empty or
 // relative nothing is written, so the user's associations are never pointed
-// at a program that is not there.
+// at a program that is not there. An installed copy (installedDataDirectory)
+// writes nothing either: its install tree holds the desktop entries and the
+// MIME type for every user.
 struct AssociationResult
 {
     bool mimeTypesChanged = false; // the MIME package was (re)written

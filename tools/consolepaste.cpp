@@ -64,6 +64,10 @@ void RunConsolePaste(const ConsolePaste &run)
                             "kit tools."));
         return;
     }
+    if (const QString problem = toolOutputProblem(); !problem.isEmpty()) {
+        tell(problem);
+        return;
+    }
     // The console starts in the source directory: the command names only the file.
     const QString workDir = workDirOf(run.directory);
     const qint64 pid = desktop::startProgram(
@@ -152,9 +156,10 @@ void RunConsolePaste(const ConsolePaste &run)
         return finish();
     }
 
-    const qint64 tarnwell = desktop::startProgram(companionProgram(QStringLiteral("tarnwell")),
-                                                  {QStringLiteral("Temp")},
-                                                  desktop::WindowStyle::NormalFocus, toolAppDir());
+    // Started in the directory of the output file, so that "Temp" names it.
+    const qint64 tarnwell = desktop::startProgram(
+        companionProgram(QStringLiteral("tarnwell")), {QStringLiteral("Temp")},
+        desktop::WindowStyle::NormalFocus, QFileInfo(output).absolutePath());
     if (tarnwell)
         ToolTaskId = tarnwell;
     closeConsole(pid);

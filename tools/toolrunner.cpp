@@ -252,6 +252,9 @@ RunResult RunToolAndWait(const QString &command, const QString &directory,
     const QString workDir = workDirOf(directory);
 
     RunResult result = checkConsole(workDir);
+    if (const QString problem = toolOutputProblem();
+        result.outcome == RunOutcome::Finished && !problem.isEmpty())
+        result = failed(problem);
     if (result.outcome == RunOutcome::Finished)
         result = writeBatch(command, workDir, &cancel);
     if (result.outcome == RunOutcome::Finished)

@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: MIT
 // Editor benchmark: opening a 65,000-byte source to the window shown, saving
 // it, Find Next through it to the not-found message, and the latency from a
-// keystroke to the repaint in a 1 MB document; both sources are .java files,
-// so the Java colours and the line-number margin are part of every figure.
+// keystroke to the repaint in a 1 MB document, without and with its recovery
+// copy being kept, and what that copy costs the GUI thread; both sources are
+// .java files, so the Java colours and the line-number margin are part of
+// every figure.
 //
 // Run on a display, e.g.:  xvfb-run -a build/bench/editor/bench_editor
 // It uses private XDG directories of its own, never the user's.
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "editor/core/recoverystore.h"
+#include "editor/core/recoverywriter.h"
 #include "editor/documentwindow.h"
 #include "editor/editor.h"
 #include "platform/settingsstore.h"
@@ -17,11 +21,13 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace corvane;
@@ -44,6 +50,15 @@ double percentile(std::vector<double> v, int p)
 double ms(const QElapsedTimer &t)
 {
     return t.nsecsElapsed() / 1e6;
+}
+
+// The time this thread has run, in ms: unlike the clock, it leaves out the
+// time other programs of a busy machine had the core.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 QByteArray javaSource(qsizetype size)
@@ -77,6 +92,7 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_STATE_HOME", home.filePath(QStringLiteral("state")).toUtf8());
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -148,16 +164,85 @@ int main(int argc, char *argv[])
     PaintCounter counter;
     big->textBox()->viewport()->installEventFilter(&counter);
     QCoreApplication::processEvents();
-    std::vector<double> keyMs;
-    for (int i = 0; i < 200; ++i) {
+    const auto typeKey = [&] {
         const int before = counter.paints;
         QElapsedTimer t;
         t.start();
         QTest::keyClick(big->textBox(), Qt::Key_A);
         while (counter.paints == before && t.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        keyMs.push_back(ms(t));
+        return ms(t);
+    };
+
+    // The recovery copy of the same document: what the GUI thread pays when a
+    // copy is due (taking the text and handing it over).
+    RecoveryStore recovery(home.filePath(QStringLiteral("state/corvane/recovery")));
+    RecoveryWriter writer(&recovery, [big] {
+        RecoveryCopy copy;
+        copy.title = big->windowTitle();
+        copy.form = big->form();
+        copy.text = big->text();
+        return RecoveryWriter::Snapshot{copy, {}};
+    });
+    // The same with only the document's raw text taken here, its block
+    // separators made line ends on the worker.
+    RecoveryWriter rawWriter(&recovery, [big] {
+        RecoveryCopy copy;
+        copy.title = big->windowTitle();
+        copy.form = big->form();
+        copy.text = big->textBox()->document()->toRawText();
+        return RecoveryWriter::Snapshot{copy, [](QString text) {
+                                            text.replace(QChar::ParagraphSeparator, u'\n');
+                                            return text;
+                                        }};
+    });
+    std::vector<double> rawHandOverCpuMs;
+    for (int run = 0; run < 20; ++run) {
+        rawWriter.changed();
+        const double cpu = threadCpuMs();
+        rawWriter.flush();
+        rawHandOverCpuMs.push_back(threadCpuMs() - cpu);
+        QSignalSpy written(&rawWriter, &RecoveryWriter::copyWritten);
+        (void)written.wait(10000);
     }
+    rawWriter.dropCopy();
+
+    std::vector<double> takeMs, handOverMs, handOverCpuMs;
+    for (int run = 0; run < 20; ++run) {
+        QElapsedTimer t;
+        t.start();
+        const QString text = big->text();
+        takeMs.push_back(ms(t));
+
+        writer.changed();
+        const double cpu = threadCpuMs();
+        t.restart();
+        writer.flush();
+        handOverMs.push_back(ms(t));
+        handOverCpuMs.push_back(threadCpuMs() - cpu);
+        QSignalSpy written(&writer, &RecoveryWriter::copyWritten);
+        (void)written.wait(10000);
+    }
+
+    // Keystrokes without and with the writer told of every change (and
+    // writing copies while they go on), in turns of 20, so that both see the
+    // same load of the machine.
+    writer.setDelays(100, 500);
+    QSignalSpy writtenWhileTyping(&writer, &RecoveryWriter::copyWritten);
+    std::vector<double> keyMs, keyWithCopiesMs;
+    for (int turn = 0; turn < 20; ++turn) {
+        const bool withCopies = turn % 2 == 1;
+        if (withCopies)
+            QObject::connect(big->textBox()->document(), &QTextDocument::contentsChanged, &writer,
+                             &RecoveryWriter::changed);
+        for (int i = 0; i < 20; ++i)
+            (withCopies ? keyWithCopiesMs : keyMs).push_back(typeKey());
+        if (withCopies) {
+            QObject::disconnect(big->textBox()->document(), nullptr, &writer, nullptr);
+            writer.flush();
+        }
+    }
+    writer.dropCopy();
     editor.table().state(big->slot()).Changed = false;
 
     std::printf("Java colours %s\n", coloured ? "on" : "OFF (figures are without them)");
@@ -169,5 +254,17 @@ int main(int argc, char *argv[])
     std::printf("1 MB document, keystroke to repaint, of 200: median %.2f ms, 90th percentile "
                 "%.2f ms (goal < 16 ms)\n",
                 median(keyMs), percentile(keyMs, 90));
+    std::printf("1 MB document, recovery copy on the GUI thread, median of 20: take the text "
+                "%.2f ms; hand it to the writer (text taken included) %.2f ms of the thread's "
+                "time, %.2f ms on the clock (goal < 2 ms)\n",
+                median(takeMs), median(handOverCpuMs), median(handOverMs));
+    std::printf("  the same with the raw text taken and finished on the worker: %.2f ms of the "
+                "thread's time\n",
+                median(rawHandOverCpuMs));
+    std::printf("1 MB document, keystroke to repaint with the recovery writer told of every "
+                "change, of 200 taken in turns with the ones above (%d copies written "
+                "meanwhile): median %.2f ms, 90th percentile %.2f ms\n",
+                int(writtenWhileTyping.count()), median(keyWithCopiesMs),
+                percentile(keyWithCopiesMs, 90));
     return 0;
 }

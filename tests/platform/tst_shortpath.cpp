@@ -89,12 +89,16 @@ void tst_ShortPath::xdgDirs_data()
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QString>("expectedConfig");
     QTest::addColumn<QString>("expectedData");
+    QTest::addColumn<QString>("expectedState");
     QTest::newRow("set") << QByteArray("/x/y") << "/x/y"
+                         << "/x/y"
                          << "/x/y";
     QTest::newRow("unset") << QByteArray() << "HOME/.config"
-                           << "HOME/.local/share";
+                           << "HOME/.local/share"
+                           << "HOME/.local/state";
     QTest::newRow("relative") << QByteArray("x/y") << "HOME/.config"
-                              << "HOME/.local/share";
+                              << "HOME/.local/share"
+                              << "HOME/.local/state";
 }
 
 void tst_ShortPath::xdgDirs()
@@ -102,6 +106,7 @@ void tst_ShortPath::xdgDirs()
     QFETCH(QByteArray, value);
     QFETCH(QString, expectedConfig);
     QFETCH(QString, expectedData);
+    QFETCH(QString, expectedState);
     const testing::ScopedEnv home("HOME", "/home/someone");
     const auto scoped = [&](const char *name) {
         return value.isEmpty() ? std::make_unique<testing::ScopedEnv>(name)
@@ -109,10 +114,12 @@ void tst_ShortPath::xdgDirs()
     };
     const auto config = scoped("XDG_CONFIG_HOME");
     const auto data = scoped("XDG_DATA_HOME");
-    expectedConfig.replace(QStringLiteral("HOME"), QStringLiteral("/home/someone"));
-    expectedData.replace(QStringLiteral("HOME"), QStringLiteral("/home/someone"));
+    const auto state = scoped("XDG_STATE_HOME");
+    for (QString *expected : {&expectedConfig, &expectedData, &expectedState})
+        expected->replace(QStringLiteral("HOME"), QStringLiteral("/home/someone"));
     QCOMPARE(corvane::xdgConfigHome(), expectedConfig);
     QCOMPARE(corvane::xdgDataHome(), expectedData);
+    QCOMPARE(corvane::xdgStateHome(), expectedState);
 }
 
 QTEST_GUILESS_MAIN(tst_ShortPath)

@@ -5,6 +5,7 @@
 #include "platform/desktop/wait.h"
 #include "platform/desktop/x11windows.h"
 #include "tools/core/kitsettings.h"
+#include "tools/core/runstatus.h"
 #include "tools/core/toolfiles.h"
 #include "tools/dialogregistry.h"
 #include "tools/resultswindow.h"
@@ -38,16 +39,32 @@ AppDir::AppDir()
                m_ok;
     }
     corvane::setToolAppDir(m_dir.path());
+    clearRunFiles();
 }
 
 AppDir::~AppDir()
 {
     corvane::setToolAppDir(QString());
+    clearRunFiles();
+}
+
+void AppDir::clearRunFiles()
+{
+    // The run directory lasts as long as the test program: every test starts
+    // without an output file, as a fresh IDE does.
+    for (const QString &path :
+         {corvane::toolOutputFile(), corvane::statusFileOf(corvane::toolOutputFile())}) {
+        const QFileInfo entry(path);
+        if (entry.isDir() && !entry.isSymLink())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+    }
 }
 
 QString AppDir::outputFile() const
 {
-    return m_dir.filePath(QStringLiteral("Temp"));
+    return corvane::toolOutputFile();
 }
 
 std::unique_ptr<QDialog> makeDialog(const QString &kind, const QString &title)

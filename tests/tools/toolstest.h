@@ -45,7 +45,8 @@ using testing::builtAppDir;
 using testing::registerServer;
 
 // A fresh application directory with links to mulvane and tarnwell; the
-// tool runner uses it (its output file Temp lands there).
+// tool runner uses it. The output file Temp is the IDE's own, in its private
+// run directory.
 class AppDir
 {
 public:
@@ -56,6 +57,7 @@ public:
     QString outputFile() const;
 
 private:
+    static void clearRunFiles();
     QTemporaryDir m_dir;
     bool m_ok = false;
 };

@@ -2,6 +2,9 @@
 #include "tools/core/toolfiles.h"
 
 #include "platform/paths.h"
+#include "tools/core/runstatus.h"
+
+#include <QFile>
 
 namespace corvane {
 
@@ -29,7 +32,29 @@ void setToolAppDir(const QString &directory)
 
 QString toolOutputFile()
 {
-    return toolAppDir() + QStringLiteral("/Temp");
+    return instanceRunDirectory().path + QStringLiteral("/Temp");
+}
+
+QString toolOutputProblem()
+{
+    const PrivateDirectory dir = instanceRunDirectory();
+    if (!dir.ok())
+        return QStringLiteral("The tool was not run: there is no private directory for its "
+                              "output. ") +
+               dir.error;
+    // A full disk would otherwise swallow the output (and the exit status)
+    // without a word: try a write where the status file goes.
+    const QString probe = statusFileOf(dir.path + QStringLiteral("/Temp"));
+    QFile file(probe);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                         file.write("-\n", 2) == 2 && file.flush();
+    const QString error = file.errorString();
+    file.close();
+    QFile::remove(probe);
+    if (!written)
+        return QStringLiteral("The tool was not run: its output cannot be written in %1: %2.")
+            .arg(dir.path, error);
+    return {};
 }
 
 QString companionProgram(const QString &name)

@@ -12,11 +12,19 @@ namespace corvane {
 QString toolAppDir();
 void setToolAppDir(const QString &directory);
 
-// The output file `Temp` in that directory, into which the tool dialogs
-// redirect the tools' output.
+// The output file `Temp`, into which the tool dialogs redirect the tools'
+// output and which the results window shows. It lives with the run's status
+// file in this program's private run directory (instanceRunDirectory), never
+// in the application directory: that may be read-only and shared by every
+// user of an installed copy, and each running IDE keeps its own output.
 QString toolOutputFile();
 
-// The path of a companion program in that directory.
+// Why a run could not keep its output (no private run directory, or no room
+// to write in it), as a sentence for the user; empty when it can. Checked
+// before a run whose output is shown starts anything.
+QString toolOutputProblem();
+
+// The path of a companion program in the application directory.
 QString companionProgram(const QString &name);
 
 } // namespace corvane
