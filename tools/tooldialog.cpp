@@ -271,13 +271,17 @@ void ToolDialog::setDerived(QLineEdit *field, const std::optional<QString> &text
         setField(field, *text);
 }
 
+ToolDialog::~ToolDialog() = default;
+
 void ToolDialog::derive(const std::function<void(ServerDerivation &server)> &derivation)
 {
-    ServerDerivation server;
-    derivation(server);
-    if (!server.serverLost())
+    if (!m_server)
+        m_server = std::make_unique<ServerDerivation>();
+    const bool lostBefore = m_server->serverLost();
+    derivation(*m_server);
+    if (lostBefore || !m_server->serverLost())
         return;
-    const QString message = serverLostMessage(server.failure());
+    const QString message = serverLostMessage(m_server->failure());
     if (isVisible())
         QMessageBox::warning(this, messageTitle(), message);
     else if (m_openRefusal.isEmpty())
@@ -286,14 +290,15 @@ void ToolDialog::derive(const std::function<void(ServerDerivation &server)> &der
 
 void ToolDialog::deriveFromDocument(const QString &path, const DocumentFields &f)
 {
-    ServerDerivation server;
-    const DocumentNames names =
-        deriveDocumentNames(path, server.names(),
-                            {.fileName = f.fileName != nullptr,
-                             .className = f.className != nullptr,
-                             .directory = f.directory != nullptr,
-                             .shortPath = f.shortPath != nullptr,
-                             .shortDirectory = f.shortDirectory != nullptr});
+    DocumentNames names;
+    derive([&](ServerDerivation &server) {
+        names = deriveDocumentNames(path, server.names(),
+                                    {.fileName = f.fileName != nullptr,
+                                     .className = f.className != nullptr,
+                                     .directory = f.directory != nullptr,
+                                     .shortPath = f.shortPath != nullptr,
+                                     .shortDirectory = f.shortDirectory != nullptr});
+    });
     if (f.fileName)
         setDerived(f.fileName, names.fileName);
     if (f.className)

@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -157,6 +158,8 @@ class ToolDialog : public QDialog
     Q_OBJECT
 
 public:
+    ~ToolDialog() override;
+
     // The kit values the dialog builds its commands with.
     const KitSettings &kit() const { return m_kit; }
 
@@ -179,11 +182,16 @@ protected:
     QWidget *addControl(const ToolControl &control);
     template <typename T> T *control(const QString &name) const
     {
+        // A missing control is a fault in the dialog's code: stop with its
+        // name, in release builds too, rather than go on with a null pointer.
         T *w = findChild<T *>(name);
-        Q_ASSERT_X(w, "ToolDialog::control", qPrintable(name));
+        if (!w)
+            qFatal("ToolDialog::control: %s has no control %s", qPrintable(objectName()),
+                   qPrintable(name));
         return w;
     }
-    static void deriveFromDocument(const QString &path, const DocumentFields &fields);
+    // Fills the fields given from a document path, through derive.
+    void deriveFromDocument(const QString &path, const DocumentFields &fields);
 
     QLabel *addControl(const controls::Label &row);
     QLineEdit *addControl(const controls::Field &row);
@@ -230,7 +238,8 @@ protected:
     // when the path it derives from has changed. The first call that finds
     // the server not answering stops the derivation (every later call gives
     // nothing at once); a dialog that is still loading then does not open
-    // (openRefusal), one that is open says so once.
+    // (openRefusal), one that is open says so once. The dialog asks the
+    // server nothing more after that: later derivations get no values.
     void derive(const std::function<void(ServerDerivation &server)> &derivation);
 
     // Buttons that start a run; off while a run waits.
@@ -249,6 +258,7 @@ private:
     QProgressBar *m_progress = nullptr;
     QList<QAbstractButton *> m_runButtons;
     QString m_openRefusal;
+    std::unique_ptr<ServerDerivation> m_server; // made by the first derive
     int m_parked = 0;
     bool m_building = false;
     bool m_loaded = false;

@@ -5,6 +5,7 @@
 // path, and the run with its buttons.
 #include "toolstest.h"
 
+#include "platform/quorlitclient/quorlitclient.h"
 #include "tools/dialogregistry.h"
 #include "tools/resultswindow.h"
 #include "tools/serverpaths.h"
@@ -13,6 +14,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,6 +27,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <signal.h>
 
 using namespace corvane;
 using namespace toolstest;
@@ -129,6 +135,7 @@ private slots:
     void lostServerStopsTheDerivation();
     void everyRegisteredDialog_data();
     void everyRegisteredDialog();
+    void stoppedServerOpensNothing();
 };
 
 void TestToolDialog::initTestCase()
@@ -264,11 +271,12 @@ void TestToolDialog::deriveFromDocument()
     QLineEdit boxes[5];
     for (QLineEdit &box : boxes)
         box.setText(QStringLiteral("old"));
-    SampleDialog::deriveFromDocument(path, {.fileName = &boxes[0],
-                                            .className = &boxes[1],
-                                            .directory = &boxes[2],
-                                            .shortPath = &boxes[3],
-                                            .shortDirectory = &boxes[4]});
+    SampleDialog d(sampleKit());
+    d.deriveFromDocument(path, {.fileName = &boxes[0],
+                                .className = &boxes[1],
+                                .directory = &boxes[2],
+                                .shortPath = &boxes[3],
+                                .shortDirectory = &boxes[4]});
     QStringList got;
     for (const QLineEdit &box : boxes)
         got << box.text();
@@ -447,6 +455,34 @@ void TestToolDialog::everyRegisteredDialog()
         QVERIFY2(offset.manhattanLength() <= 4,
                  qPrintable(QStringLiteral("%1 px off the centre").arg(offset.manhattanLength())));
     }
+}
+
+// A dialog that takes names from the document while the server is stopped
+// says once that the server does not answer and is not shown: one time
+// limit, not one per field.
+void TestToolDialog::stoppedServerOpensNothing()
+{
+    QuorlitClient &client = QuorlitClient::instance();
+    QVERIFY(client.FindFileName(QStringLiteral("/started/by/this/call")).ok());
+    const QDBusReply<uint> pid =
+        QDBusConnection::sessionBus().interface()->servicePid(QStringLiteral("Quorlib.Quorlit"));
+    QVERIFY(pid.isValid());
+    QCOMPARE(::kill(pid_t(pid.value()), SIGSTOP), 0);
+    client.setBaseTimeLimit(1000);
+    const auto restore = qScopeGuard([&client, &pid] {
+        ::kill(pid_t(pid.value()), SIGCONT);
+        client.setBaseTimeLimit(QuorlitClient::BaseTimeLimitMs);
+    });
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString source = dir.filePath(QStringLiteral("Hello.java"));
+    QVERIFY(writeBytes(source, "class Hello {}\n"));
+    testing::ModalRecorder seen(QMessageBox::Ok);
+    KitSettings kit;
+    openTool(toolEntry(Tool::JavacCompile), source, kit, nullptr);
+    QCOMPARE(seen.texts.size(), 1);
+    QVERIFY2(seen.texts[0].contains(QStringLiteral("quorlit")), qPrintable(seen.texts[0]));
 }
 
 QTEST_MAIN(TestToolDialog)
