@@ -22,8 +22,6 @@ using namespace controls;
 
 namespace {
 
-using Kind = ToolControl::Kind;
-
 QString help(const char *text)
 {
     return QString::fromUtf8(text);
@@ -35,147 +33,117 @@ const QString OneBlank = QStringLiteral(" ");
 
 ClassConverterDialog::ClassConverterDialog(const QString &documentTitle, const KitSettings &kit,
                                            QWidget *parent)
-    : ToolDialog(toolEntry(Tool::ClassConverter), QSize(462, 388), kit, parent)
+    : BoundToolDialog(toolEntry(Tool::ClassConverter), QSize(462, 388), kit, parent,
+                      buildClassConvertCommand)
 {
     // The converter starts empty: nothing is taken from the document.
     Q_UNUSED(documentTitle);
-    const ToolControl controls[] = {
-        {Kind::Label,
-         QStringLiteral("Label1"),
-         QStringLiteral("Name of Type Library (*.tlb, *.ocx, *.olb, *.dll, *.exe)"),
-         {12, 10, 438, 20}},
-        {Kind::Field,
-         QStringLiteral("Text1(0)"),
-         OneBlank,
-         {12, 32, 340, 24},
-         help("Name of the type library to convert to a class file.")},
-        {Kind::Button,
-         QStringLiteral("Command4"),
-         QStringLiteral("Browse"),
-         {360, 31, 90, 26},
-         help("Browse for ta type library.")},
-        {Kind::CheckBox,
-         QStringLiteral("Check1(0)"),
-         QStringLiteral("Specify Root Directory"),
-         {12, 64, 340, 22},
-         help("Use the box below to a path for the generated class files  ")},
-        {Kind::Field,
-         QStringLiteral("Text1(1)"),
-         OneBlank,
-         {12, 88, 340, 24},
-         help("Path for the generated class files  ")},
-        {Kind::Button,
-         QStringLiteral("Command1"),
-         QStringLiteral("Browse"),
-         {360, 87, 90, 26},
-         help("Browse for path to place generated class files.")},
-        {Kind::CheckBox,
-         QStringLiteral("Check1(1)"),
-         QStringLiteral("Unassemble class files"),
-         {12, 120, 340, 22},
-         help("Use the box below to  define a class file to unassemble.")},
-        {Kind::Field,
-         QStringLiteral("Text1(2)"),
-         OneBlank,
-         {12, 144, 340, 24},
-         help("Define a class file to unassemble.")},
-        {Kind::CheckBox,
-         QStringLiteral("Check1(3)"),
-         QStringLiteral("Specify Package name"),
-         {12, 176, 340, 22},
-         help("Use the box below to specify the package name to place the class in.")},
-        {Kind::Field,
-         QStringLiteral("Text1(3)"),
-         OneBlank,
-         {12, 200, 340, 24},
-         help("Specify the package name to place the class in.")},
-        {Kind::CheckBox,
-         QStringLiteral("Check1(2)"),
-         QStringLiteral("Gen .class and Signature text file"),
-         {12, 232, 226, 22},
-         help("Generates class files and writes the signature info to a text file.")},
-        {Kind::CheckBox,
-         QStringLiteral("Check1(4)"),
-         QStringLiteral("Include basename as package"),
-         {244, 232, 210, 22},
-         help("include basename as package"),
-         true},
-        {Kind::CheckBox,
-         QStringLiteral("Check1(5)"),
-         QStringLiteral("Automatically marshal COM parameters"),
-         {12, 258, 340, 22},
-         help("Automatically marshal COM parameters"),
-         true},
-        {Kind::HelpLabel, QStringLiteral("Label2"), {}, {12, 290, 336, 58}},
-        {Kind::Button,
-         QStringLiteral("Command2"),
-         QStringLiteral("OK"),
-         {360, 290, 90, 26},
-         help("Convert to classes")},
-        {Kind::Button,
-         QStringLiteral("Command3"),
-         QStringLiteral("Cancel"),
-         {360, 322, 90, 26},
-         help("Cancel and return to editor.")},
-        {Kind::ProgressBar, QStringLiteral("ProgressBar1"), {}, {12, 362, 438, 16}},
-        // Scratch fields and the builder, out of the user's sight.
-        {Kind::Field, QStringLiteral("Text2"), QStringLiteral("Text2")},
-        {Kind::Field, QStringLiteral("Text3"), QStringLiteral("Text3")},
-        {Kind::Button, QStringLiteral("Command5"), {}},
-    };
-    addControls(controls);
-
-    m_typeLibrary = control<QLineEdit>(QStringLiteral("Text1(0)"));
-    m_root = control<QLineEdit>(QStringLiteral("Text1(1)"));
-    m_classFile = control<QLineEdit>(QStringLiteral("Text1(2)"));
-    m_package = control<QLineEdit>(QStringLiteral("Text1(3)"));
-    m_command = control<QLineEdit>(QStringLiteral("Text2"));
-    m_directory = control<QLineEdit>(QStringLiteral("Text3"));
-    m_rootDirectory = control<QCheckBox>(QStringLiteral("Check1(0)"));
-    m_unassemble = control<QCheckBox>(QStringLiteral("Check1(1)"));
-    m_signatureFile = control<QCheckBox>(QStringLiteral("Check1(2)"));
-    m_packageName = control<QCheckBox>(QStringLiteral("Check1(3)"));
-    m_basenameAsPackage = control<QCheckBox>(QStringLiteral("Check1(4)"));
-    m_marshalCom = control<QCheckBox>(QStringLiteral("Check1(5)"));
-    auto *ok = control<QPushButton>(QStringLiteral("Command2"));
+    using O = ClassConvertOptions;
+    addControl(Label{u"Label1"_s,
+                     u"Name of Type Library (*.tlb, *.ocx, *.olb, *.dll, *.exe)"_s,
+                     {12, 10, 438, 20}});
+    m_typeLibrary = addControl(Field{u"Text1(0)"_s,
+                                     OneBlank,
+                                     {12, 32, 340, 24},
+                                     help("Name of the type library to convert to a class file.")},
+                               &O::typeLibrary);
+    addControl(
+        Button{u"Command4"_s, u"Browse"_s, {360, 31, 90, 26}, help("Browse for ta type library.")},
+        [this] { browseTypeLibrary(); });
+    addControl(CheckBox{u"Check1(0)"_s,
+                        u"Specify Root Directory"_s,
+                        {12, 64, 340, 22},
+                        help("Use the box below to a path for the generated class files  ")},
+               &O::rootDirectory);
+    QLineEdit *root = addControl(Field{u"Text1(1)"_s,
+                                       OneBlank,
+                                       {12, 88, 340, 24},
+                                       help("Path for the generated class files  ")},
+                                 &O::root);
+    addControl(Button{u"Command1"_s,
+                      u"Browse"_s,
+                      {360, 87, 90, 26},
+                      help("Browse for path to place generated class files.")},
+               [root] { pickDirectory(u"Specify Class Root Directory"_s, root); });
+    addControl(CheckBox{u"Check1(1)"_s,
+                        u"Unassemble class files"_s,
+                        {12, 120, 340, 22},
+                        help("Use the box below to  define a class file to unassemble.")},
+               &O::unassemble);
+    addControl(Field{u"Text1(2)"_s,
+                     OneBlank,
+                     {12, 144, 340, 24},
+                     help("Define a class file to unassemble.")},
+               &O::classFile);
+    addControl(CheckBox{u"Check1(3)"_s,
+                        u"Specify Package name"_s,
+                        {12, 176, 340, 22},
+                        help("Use the box below to specify the package name to "
+                             "place the class in.")},
+               &O::packageName);
+    addControl(Field{u"Text1(3)"_s,
+                     OneBlank,
+                     {12, 200, 340, 24},
+                     help("Specify the package name to place the class in.")},
+               &O::package);
+    addControl(CheckBox{u"Check1(2)"_s,
+                        u"Gen .class and Signature text file"_s,
+                        {12, 232, 226, 22},
+                        help("Generates class files and writes the signature "
+                             "info to a text file.")},
+               &O::signatureFile);
+    addControl(CheckBox{u"Check1(4)"_s,
+                        u"Include basename as package"_s,
+                        {244, 232, 210, 22},
+                        help("include basename as package"),
+                        true},
+               &O::basenameAsPackage);
+    addControl(CheckBox{u"Check1(5)"_s,
+                        u"Automatically marshal COM parameters"_s,
+                        {12, 258, 340, 22},
+                        help("Automatically marshal COM parameters"),
+                        true},
+               &O::marshalCom);
+    addControl(HelpArea{u"Label2"_s, {12, 290, 336, 58}});
+    QPushButton *ok =
+        addControl(Button{u"Command2"_s, u"OK"_s, {360, 290, 90, 26}, help("Convert to classes")},
+                   [this] { convert(); });
+    addControl(
+        Button{
+            u"Command3"_s, u"Cancel"_s, {360, 322, 90, 26}, help("Cancel and return to editor.")},
+        [this] { reject(); });
+    addControl(Progress{u"ProgressBar1"_s, {12, 362, 438, 16}});
+    // Scratch fields and the builder, out of the user's sight.
+    addCommandField(Field{u"Text2"_s, u"Text2"_s});
+    m_directory = addControl(Field{u"Text3"_s, u"Text3"_s});
+    rebuildOn(addControl(Button{u"Command5"_s}));
     setRunButtons({ok});
 
-    for (QLineEdit *field : {m_typeLibrary, m_root, m_classFile, m_package})
-        rebuildOn(field);
-    for (QCheckBox *box : {m_rootDirectory, m_unassemble, m_signatureFile, m_packageName,
-                           m_basenameAsPackage, m_marshalCom})
-        rebuildOn(box);
-    rebuildOn(control<QPushButton>(QStringLiteral("Command5")));
-    connect(control<QPushButton>(QStringLiteral("Command4")), &QPushButton::clicked, this,
-            [this] { browseTypeLibrary(); });
-    connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            [this] { pickDirectory(QStringLiteral("Specify Class Root Directory"), m_root); });
-    connect(ok, &QPushButton::clicked, this, [this] { convert(); });
-    connect(control<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this,
-            &QDialog::reject);
+    // The tool runs in the type library's directory, derived once each time
+    // the path changes.
+    connect(m_typeLibrary, &QLineEdit::textChanged, this, [this] { deriveDirectory(); });
+    deriveDirectory();
     finishLoad();
 }
 
-void ClassConverterDialog::buildCommand()
+void ClassConverterDialog::completeOptions(ClassConvertOptions &o) const
 {
-    ClassConvertOptions o;
     o.kitPath = kit().MSDKPath;
-    o.typeLibrary = m_typeLibrary->text();
-    o.rootDirectory = m_rootDirectory->isChecked();
-    o.root = m_root->text();
-    o.unassemble = m_unassemble->isChecked();
-    o.classFile = m_classFile->text();
-    o.packageName = m_packageName->isChecked();
-    o.package = m_package->text();
-    o.signatureFile = m_signatureFile->isChecked();
-    o.basenameAsPackage = m_basenameAsPackage->isChecked();
-    o.marshalCom = m_marshalCom->isChecked();
     o.outputFile = toolOutputFile();
-    setField(m_command, buildClassConvertCommand(o));
-    // The tool runs in the type library's directory; a path without one
-    // leaves none, so that nothing runs in a directory the user did not name.
+}
+
+void ClassConverterDialog::deriveDirectory()
+{
+    // A path without a directory leaves none, so that nothing runs in a
+    // directory the user did not name.
     const QString path = typeLibraryPath(m_typeLibrary->text());
-    setField(m_directory, path.isEmpty() ? QString() : serverFilePath(path).value_or(QString()));
+    if (path.isEmpty()) {
+        setField(m_directory, QString());
+        return;
+    }
+    derive([this, &path](ServerDerivation &server) {
+        setField(m_directory, server.names().filePath(path).value_or(QString()));
+    });
 }
 
 void ClassConverterDialog::browseTypeLibrary()
@@ -195,7 +163,7 @@ void ClassConverterDialog::convert()
                                             "with its directory, or choose it with Browse."));
         return;
     }
-    runTool(*this, {.command = m_command->text(),
+    runTool(*this, {.command = commandField()->text(),
                     .directory = m_directory->text(),
                     .progressStep = 1,
                     .progressMargin = 10,

@@ -4,14 +4,13 @@
 #include "tools/core/convertcommands.h"
 #include "tools/tooldialog.h"
 
-class QCheckBox;
 class QLineEdit;
 
 namespace corvane {
 
 // "Class Converter": turns a type library into Java class files with the
 // kit's javatlb, run and awaited in a console; Results shows its messages.
-class ClassConverterDialog : public ToolDialog
+class ClassConverterDialog : public BoundToolDialog<ClassConvertOptions>
 {
     Q_OBJECT
 
@@ -20,24 +19,15 @@ public:
                          QWidget *parent = nullptr);
 
 protected:
-    void buildCommand() override;
+    void completeOptions(ClassConvertOptions &options) const override;
 
 private:
+    void deriveDirectory();
     void browseTypeLibrary();
     void convert();
 
     QLineEdit *m_typeLibrary = nullptr; // Text1(0)
-    QLineEdit *m_root = nullptr;        // Text1(1)
-    QLineEdit *m_classFile = nullptr;   // Text1(2)
-    QLineEdit *m_package = nullptr;     // Text1(3)
-    QLineEdit *m_command = nullptr;     // Text2
     QLineEdit *m_directory = nullptr;   // Text3: the type library's directory
-    QCheckBox *m_rootDirectory = nullptr;
-    QCheckBox *m_unassemble = nullptr;
-    QCheckBox *m_signatureFile = nullptr;
-    QCheckBox *m_packageName = nullptr;
-    QCheckBox *m_basenameAsPackage = nullptr;
-    QCheckBox *m_marshalCom = nullptr;
 };
 
 // "Make Exe": packs class files into an executable with the kit's jexegen,
