@@ -5,7 +5,7 @@
 
 namespace corvane {
 
-// "JavaJVC -   Compile": compiles one source with the JDK compiler javac
+// The JDK compile dialog: compiles one source with the JDK compiler javac
 // (the kit's JSDKPath). Opened modally with the title of the active document
 // window.
 class JavacCompileDialog : public CompileDialog

@@ -8,7 +8,7 @@ class QLineEdit;
 
 namespace corvane {
 
-// "Class Converter": turns a type library into Java class files with the
+// The type library converter: turns a type library into Java class files with the
 // kit's javatlb, run and awaited in a console; Results shows its messages.
 class ClassConverterDialog : public BoundToolDialog<ClassConvertOptions>
 {
@@ -30,7 +30,7 @@ private:
     QLineEdit *m_directory = nullptr;   // Text3: the type library's directory
 };
 
-// "Make Exe": packs class files into an executable with the kit's jexegen,
+// The executable maker: packs class files into an executable with the kit's jexegen,
 // started in a minimised console of its own in the current directory; the
 // dialog stays open and nothing waits for the tool. command() is what
 // "Compile" starts with the fields as they stand.
