@@ -3,6 +3,7 @@
 
 #include "codeblocks/core/markedblock.h"
 #include "codeblocks/textbox.h"
+#include "tools/core/tooltable.h"
 #include "uicommon/ui.h"
 
 #include <QComboBox>
@@ -50,8 +51,9 @@ QLabel *label(QWidget *parent, const QString &name, const QString &caption, QRec
 InsertBlockDialog::InsertBlockDialog(QPlainTextEdit *document, QWidget *parent)
     : QDialog(parent), m_document(document)
 {
-    setObjectName(QStringLiteral("frmProlcn"));
-    setWindowTitle(QStringLiteral("Add Procedure/Function/Class"));
+    const ToolEntry &entry = toolEntry(Tool::InsertBlock);
+    setObjectName(entry.dialogName);
+    setWindowTitle(entry.dialogCaption);
     setFixedSize(Width, Height);
 
     m_combo[0] = choice(this, QStringLiteral("Combo1"), QStringLiteral("Access modifier"),

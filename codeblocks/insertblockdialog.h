@@ -10,7 +10,7 @@ class QPlainTextEdit;
 
 namespace corvane {
 
-// "Add Procedure/Function/Class": builds a marked block from a few choices,
+// The insert dialog: builds a marked block from a few choices,
 // shows it in Text2 for review and inserts it into the document's text box.
 class InsertBlockDialog : public QDialog
 {

@@ -1,15 +1,17 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# scripts/build.sh [BUILD_DIR] [extra cmake arguments...]
+# scripts/build.sh [PRESET] [extra cmake arguments...]
+# Configures and builds through a preset of CMakePresets.json: "dev" (the
+# default, in build/) or "asan" (the sanitizer build, in build-asan/).
 # With BUILD_TARGETS set (blank-separated), only those targets are built.
 set -e
 cd "$(dirname "$0")/.."
-dir=${1:-build}
+preset=${1:-dev}
 [ $# -gt 0 ] && shift
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVANE_WERROR=ON "$@" >/dev/null
+cmake --preset "$preset" "$@" >/dev/null
 if [ -n "$BUILD_TARGETS" ]; then
     # shellcheck disable=SC2086
-    cmake --build "$dir" -j "$(nproc)" --target $BUILD_TARGETS
+    cmake --build --preset "$preset" -j "$(nproc)" --target $BUILD_TARGETS
 else
-    cmake --build "$dir" -j "$(nproc)"
+    cmake --build --preset "$preset" -j "$(nproc)"
 fi

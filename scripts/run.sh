@@ -13,6 +13,6 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 (
     cd "$root"
     sh scripts/deps.sh
-    BUILD_TARGETS="corvane quorlit mulvane tarnwell" sh scripts/build.sh build
+    BUILD_TARGETS="corvane quorlit mulvane tarnwell" sh scripts/build.sh dev
 )
 exec sh "$root/scripts/start.sh" "$root/build/bin" "$@"

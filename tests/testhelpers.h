@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +26,21 @@
 #include <memory>
 
 namespace testing {
+
+// The directory of the built programs (corvane, quorlit, mulvane, tarnwell).
+inline QString builtAppDir()
+{
+    return qEnvironmentVariable("CORVANE_APP_DIR");
+}
+
+// Registers the text utility server on the test's private session bus, so
+// that the bus starts it on the first call.
+inline bool registerServer()
+{
+    QProcess p;
+    p.start(builtAppDir() + QStringLiteral("/quorlit"), {QStringLiteral("--register")});
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
 
 // The control named name inside parent, or nullptr (with a warning naming
 // it). Call sites that use the control go through CHILD_OR_FAIL so a

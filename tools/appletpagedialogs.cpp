@@ -15,53 +15,29 @@
 #include <QScopedValueRollback>
 #include <QTextDocument>
 
+using namespace Qt::StringLiterals;
+
 namespace corvane {
 
-namespace {
-
-std::optional<QString> changeFileExt(const QString &name, const QString &extension)
-{
-    const ServerResult r = QuorlitClient::instance().ChangeFileExt(name, extension);
-    if (!r.ok())
-        return std::nullopt;
-    return r.value;
-}
-
-} // namespace
+using namespace controls;
 
 AppletPageDialog::AppletPageDialog(AppletKit appletKit, const QString &documentTitle,
                                    const KitSettings &kit, QWidget *parent)
-    : ToolDialog(appletizeStyle(appletKit).objectName, QStringLiteral("Appletize"), QSize(560, 424),
-                 kit, parent),
+    : ToolDialog(toolEntry(appletizeStyle(appletKit).tool), QSize(560, 424), kit, parent),
       m_appletKit(appletKit), m_style(appletizeStyle(appletKit))
 {
-    using Kind = ToolControl::Kind;
-    const ToolControl top[] = {
-        {Kind::Label, QStringLiteral("Label2"), QStringLiteral("File"), {8, 12, 36, 20}},
-        {Kind::Field,
-         QStringLiteral("Text1(0)"),
-         {},
-         {48, 10, 260, 24},
-         QStringLiteral("Current file to view.")},
-        {Kind::Button,
-         QStringLiteral("Command1"),
-         QStringLiteral("Open HTML"),
-         {318, 8, 112, 28},
-         QStringLiteral("Open a html document.")},
-        {Kind::Button,
-         QStringLiteral("Command4"),
-         QStringLiteral("Save HTML"),
-         {438, 8, 112, 28},
-         QStringLiteral("Save the current html code.")},
-        {Kind::Label, QStringLiteral("Label3"), QStringLiteral("Path"), {8, 44, 36, 20}},
-        {Kind::Field,
-         QStringLiteral("Text1(1)"),
-         {},
-         {48, 42, 502, 24},
-         QStringLiteral("File Path toapplet HTML code.")},
-        {Kind::Label, QStringLiteral("Label1"), QStringLiteral("HTML Code"), {8, 72, 120, 18}},
-    };
-    addControls(top);
+    addControl(Label{u"Label2"_s, u"File"_s, {8, 12, 36, 20}});
+    m_fileName =
+        addControl(Field{u"Text1(0)"_s, {}, {48, 10, 260, 24}, u"Current file to view."_s});
+    addControl(Button{u"Command1"_s, u"Open HTML"_s, {318, 8, 112, 28}, u"Open a html document."_s},
+               [this] { openPage(); });
+    addControl(
+        Button{u"Command4"_s, u"Save HTML"_s, {438, 8, 112, 28}, u"Save the current html code."_s},
+        [this] { savePage(); });
+    addControl(Label{u"Label3"_s, u"Path"_s, {8, 44, 36, 20}});
+    m_directory =
+        addControl(Field{u"Text1(1)"_s, {}, {48, 42, 502, 24}, u"File Path toapplet HTML code."_s});
+    addControl(Label{u"Label1"_s, u"HTML Code"_s, {8, 72, 120, 18}});
 
     m_page = new QPlainTextEdit(this);
     m_page->setObjectName(QStringLiteral("Text2"));
@@ -73,45 +49,25 @@ AppletPageDialog::AppletPageDialog(AppletKit appletKit, const QString &documentT
     setHelp(m_page, QStringLiteral("Applet HTML Tags. Include the applet class and parameters "
                                    "between these tags. Press F1 for more help."));
 
-    const ToolControl bottom[] = {
-        {Kind::Button,
-         QStringLiteral("Command2"),
-         QStringLiteral("Appletviewer"),
-         {8, 348, 120, 28},
-         QStringLiteral("View the applet with the applet viewer.")},
-        {Kind::Button,
-         QStringLiteral("Command3"),
-         QStringLiteral("Browser"),
-         {136, 348, 120, 28},
-         QStringLiteral("View the applet with your web browser.")},
-        {Kind::Button,
-         QStringLiteral("Command5"),
-         QStringLiteral("Exit"),
-         {264, 348, 120, 28},
-         QStringLiteral("Exit without saving changes.")},
-        {Kind::HelpLabel, QStringLiteral("Label4"), {}, {8, 382, 544, 36}},
-        {Kind::Field, QStringLiteral("Text3"), {}, {}},
-        {Kind::Field, QStringLiteral("Text4(0)"), {}, {}},
-        {Kind::Field, QStringLiteral("Text4(1)"), {}, {}},
-    };
-    addControls(bottom);
+    addControl(Button{u"Command2"_s,
+                      u"Appletviewer"_s,
+                      {8, 348, 120, 28},
+                      u"View the applet with the applet viewer."_s},
+               [this] { showInAppletviewer(); });
+    addControl(Button{u"Command3"_s,
+                      u"Browser"_s,
+                      {136, 348, 120, 28},
+                      u"View the applet with your web browser."_s},
+               [this] { showInBrowser(); });
+    addControl(
+        Button{u"Command5"_s, u"Exit"_s, {264, 348, 120, 28}, u"Exit without saving changes."_s},
+        [this] { reject(); });
+    addControl(HelpArea{u"Label4"_s, {8, 382, 544, 36}});
+    // The source path and its short forms, out of the user's sight.
+    m_source = addControl(Field{u"Text3"_s});
+    m_shortPath = addControl(Field{u"Text4(0)"_s});
+    m_shortDirectory = addControl(Field{u"Text4(1)"_s});
 
-    m_fileName = control<QLineEdit>(QStringLiteral("Text1(0)"));
-    m_directory = control<QLineEdit>(QStringLiteral("Text1(1)"));
-    m_source = control<QLineEdit>(QStringLiteral("Text3"));
-    m_shortPath = control<QLineEdit>(QStringLiteral("Text4(0)"));
-    m_shortDirectory = control<QLineEdit>(QStringLiteral("Text4(1)"));
-
-    connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            &AppletPageDialog::openPage);
-    connect(control<QPushButton>(QStringLiteral("Command4")), &QPushButton::clicked, this,
-            &AppletPageDialog::savePage);
-    connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            &AppletPageDialog::showInAppletviewer);
-    connect(control<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this,
-            &AppletPageDialog::showInBrowser);
-    connect(control<QPushButton>(QStringLiteral("Command5")), &QPushButton::clicked, this,
-            &QDialog::reject);
     connect(m_source, &QLineEdit::textChanged, this, &AppletPageDialog::derivePage);
 
     finishLoad();
@@ -134,23 +90,22 @@ void AppletPageDialog::derivePage()
         return;
     // A page named in Open HTML may not exist yet: it is made in the
     // directory it was named in.
-    const PageNameFunctions functions{[](const QString &p) { return ShortPathOfName(p); },
-                                      serverFilePath, serverFileName, changeFileExt};
-    const PageNames names = derivePageNames(
-        m_source->text(),
-        {m_shortPath->text(), m_shortDirectory->text(), m_directory->text(), m_fileName->text()},
-        functions);
-    setField(m_shortPath, names.shortPath);
-    setField(m_shortDirectory, names.shortDirectory);
-    setField(m_directory, names.directory);
-    setField(m_fileName, names.fileName);
+    derive([this](ServerDerivation &server) {
+        const PageNames names = derivePageNames(m_source->text(),
+                                                {m_shortPath->text(), m_shortDirectory->text(),
+                                                 m_directory->text(), m_fileName->text()},
+                                                server.names());
+        setField(m_shortPath, names.shortPath);
+        setField(m_shortDirectory, names.shortDirectory);
+        setField(m_directory, names.directory);
+        setField(m_fileName, names.fileName);
 
-    // A page that cannot be read shows as an empty box.
-    QuorlitClient &server = QuorlitClient::instance();
-    const ServerResult read = server.TextFileOpener(pagePath());
-    const ServerResult page = server.CTextUnxToDos(read.ok() ? read.value : QString());
-    if (page.ok())
-        m_page->setPlainText(page.value);
+        // A page that cannot be read shows as an empty box.
+        const auto read = server.call(QStringLiteral("TextFileOpener"), {pagePath()});
+        if (const auto page =
+                server.call(QStringLiteral("CTextUnxToDos"), {read.value_or(QString())}))
+            m_page->setPlainText(*page);
+    });
 }
 
 void AppletPageDialog::openPage()
@@ -182,10 +137,10 @@ void AppletPageDialog::savePage()
         QScopedValueRollback keep(m_keepPage, true);
         m_source->setText(chosen);
     }
-    if (const auto dir = serverFilePath(chosen))
-        setField(m_directory, *dir);
-    if (const auto name = serverFileName(chosen))
-        setField(m_fileName, *name);
+    derive([this, &chosen](ServerDerivation &server) {
+        setDerived(m_directory, server.names().filePath(chosen));
+        setDerived(m_fileName, server.names().fileName(chosen));
+    });
 }
 
 void AppletPageDialog::showInAppletviewer()

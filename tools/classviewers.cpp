@@ -20,26 +20,13 @@
 #include <QPointer>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace corvane {
 
+using namespace controls;
+
 namespace {
-
-using Kind = ToolControl::Kind;
-
-// The paths are split by the text utility server, as everywhere in the IDE.
-const PathNames &serverNames()
-{
-    static const PathNames names{
-        .fileName = serverFileName,
-        .filePath = serverFilePath,
-        .withoutExtension = [](const QString &name) -> std::optional<QString> {
-            const ServerResult bare = QuorlitClient::instance().ChangeFileExt(name, QString());
-            if (!bare.ok())
-                return std::nullopt;
-            return bare.value;
-        }};
-    return names;
-}
 
 QString switchName(int index)
 {
@@ -53,129 +40,79 @@ constexpr int ViewerHeight = 600;
 
 ClassViewerDialog::ClassViewerDialog(const QString &documentTitle, const KitSettings &kit,
                                      QWidget *parent)
-    : ToolDialog(QStringLiteral("Clasvueer"), QStringLiteral("ClassVue-er"),
-                 QSize(ViewerWidth, ViewerHeight), kit, parent)
+    : ToolDialog(toolEntry(Tool::ClassViewer), QSize(ViewerWidth, ViewerHeight), kit, parent)
 {
     // The viewer starts empty and waits for a class file to be picked.
     Q_UNUSED(documentTitle);
 
-    const ToolControl switches[] = {
-        {Kind::CheckBox,
-         switchName(0),
-         QStringLiteral("Display D1 Level Only"),
-         {},
-         QStringLiteral("Overview information")},
-        {Kind::CheckBox,
-         switchName(1),
-         QStringLiteral("Display D1,D2,D3 Only"),
-         {},
-         QStringLiteral("D1--Overview information , D2--Methods, Fields, and Classes, "
-                        "D3--Root Data Structures")},
-        {Kind::CheckBox,
-         switchName(2),
-         QStringLiteral("Suppress Display Constant Pooling"),
-         {},
-         QStringLiteral("Suppress display of constant pooling.")},
-        {Kind::CheckBox,
-         switchName(3),
-         QStringLiteral("Display in table form"),
-         {},
-         QStringLiteral("Display items in a table form")},
-        {Kind::CheckBox,
-         switchName(4),
-         QStringLiteral("Generate informal Virtual Machine Asem Lang"),
-         {},
-         QStringLiteral("Generate informal Virtual Machine Assembley Language.")},
+    addControl(Progress{u"ProgressBar1"_s, {0, 0, ViewerWidth, 10}});
+    const std::pair<QString, Help> switches[] = {
+        {u"Display D1 Level Only"_s, u"Overview information"_s},
+        {u"Display D1,D2,D3 Only"_s,
+         u"D1--Overview information , D2--Methods, Fields, and Classes, D3--Root Data Structures"_s},
+        {u"Suppress Display Constant Pooling"_s, u"Suppress display of constant pooling."_s},
+        {u"Display in table form"_s, u"Display items in a table form"_s},
+        {u"Generate informal Virtual Machine Asem Lang"_s,
+         u"Generate informal Virtual Machine Assembley Language."_s},
         // Disabled, so moving over it shows no help.
-        {Kind::CheckBox, switchName(5), QStringLiteral("Display output sent to file. (CVUE)")},
-        {Kind::CheckBox,
-         switchName(6),
-         QStringLiteral("Quiet Mode"),
-         {},
-         QStringLiteral("Suppress copyright banner.")},
+        {u"Display output sent to file. (CVUE)"_s, std::nullopt},
+        {u"Quiet Mode"_s, u"Suppress copyright banner."_s},
     };
-    addControl({Kind::ProgressBar, QStringLiteral("ProgressBar1"), {}, {0, 0, ViewerWidth, 10}});
     for (int i = 0; i < 7; ++i) {
-        ToolControl c = switches[i];
-        c.geometry = QRect(12, 18 + 24 * i, 360, 22);
-        addControl(c);
+        const auto &[caption, text] = switches[i];
+        m_switch[i] =
+            addControl(CheckBox{switchName(i), caption, QRect(12, 18 + 24 * i, 360, 22), text});
     }
-    const ToolControl rest[] = {
-        {Kind::Label,
-         QStringLiteral("Label1"),
-         QStringLiteral("Class Filename"),
-         {12, 192, 200, 20}},
-        {Kind::Field,
-         QStringLiteral("Text1"),
-         {},
-         {12, 214, 350, 24},
-         QStringLiteral("Enter the name and path(if not in current directory) of the Java .Class "
-                        "file to view.")},
-        {Kind::Button,
-         QStringLiteral("Command3"),
-         QStringLiteral("Browse"),
-         {372, 213, 96, 26},
-         QStringLiteral("Find the class file")},
-        {Kind::Field, QStringLiteral("Text3"), {}, {12, 244, 350, 24}},
-        {Kind::HelpLabel, QStringLiteral("Label2"), {}, {12, 276, 240, 64}},
-        {Kind::Button,
-         QStringLiteral("Command1"),
-         QStringLiteral("OK"),
-         {262, 280, 96, 28},
-         QStringLiteral("View the classes")},
-        {Kind::Button,
-         QStringLiteral("Command2"),
-         QStringLiteral("Cancel/Exit"),
-         {368, 280, 100, 28},
-         QStringLiteral("Close this form and cancel settings")},
-        // Scratch copies of the short directory, the command and its builder.
-        {Kind::Field, QStringLiteral("Text4")},
-        {Kind::Field, QStringLiteral("Text5")},
-        {Kind::Field, QStringLiteral("Text2")},
-        {Kind::Button, QStringLiteral("Command4")},
-    };
-    addControls(rest);
+    addControl(Label{u"Label1"_s, u"Class Filename"_s, {12, 192, 200, 20}});
+    m_fileName = addControl(Field{u"Text1"_s,
+                                  {},
+                                  {12, 214, 350, 24},
+                                  u"Enter the name and path(if not in current directory) of the "
+                                  u"Java .Class file to view."_s});
+    addControl(Button{u"Command3"_s, u"Browse"_s, {372, 213, 96, 26}, u"Find the class file"_s},
+               [this] { browse(); });
+    m_directory = addControl(Field{u"Text3"_s, {}, {12, 244, 350, 24}});
+    QLabel *helpArea = addControl(HelpArea{u"Label2"_s, {12, 276, 240, 64}});
+    QPushButton *ok =
+        addControl(Button{u"Command1"_s, u"OK"_s, {262, 280, 96, 28}, u"View the classes"_s},
+                   [this] { view(); });
+    addControl(Button{u"Command2"_s,
+                      u"Cancel/Exit"_s,
+                      {368, 280, 100, 28},
+                      u"Close this form and cancel settings"_s},
+               [this] { reject(); });
+    // Scratch copies of the short directory, the command and its builder.
+    m_shortDirectory = addControl(Field{u"Text4"_s});
+    m_directoryCopy = addControl(Field{u"Text5"_s});
+    m_command = addControl(Field{u"Text2"_s});
+    QPushButton *builder = addControl(Button{u"Command4"_s});
 
     m_report = new QPlainTextEdit(this);
     m_report->setObjectName(QStringLiteral("RT1"));
     m_report->setGeometry(12, 348, ViewerWidth - 24, ViewerHeight - 360);
     m_report->setLineWrapMode(QPlainTextEdit::NoWrap);
 
-    for (int i = 0; i < 7; ++i) {
-        m_switch[i] = control<QCheckBox>(switchName(i));
-        rebuildOn(m_switch[i]);
-    }
+    for (QCheckBox *box : m_switch)
+        rebuildOn(box);
     // The report always goes to a file: greyed, and never unchecked.
     m_switch[5]->setTristate(true);
     m_switch[5]->setCheckState(Qt::PartiallyChecked);
     m_switch[5]->setEnabled(false);
 
-    m_fileName = control<QLineEdit>(QStringLiteral("Text1"));
-    m_directory = control<QLineEdit>(QStringLiteral("Text3"));
     m_directory->setEnabled(false);
     QPalette grey = m_directory->palette();
     grey.setColor(QPalette::Base, QColor(192, 192, 192));
     grey.setColor(QPalette::Disabled, QPalette::Base, QColor(192, 192, 192));
     m_directory->setPalette(grey);
-    m_shortDirectory = control<QLineEdit>(QStringLiteral("Text4"));
-    m_directoryCopy = control<QLineEdit>(QStringLiteral("Text5"));
-    m_command = control<QLineEdit>(QStringLiteral("Text2"));
     rebuildOn(m_fileName);
     rebuildOn(m_directory);
-    rebuildOn(control<QPushButton>(QStringLiteral("Command4")));
-
-    auto *ok = control<QPushButton>(QStringLiteral("Command1"));
+    rebuildOn(builder);
     setRunButtons({ok});
-    connect(ok, &QPushButton::clicked, this, &ClassViewerDialog::view);
-    connect(control<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this,
-            &ClassViewerDialog::browse);
-    connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            &QDialog::reject);
 
     finishLoad();
     // Moving over the help label shows the first switch's text; moving over
     // the background leaves the label as it is.
-    setHelp(control<QLabel>(QStringLiteral("Label2")), QStringLiteral("Overview information"));
+    setHelp(helpArea, u"Overview information"_s);
     removeEventFilter(helpLabel());
 }
 
@@ -197,11 +134,11 @@ void ClassViewerDialog::buildCommand()
 
 void ClassViewerDialog::browse()
 {
-    const auto chosen = pickFile(QString(), QStringLiteral("Class Files"));
+    const auto chosen = pickFile(this, QString(), QStringLiteral("Class Files"));
     if (!chosen)
         return;
     ClassFileFields f{m_fileName->text(), m_shortDirectory->text()};
-    deriveClassFileFields(*chosen, serverNames(), f);
+    derive([&](ServerDerivation &server) { deriveClassFileFields(*chosen, server.names(), f); });
     setField(m_fileName, f.fileName);
     setField(m_shortDirectory, f.shortDirectory);
     setField(m_directoryCopy, m_shortDirectory->text());
@@ -219,12 +156,12 @@ void ClassViewerDialog::view()
     }
     rebuild();
     QPointer<ClassViewerDialog> self(this);
-    const RunResult result = runTool({.command = m_command->text(),
-                                      .directory = m_directory->text(),
-                                      .progressStep = 1,
-                                      .progressMargin = 10,
-                                      .after = AfterTool::Nothing,
-                                      .wait = ToolWait::RunToolAndWait});
+    const RunResult result = runTool(*this, {.command = m_command->text(),
+                                             .directory = m_directory->text(),
+                                             .progressStep = 1,
+                                             .progressMargin = 10,
+                                             .after = AfterTool::Nothing,
+                                             .wait = ToolWait::RunToolAndWait});
     if (!self || result.outcome == RunOutcome::Cancelled)
         return;
     if (result.outcome == RunOutcome::Failed) {
@@ -261,107 +198,68 @@ constexpr int DisHeight = 296;
 
 DisassemblerDialog::DisassemblerDialog(const QString &documentTitle, const KitSettings &kit,
                                        QWidget *parent)
-    : ToolDialog(QStringLiteral("JavDisassemblerJDK"), QStringLiteral("Java Disassembler"),
-                 QSize(DisWidth, DisHeight), kit, parent)
+    : ToolDialog(toolEntry(Tool::Disassembler), QSize(DisWidth, DisHeight), kit, parent)
 {
-    const QString browse = QStringLiteral("Browse");
-    const ToolControl top[] = {
-        {Kind::Label, QStringLiteral("Label1"), QStringLiteral("Class Name"), {12, 12, 200, 20}},
-        {Kind::Field, QStringLiteral("Text1(0)"), {}, {12, 34, 310, 24}},
-        {Kind::Button, QStringLiteral("Command3"), browse, {332, 33, 96, 26}},
-        {Kind::CheckBox,
-         switchName(0),
-         QStringLiteral("Print: Private and Public Methods"),
-         {12, 68, 300, 22}},
-        {Kind::CheckBox,
-         switchName(1),
-         QStringLiteral("Print: Actual Compiled ByteCodes"),
-         {12, 92, 300, 22}},
-        {Kind::CheckBox,
-         switchName(2),
-         QStringLiteral("Classpath"),
-         {12, 116, 300, 22},
-         std::nullopt,
-         true},
-        {Kind::Field, QStringLiteral("Text1(1)"), {}, {12, 140, 310, 24}},
-        {Kind::Button, QStringLiteral("Command4"), browse, {332, 139, 96, 26}},
-        // Four switches in one row between two rules.
-        {Kind::Rule, QStringLiteral("Line1"), {}, {0, 174, DisWidth, 4}},
-        {Kind::CheckBox, switchName(3), QStringLiteral("Create C header Info"), {8, 182, 150, 22}},
-        {Kind::CheckBox,
-         switchName(4),
-         QStringLiteral("Verbose"),
-         {160, 182, 80, 22},
-         std::nullopt,
-         true},
-        {Kind::CheckBox, switchName(5), QStringLiteral("Verify"), {242, 182, 70, 22}},
-        {Kind::CheckBox, switchName(6), QStringLiteral("Version Info."), {314, 182, 118, 22}},
-        {Kind::Rule, QStringLiteral("Line2"), {}, {0, 210, DisWidth, 4}},
-    };
-    addControls(top);
+    const QString browse = u"Browse"_s;
+    addControl(Label{u"Label1"_s, u"Class Name"_s, {12, 12, 200, 20}});
+    m_className = addControl(Field{u"Text1(0)"_s, {}, {12, 34, 310, 24}});
+    addControl(Button{u"Command3"_s, browse, {332, 33, 96, 26}}, [this] { browseClass(); });
+    m_switch[0] = addControl(
+        CheckBox{switchName(0), u"Print: Private and Public Methods"_s, {12, 68, 300, 22}});
+    m_switch[1] = addControl(
+        CheckBox{switchName(1), u"Print: Actual Compiled ByteCodes"_s, {12, 92, 300, 22}});
+    m_switch[2] =
+        addControl(CheckBox{switchName(2), u"Classpath"_s, {12, 116, 300, 22}, std::nullopt, true});
+    m_classPath = addControl(Field{u"Text1(1)"_s, {}, {12, 140, 310, 24}});
+    addControl(Button{u"Command4"_s, browse, {332, 139, 96, 26}}, [this] { browseClassPath(); });
+    // Four switches in one row between two rules.
+    addControl(Rule{u"Line1"_s, {0, 174, DisWidth, 4}});
+    m_switch[3] = addControl(CheckBox{switchName(3), u"Create C header Info"_s, {8, 182, 150, 22}});
+    m_switch[4] =
+        addControl(CheckBox{switchName(4), u"Verbose"_s, {160, 182, 80, 22}, std::nullopt, true});
+    m_switch[5] = addControl(CheckBox{switchName(5), u"Verify"_s, {242, 182, 70, 22}});
+    m_switch[6] = addControl(CheckBox{switchName(6), u"Version Info."_s, {314, 182, 118, 22}});
+    addControl(Rule{u"Line2"_s, {0, 210, DisWidth, 4}});
     // OK and Cancel/Exit stand in a frame of thick lines at the lower right.
     auto *frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setFrameShape(QFrame::Box);
     frame->setLineWidth(3);
     frame->setGeometry(212, 222, 216, 48);
-    const ToolControl bottom[] = {
-        {Kind::Button, QStringLiteral("Command1"), QStringLiteral("OK"), {222, 232, 92, 28}},
-        {Kind::Button,
-         QStringLiteral("Command2"),
-         QStringLiteral("Cancel/Exit"),
-         {324, 232, 94, 28}},
-        {Kind::ProgressBar, QStringLiteral("ProgressBar1"), {}, {0, 282, DisWidth, 12}},
-        // The file worked on and what is derived from it, the command and
-        // its builder.
-        {Kind::Field, QStringLiteral("Text2")},
-        {Kind::Field, QStringLiteral("Text4(0)")},
-        {Kind::Field, QStringLiteral("Text5")},
-        {Kind::Field, QStringLiteral("Text6")},
-        {Kind::Field, QStringLiteral("Text4(1)")},
-        {Kind::Field, QStringLiteral("Text4(2)")},
-        {Kind::Field, QStringLiteral("Text3")},
-        {Kind::Button, QStringLiteral("Command5"), QStringLiteral("Create Text")},
-    };
-    addControls(bottom);
+    QPushButton *ok =
+        addControl(Button{u"Command1"_s, u"OK"_s, {222, 232, 92, 28}}, [this] { disassemble(); });
+    addControl(Button{u"Command2"_s, u"Cancel/Exit"_s, {324, 232, 94, 28}}, [this] { reject(); });
+    addControl(Progress{u"ProgressBar1"_s, {0, 282, DisWidth, 12}});
+    // The file worked on and what is derived from it, the command and its
+    // builder.
+    m_path = addControl(Field{u"Text2"_s});
+    m_shortPath = addControl(Field{u"Text4(0)"_s});
+    m_directory = addControl(Field{u"Text5"_s});
+    m_documentShort = addControl(Field{u"Text6"_s});
+    m_pickedDir = addControl(Field{u"Text4(1)"_s});
+    m_classPathDir = addControl(Field{u"Text4(2)"_s});
+    m_command = addControl(Field{u"Text3"_s});
+    QPushButton *builder = addControl(Button{u"Command5"_s, u"Create Text"_s});
 
-    m_className = control<QLineEdit>(QStringLiteral("Text1(0)"));
-    m_classPath = control<QLineEdit>(QStringLiteral("Text1(1)"));
-    m_path = control<QLineEdit>(QStringLiteral("Text2"));
-    m_shortPath = control<QLineEdit>(QStringLiteral("Text4(0)"));
-    m_directory = control<QLineEdit>(QStringLiteral("Text5"));
-    m_documentShort = control<QLineEdit>(QStringLiteral("Text6"));
-    m_pickedDir = control<QLineEdit>(QStringLiteral("Text4(1)"));
-    m_classPathDir = control<QLineEdit>(QStringLiteral("Text4(2)"));
-    m_command = control<QLineEdit>(QStringLiteral("Text3"));
-    for (int i = 0; i < 7; ++i) {
-        m_switch[i] = control<QCheckBox>(switchName(i));
-        rebuildOn(m_switch[i]);
-    }
+    for (QCheckBox *box : m_switch)
+        rebuildOn(box);
     rebuildOn(m_className);
     rebuildOn(m_classPath);
-    rebuildOn(control<QPushButton>(QStringLiteral("Command5")));
-
-    auto *ok = control<QPushButton>(QStringLiteral("Command1"));
+    rebuildOn(builder);
     setRunButtons({ok});
-    connect(ok, &QPushButton::clicked, this, &DisassemblerDialog::disassemble);
-    connect(control<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this,
-            &DisassemblerDialog::browseClass);
-    connect(control<QPushButton>(QStringLiteral("Command4")), &QPushButton::clicked, this,
-            &DisassemblerDialog::browseClassPath);
-    connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            &QDialog::reject);
     connect(m_path, &QLineEdit::textChanged, this, &DisassemblerDialog::fillFromPath);
 
     // Opening: the active document, then the class library and the
     // document's directory as the class path.
     m_path->setText(documentTitle);
     setField(m_documentShort, ShortPath(documentTitle));
-    if (const auto dir = classPathDirectory(documentTitle, serverNames())) {
-        setField(m_pickedDir, *dir + QLatin1Char('/'));
-        setField(m_classPathDir, *dir);
-        setField(m_classPath, joinClassPath(this->kit().JSDKClsPath, *dir));
-    }
+    derive([&](ServerDerivation &server) {
+        if (const auto dir = classPathDirectory(documentTitle, server.names())) {
+            setField(m_pickedDir, *dir + QLatin1Char('/'));
+            setField(m_classPathDir, *dir);
+            setField(m_classPath, joinClassPath(this->kit().JSDKClsPath, *dir));
+        }
+    });
     finishLoad();
 }
 
@@ -369,7 +267,9 @@ void DisassemblerDialog::fillFromPath()
 {
     DisassemblerFields f{m_className->text(), m_shortPath->text(), m_classPath->text(),
                          m_directory->text()};
-    deriveDisassemblerFields(m_path->text(), serverNames(), f);
+    derive([&](ServerDerivation &server) {
+        deriveDisassemblerFields(m_path->text(), server.names(), f);
+    });
     setField(m_className, f.className);
     setField(m_shortPath, f.shortPath);
     setField(m_classPath, f.classPath);
@@ -396,7 +296,7 @@ void DisassemblerDialog::browseClass()
 {
     // The change of the path fills the class name, the class path (the
     // class file's directory alone) and the working directory.
-    if (const auto chosen = pickFile(QStringLiteral("Classes(*.class)|*.class|ALL (*.*)|*.*"),
+    if (const auto chosen = pickFile(this, QStringLiteral("Classes(*.class)|*.class|ALL (*.*)|*.*"),
                                      QStringLiteral("Classes")))
         m_path->setText(*chosen);
 }
@@ -416,12 +316,12 @@ void DisassemblerDialog::disassemble()
 {
     rebuild();
     repaint();
-    runTool({.command = m_command->text(),
-             .directory = m_directory->text(),
-             .progressStep = 1,
-             .progressMargin = 10,
-             .after = AfterTool::CloseAndShowResults,
-             .wait = ToolWait::RunToolAndWait});
+    runTool(*this, {.command = m_command->text(),
+                    .directory = m_directory->text(),
+                    .progressStep = 1,
+                    .progressMargin = 10,
+                    .after = AfterTool::CloseAndShowResults,
+                    .wait = ToolWait::RunToolAndWait});
 }
 
 } // namespace corvane

@@ -4,20 +4,23 @@
 #include "tools/consolepaste.h"
 #include "tools/core/compilecommands.h"
 #include "tools/core/toolfiles.h"
+#include "tools/serverpaths.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace corvane {
+
+using namespace controls;
 
 namespace {
 
 constexpr int Width = 450;
 constexpr int Height = 404;
-
-using Kind = ToolControl::Kind;
 
 QString help(const char *text)
 {
@@ -28,129 +31,89 @@ QString help(const char *text)
 
 CompileDialog::CompileDialog(const QString &documentTitle, const Style &style,
                              const KitSettings &kit, QWidget *parent)
-    : ToolDialog(style.objectName, style.caption, QSize(Width, Height), kit, parent), m_style(style)
+    : ToolDialog(toolEntry(style.tool), QSize(Width, Height), kit, parent), m_style(style)
 {
-    const ToolControl top[] = {
-        {Kind::Label, QStringLiteral("Label2"), style.fileLabel, {12, 14, 40, 20}},
-        {Kind::Field,
-         QStringLiteral("Text1(0)"),
-         {},
-         {56, 12, 280, 24},
-         help("The name of one or more source files.")},
-        {Kind::Button,
-         QStringLiteral("Command4"),
-         QStringLiteral("Browse"),
-         {348, 11, 90, 26},
-         help("Browse for (*.java) file to compile.")},
-        {Kind::CheckBox,
-         QStringLiteral("Check1(1)"),
-         QStringLiteral("Set ClassPath"),
-         {12, 44, 320, 22},
-         help("Use the box below to set the current class path for this compilation.")},
-        {Kind::Field,
-         QStringLiteral("Text1(2)"),
-         {},
-         {12, 68, 324, 24},
-         help("Set the current class path for this compilation.")},
-        {Kind::Button,
-         QStringLiteral("Command5"),
-         QStringLiteral("Browse"),
-         {348, 67, 90, 26},
-         help("Browse for classpath.")},
-        {Kind::CheckBox,
-         QStringLiteral("Check1(0)"),
-         QStringLiteral("Place Output Files in Directory"),
-         {12, 100, 320, 22},
-         help("Use the box below to change the directory where the class files for the current "
-              "compilation will be stored.")},
-        {Kind::Field,
-         QStringLiteral("Text1(1)"),
-         {},
-         {12, 124, 324, 24},
-         help("Use this directory instead of the current directory for output files (.class)")},
-        {Kind::Button,
-         QStringLiteral("Command3"),
-         QStringLiteral("Browse"),
-         {348, 123, 90, 26},
-         help("Browse for a directory to place output files.")},
-    };
-    addControls(top);
+    addControl(Label{u"Label2"_s, style.fileLabel, {12, 14, 40, 20}});
+    m_file = addControl(
+        Field{u"Text1(0)"_s, {}, {56, 12, 280, 24}, help("The name of one or more source files.")});
+    addControl(Button{u"Command4"_s,
+                      u"Browse"_s,
+                      {348, 11, 90, 26},
+                      help("Browse for (*.java) file to compile.")},
+               [this] { browseSource(); });
+    m_setClassPath = addControl(
+        CheckBox{u"Check1(1)"_s,
+                 u"Set ClassPath"_s,
+                 {12, 44, 320, 22},
+                 help("Use the box below to set the current class path for this compilation.")});
+    m_classPath = addControl(Field{u"Text1(2)"_s,
+                                   {},
+                                   {12, 68, 324, 24},
+                                   help("Set the current class path for this compilation.")});
+    addControl(Button{u"Command5"_s, u"Browse"_s, {348, 67, 90, 26}, help("Browse for classpath.")},
+               [this] { browseClassPath(); });
+    m_outputToDir = addControl(
+        CheckBox{u"Check1(0)"_s,
+                 u"Place Output Files in Directory"_s,
+                 {12, 100, 320, 22},
+                 help("Use the box below to change the directory where the class files for the "
+                      "current compilation will be stored.")});
+    m_outputDir = addControl(
+        Field{u"Text1(1)"_s,
+              {},
+              {12, 124, 324, 24},
+              help("Use this directory instead of the current directory for output files "
+                   "(.class)")});
+    addControl(Button{u"Command3"_s,
+                      u"Browse"_s,
+                      {348, 123, 90, 26},
+                      help("Browse for a directory to place output files.")},
+               [this] { browseOutput(); });
 
     // The switches, one below the other; the JVC dialog has one more.
-    QList<ToolControl> switches = {{Kind::CheckBox,
-                                    QStringLiteral("Check1(5)"),
-                                    QStringLiteral("Generate Debugging"),
-                                    {},
-                                    help("Check this box to generates debugging information."),
-                                    true}};
-    if (style.extensionsSwitch) {
-        switches.append({Kind::CheckBox,
-                         QStringLiteral("Check1(2)"),
-                         QStringLiteral("Disable Extensions"),
-                         {},
-                         help("Check this box if you plan to port  your applications to other "
-                              "environments. This tells the compiler to treat extended keywords "
-                              "as simple inentifers and to disable the other microsoft "
-                              "extensions."),
-                         true});
-    }
-    switches.append({Kind::CheckBox,
-                     QStringLiteral("Check1(3)"),
-                     QStringLiteral("Show Messages"),
-                     {},
-                     help("Show messages about compilation."),
-                     true});
-    switches.append({Kind::CheckBox,
-                     QStringLiteral("Check1(4)"),
-                     QStringLiteral("Optimize Code"),
-                     {},
-                     help("Combine optimizing options to produce the fastest possible program"),
-                     true});
-    for (qsizetype i = 0; i < switches.size(); ++i)
-        switches[i].geometry = QRect(12, 160 + 24 * int(i), 230, 22);
-    addControls(switches);
-
-    const ToolControl bottom[] = {
-        {Kind::Button, QStringLiteral("Command8"), QStringLiteral("Compile"), {12, 272, 100, 28}},
-        {Kind::Button,
-         QStringLiteral("Command1"),
-         QStringLiteral("Cancel/Exit"),
-         {124, 272, 110, 28},
-         help("Cancel settings and return to editor.")},
-        {Kind::HelpLabel, QStringLiteral("Label3"), {}, {12, 308, 426, 58}},
-        {Kind::Rule, QStringLiteral("Line1"), {}, {0, 370, Width, 4}},
-        {Kind::ProgressBar, QStringLiteral("ProgressBar1"), {}, {12, 380, 426, 16}},
-        // Scratch fields and program-only buttons, out of the user's sight.
-        {Kind::Field, QStringLiteral("Text3"), QStringLiteral("Text3")},
-        {Kind::Field, QStringLiteral("Text4"), QStringLiteral("Text4")},
-        {Kind::Field, QStringLiteral("Text2"), QStringLiteral("Text2")},
-        {Kind::Field, QStringLiteral("Text8"), QStringLiteral("Te")},
-        {Kind::Button, QStringLiteral("Command2"), QStringLiteral("Prepare String")},
-        {Kind::Button,
-         QStringLiteral("Command6"),
-         QStringLiteral("Compile"),
-         {},
-         help("Compile class with current settings.")},
-        {Kind::Button, QStringLiteral("Command7"), QStringLiteral("Kill")},
+    int y = 160;
+    const auto nextSwitch = [&y] {
+        const QRect r(12, y, 230, 22);
+        y += 24;
+        return r;
     };
-    addControls(bottom);
+    m_debugging =
+        addControl(CheckBox{u"Check1(5)"_s, u"Generate Debugging"_s, nextSwitch(),
+                            help("Check this box to generates debugging information."), true});
+    if (style.extensionsSwitch) {
+        m_disableExtensions = addControl(
+            CheckBox{u"Check1(2)"_s, u"Disable Extensions"_s, nextSwitch(),
+                     help("Check this box if you plan to port  your applications to other "
+                          "environments. This tells the compiler to treat extended keywords as "
+                          "simple inentifers and to disable the other microsoft extensions."),
+                     true});
+    }
+    m_showMessages = addControl(CheckBox{u"Check1(3)"_s, u"Show Messages"_s, nextSwitch(),
+                                         help("Show messages about compilation."), true});
+    m_optimize = addControl(
+        CheckBox{u"Check1(4)"_s, u"Optimize Code"_s, nextSwitch(),
+                 help("Combine optimizing options to produce the fastest possible program"), true});
 
-    m_file = control<QLineEdit>(QStringLiteral("Text1(0)"));
-    m_outputDir = control<QLineEdit>(QStringLiteral("Text1(1)"));
-    m_classPath = control<QLineEdit>(QStringLiteral("Text1(2)"));
-    m_sourcePath = control<QLineEdit>(QStringLiteral("Text3"));
-    m_sourceDir = control<QLineEdit>(QStringLiteral("Text4"));
-    m_command = control<QLineEdit>(QStringLiteral("Text2"));
-    m_consoleTitle = control<QLineEdit>(QStringLiteral("Text8"));
-    m_outputToDir = control<QCheckBox>(QStringLiteral("Check1(0)"));
-    m_setClassPath = control<QCheckBox>(QStringLiteral("Check1(1)"));
-    if (style.extensionsSwitch)
-        m_disableExtensions = control<QCheckBox>(QStringLiteral("Check1(2)"));
-    m_showMessages = control<QCheckBox>(QStringLiteral("Check1(3)"));
-    m_optimize = control<QCheckBox>(QStringLiteral("Check1(4)"));
-    m_debugging = control<QCheckBox>(QStringLiteral("Check1(5)"));
-    auto *compileButton = control<QPushButton>(QStringLiteral("Command8"));
-    auto *pasteCompile = control<QPushButton>(QStringLiteral("Command6"));
+    QPushButton *compileButton =
+        addControl(Button{u"Command8"_s, u"Compile"_s, {12, 272, 100, 28}}, [this] { compile(); });
+    addControl(Button{u"Command1"_s,
+                      u"Cancel/Exit"_s,
+                      {124, 272, 110, 28},
+                      help("Cancel settings and return to editor.")},
+               [this] { reject(); });
+    addControl(HelpArea{u"Label3"_s, {12, 308, 426, 58}});
+    addControl(Rule{u"Line1"_s, {0, 370, Width, 4}});
+    addControl(Progress{u"ProgressBar1"_s, {12, 380, 426, 16}});
+    // Scratch fields and program-only buttons, out of the user's sight.
+    m_sourcePath = addControl(Field{u"Text3"_s, u"Text3"_s});
+    m_sourceDir = addControl(Field{u"Text4"_s, u"Text4"_s});
+    m_command = addControl(Field{u"Text2"_s, u"Text2"_s});
+    m_consoleTitle = addControl(Field{u"Text8"_s, u"Te"_s});
+    rebuildOn(addControl(Button{u"Command2"_s, u"Prepare String"_s}));
+    QPushButton *pasteCompile = addControl(
+        Button{u"Command6"_s, u"Compile"_s, {}, help("Compile class with current settings.")},
+        [this] { consolePaste(); });
+    addControl(Button{u"Command7"_s, u"Kill"_s}, [] { KillJvcBatchWindow(); });
     setRunButtons({compileButton, pasteCompile});
 
     for (QLineEdit *field : {m_file, m_outputDir, m_classPath})
@@ -160,26 +123,22 @@ CompileDialog::CompileDialog(const QString &documentTitle, const Style &style,
         if (box)
             rebuildOn(box);
     }
-    rebuildOn(control<QPushButton>(QStringLiteral("Command2")));
-    connect(control<QPushButton>(QStringLiteral("Command4")), &QPushButton::clicked, this,
-            [this] { browseSource(); });
-    connect(control<QPushButton>(QStringLiteral("Command5")), &QPushButton::clicked, this,
-            [this] { browseClassPath(); });
-    connect(control<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this,
-            [this] { browseOutput(); });
-    connect(compileButton, &QPushButton::clicked, this, &CompileDialog::compile);
-    connect(pasteCompile, &QPushButton::clicked, this, &CompileDialog::consolePaste);
-    connect(control<QPushButton>(QStringLiteral("Command7")), &QPushButton::clicked, this,
-            [] { KillJvcBatchWindow(); });
-    connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            &QDialog::reject);
 
+    // The source path's names are derived when it changes, not on every
+    // rebuild of the command.
+    connect(m_sourcePath, &QLineEdit::textChanged, this, [this] {
+        derive([this](ServerDerivation &server) {
+            m_sourceNames = deriveDocumentNames(m_sourcePath->text(), server.names(),
+                                                {.fileName = true, .directory = true});
+        });
+    });
     m_sourcePath->setText(documentTitle);
 }
 
 void CompileDialog::fillCommonOptions(CompileOptions &o, const QString &kitPath)
 {
-    deriveFromDocument(m_sourcePath->text(), {.fileName = m_file, .directory = m_sourceDir});
+    setDerived(m_file, m_sourceNames.fileName);
+    setDerived(m_sourceDir, m_sourceNames.directory);
     o.kitPath = kitPath;
     o.fileName = m_file->text();
     o.outputFile = toolOutputFile();
@@ -195,12 +154,12 @@ void CompileDialog::fillCommonOptions(CompileOptions &o, const QString &kitPath)
 void CompileDialog::compile()
 {
     // The command as last built: "Compile" does not rebuild it first.
-    runTool({.command = m_command->text(),
-             .directory = m_sourceDir->text(),
-             .progressStep = m_style.progressStep,
-             .progressMargin = m_style.progressMargin,
-             .after = AfterTool::CloseAndShowResults,
-             .wait = ToolWait::RunToolAndWait});
+    runTool(*this, {.command = m_command->text(),
+                    .directory = m_sourceDir->text(),
+                    .progressStep = m_style.progressStep,
+                    .progressMargin = m_style.progressMargin,
+                    .after = AfterTool::CloseAndShowResults,
+                    .wait = ToolWait::RunToolAndWait});
 }
 
 void CompileDialog::consolePaste()

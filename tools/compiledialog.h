@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "tools/core/namefunctions.h"
 #include "tools/tooldialog.h"
 
 class QCheckBox;
@@ -22,8 +23,7 @@ class CompileDialog : public ToolDialog
 protected:
     struct Style
     {
-        QString objectName;
-        QString caption;
+        Tool tool; // its entry of the tool table names and captions the dialog
         QString fileLabel;
         bool extensionsSwitch = false; // Check1(2) "Disable Extensions"
         int progressStep = 1;
@@ -38,9 +38,12 @@ protected:
     virtual void browseClassPath() = 0;
     virtual void browseOutput() = 0;
 
-    // Splits the source path into the File and directory fields and puts the
-    // fields both dialogs share into the options.
+    // Puts the source path's name and directory into the File and directory
+    // fields and the fields both dialogs share into the options.
     void fillCommonOptions(CompileOptions &options, const QString &kitPath);
+
+    // The names of the source path, derived once each time it changes.
+    const DocumentNames &sourceNames() const { return m_sourceNames; }
 
     QLineEdit *m_file = nullptr;              // Text1(0)
     QLineEdit *m_outputDir = nullptr;         // Text1(1)
@@ -61,6 +64,7 @@ private:
     void consolePaste();
 
     Style m_style;
+    DocumentNames m_sourceNames;
 };
 
 } // namespace corvane

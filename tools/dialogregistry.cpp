@@ -13,7 +13,6 @@
 #include "tools/typelibrarydialogs.h"
 #include "uicommon/ui.h"
 
-#include <QDialog>
 #include <QMessageBox>
 
 namespace corvane {
@@ -21,7 +20,7 @@ namespace corvane {
 namespace {
 
 template <typename Dialog>
-std::unique_ptr<QDialog> make(const QString &documentTitle, KitSettings &kit, QWidget *parent)
+std::unique_ptr<ToolDialog> make(const QString &documentTitle, KitSettings &kit, QWidget *parent)
 {
     return std::make_unique<Dialog>(documentTitle, kit, parent);
 }
@@ -37,8 +36,8 @@ void startGuidGen(const KitSettings &kit, QWidget *parent)
 
 } // namespace
 
-std::unique_ptr<QDialog> createToolDialog(const ToolEntry &entry, const QString &documentTitle,
-                                          KitSettings &kit, QWidget *parent)
+std::unique_ptr<ToolDialog> createToolDialog(const ToolEntry &entry, const QString &documentTitle,
+                                             KitSettings &kit, QWidget *parent)
 {
     switch (entry.tool) {
     case Tool::JvcCompile:
@@ -84,8 +83,14 @@ void openTool(const ToolEntry &entry, const QString &documentTitle, KitSettings 
         startGuidGen(kit, parent);
         return;
     }
-    if (const std::unique_ptr<QDialog> dialog = createToolDialog(entry, documentTitle, kit, parent))
-        dialog->exec();
+    const std::unique_ptr<ToolDialog> dialog = createToolDialog(entry, documentTitle, kit, parent);
+    if (!dialog)
+        return;
+    if (!dialog->openRefusal().isEmpty()) {
+        QMessageBox::warning(parent, applicationTitle(), dialog->openRefusal());
+        return;
+    }
+    dialog->exec();
 }
 
 void openTool(const QString &dialogName, const QString &documentTitle, KitSettings &kit,

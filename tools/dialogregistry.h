@@ -9,22 +9,23 @@
 #include <QString>
 #include <memory>
 
-class QDialog;
 class QWidget;
 
 namespace corvane {
 
 struct KitSettings;
+class ToolDialog;
 
 // The dialog of entry for the document with the given title, not yet shown;
 // nullptr for an entry that is no dialog of the tools (a separator,
 // Profiling, GuidGen, the insert dialog of the code blocks).
-std::unique_ptr<QDialog> createToolDialog(const ToolEntry &entry, const QString &documentTitle,
-                                          KitSettings &kit, QWidget *parent);
+std::unique_ptr<ToolDialog> createToolDialog(const ToolEntry &entry, const QString &documentTitle,
+                                             KitSettings &kit, QWidget *parent);
 
 // Opens the tool of entry for the document with the given title: its dialog
 // modally, or, for GuidGen, the kit's program. An entry without a tool of
-// its own opens nothing.
+// its own opens nothing. A dialog that could not load because the text
+// utility server does not answer is not shown: one message says so.
 void openTool(const ToolEntry &entry, const QString &documentTitle, KitSettings &kit,
               QWidget *parent);
 

@@ -5,6 +5,7 @@
 #include "platform/settingsstore.h"
 #include "tools/core/environmentrules.h"
 #include "uicommon/ui.h"
+#include "tools/serverpaths.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -33,9 +34,7 @@ void rule(QWidget *parent, int index, int y)
 } // namespace
 
 EnvironmentDialog::EnvironmentDialog(KitSettings &kit, QWidget *parent)
-    : ToolDialog(QStringLiteral("Environment"), QStringLiteral("Java Environment"),
-                 QSize(Width, 306), kit, parent),
-      m_values(kit)
+    : ToolDialog(toolEntry(Tool::Environment), QSize(Width, 306), kit, parent), m_values(kit)
 {
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -153,7 +152,7 @@ void EnvironmentDialog::recomputeClassPath()
 void EnvironmentDialog::browseBrowser()
 {
     if (const auto chosen =
-            pickFile(QStringLiteral("WebBrowser (*.exe)|*.exe|All Files (*.*)|*.*")))
+            pickFile(this, QStringLiteral("WebBrowser (*.exe)|*.exe|All Files (*.*)|*.*")))
         m_path[2]->setText(ShortPath(*chosen));
 }
 

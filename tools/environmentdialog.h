@@ -8,7 +8,7 @@ class QRadioButton;
 
 namespace corvane {
 
-// "Java Environment": where the two Java kits are installed, which one is in
+// The kit settings dialog: where the two Java kits are installed, which one is in
 // use, the JDK's class library and the web browser. Shows the stored kit
 // values when it opens and either saves all six into kit (and the settings
 // store) or discards the changes.

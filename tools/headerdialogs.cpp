@@ -16,9 +16,9 @@
 
 namespace corvane {
 
-namespace {
+using namespace controls;
 
-using Kind = ToolControl::Kind;
+namespace {
 
 constexpr int FieldWidth = 320;
 constexpr int BrowseLeft = 344;
@@ -34,22 +34,23 @@ QString help(const char *text)
     return QString::fromUtf8(text);
 }
 
-ToolControl checkBox(const char *name, const char *caption, int y, std::optional<QString> tip,
-                     bool ticked = false)
+CheckBox checkBox(const char *name, const char *caption, int y, Help tip, bool ticked = false)
 {
-    return {Kind::CheckBox,          QLatin1String(name), QLatin1String(caption),
-            {12, y, FieldWidth, 22}, std::move(tip),      ticked};
+    return {QLatin1String(name),
+            QLatin1String(caption),
+            {12, y, FieldWidth, 22},
+            std::move(tip),
+            ticked};
 }
 
-ToolControl field(const char *name, int y, std::optional<QString> tip = std::nullopt)
+Field field(const char *name, int y, Help tip = std::nullopt)
 {
-    return {Kind::Field, QLatin1String(name), {}, {12, y, FieldWidth, 24}, std::move(tip)};
+    return {QLatin1String(name), {}, {12, y, FieldWidth, 24}, std::move(tip)};
 }
 
-ToolControl browse(const char *name, int y, std::optional<QString> tip = std::nullopt)
+Button browse(const char *name, int y, Help tip = std::nullopt)
 {
-    return {Kind::Button,
-            QLatin1String(name),
+    return {QLatin1String(name),
             QStringLiteral("Browse"),
             {BrowseLeft, y - 1, BrowseWidth, 26},
             std::move(tip)};
@@ -57,19 +58,18 @@ ToolControl browse(const char *name, int y, std::optional<QString> tip = std::nu
 
 // A parked scratch field. It starts empty, so that a document without a
 // directory leaves the directories derived from it empty.
-ToolControl scratch(const QString &name)
+Field scratch(const QString &name)
 {
-    return {Kind::Field, name, {}};
+    return {name};
 }
 
 } // namespace
 
 HeaderDialog::HeaderDialog(const Style &style, const KitSettings &kit, QWidget *parent)
-    : ToolDialog(style.objectName, style.caption, QSize(Width, style.height), kit, parent),
-      m_style(style)
+    : ToolDialog(toolEntry(style.tool), QSize(Width, style.height), kit, parent), m_style(style)
 {
     if (style.progressOnTop) {
-        addControl({Kind::ProgressBar, QStringLiteral("ProgressBar1"), {}, {12, 6, 426, 14}});
+        addControl(Progress{QStringLiteral("ProgressBar1"), {12, 6, 426, 14}});
     }
 }
 
@@ -77,79 +77,58 @@ int HeaderDialog::addSharedControls(int y)
 {
     const QString switchHelp = help("Use the box below to place all resulting headers or stubs "
                                     "into specified file.");
-    const ToolControl controls[] = {
-        {Kind::Label, QStringLiteral("Label1"), QStringLiteral("ClassName"), {12, y, 200, 20}},
-        field("Text1", y + 22, help("Class name without the .class extension.")),
-        checkBox("Check1(0)", "Verbose Output", y + 52,
-                 help("Print the status of generated files to standard output."),
-                 m_style.switchesTicked),
+    addControl(Label{QStringLiteral("Label1"), QStringLiteral("ClassName"), {12, y, 200, 20}});
+    m_className =
+        addControl(field("Text1", y + 22, help("Class name without the .class extension.")));
+    m_verbose = addControl(checkBox("Check1(0)", "Verbose Output", y + 52,
+                                    help("Print the status of generated files to standard output."),
+                                    m_style.switchesTicked));
+    m_setClassPath = addControl(
         checkBox("Check1(1)", "Classpath", y + 76,
                  help("Use box below to specify path directory to look for javah class files."),
-                 m_style.switchesTicked),
-        field("Text2", y + 100,
-              help("Use directory to look for  Class files. Multiple directories should be "
-                   "separated by colons")),
-        browse("Command1", y + 100, help("Browse for classpath")),
-        {Kind::CheckBox, QStringLiteral("Check1(2)"), m_style.outputFileCaption,
-         QRect(12, y + 130, FieldWidth, 22), switchHelp},
-        field("Text3", y + 154, help("Where to place resulting class header or stubs files")),
-        browse("Command2", y + 154, help("Browse for Output filename and path")),
-    };
-    addControls(controls);
-    m_className = control<QLineEdit>(QStringLiteral("Text1"));
-    m_classPath = control<QLineEdit>(QStringLiteral("Text2"));
-    m_outputFile = control<QLineEdit>(QStringLiteral("Text3"));
-    m_verbose = control<QCheckBox>(QStringLiteral("Check1(0)"));
-    m_setClassPath = control<QCheckBox>(QStringLiteral("Check1(1)"));
-    m_setOutputFile = control<QCheckBox>(QStringLiteral("Check1(2)"));
+                 m_style.switchesTicked));
+    m_classPath = addControl(field("Text2", y + 100,
+                                   help("Use directory to look for  Class files. Multiple "
+                                        "directories should be separated by colons")));
+    addControl(browse("Command1", y + 100, help("Browse for classpath")),
+               [this] { browseClassPath(); });
+    m_setOutputFile = addControl(CheckBox{QStringLiteral("Check1(2)"), m_style.outputFileCaption,
+                                          QRect(12, y + 130, FieldWidth, 22), switchHelp});
+    m_outputFile = addControl(
+        field("Text3", y + 154, help("Where to place resulting class header or stubs files")));
+    addControl(browse("Command2", y + 154, help("Browse for Output filename and path")),
+               [this] { browseOutputFile(); });
     return y + 184;
 }
 
 void HeaderDialog::addFoot(int y)
 {
-    const ToolControl controls[] = {
-        {Kind::Button,
-         QStringLiteral("Command3"),
-         QStringLiteral("OK"),
-         {12, y, 100, 28},
-         help("Create Header File")},
-        {Kind::Button,
-         QStringLiteral("Command4"),
-         m_style.cancelCaption,
-         {124, y, 110, 28},
-         help("Return to Editor")},
-        {Kind::HelpLabel, QStringLiteral("Label2"), {}, {12, y + 36, 426, 36}},
-    };
-    addControls(controls);
-    if (!m_style.progressOnTop) {
-        addControl({Kind::ProgressBar, QStringLiteral("ProgressBar1"), {}, {12, y + 78, 426, 16}});
-    }
+    m_ok = addControl(Button{QStringLiteral("Command3"),
+                             QStringLiteral("OK"),
+                             {12, y, 100, 28},
+                             help("Create Header File")},
+                      [this] { createHeader(); });
+    addControl(Button{QStringLiteral("Command4"),
+                      m_style.cancelCaption,
+                      {124, y, 110, 28},
+                      help("Return to Editor")},
+               [this] { reject(); });
+    addControl(HelpArea{QStringLiteral("Label2"), {12, y + 36, 426, 36}});
+    if (!m_style.progressOnTop)
+        addControl(Progress{QStringLiteral("ProgressBar1"), {12, y + 78, 426, 16}});
     // Scratch fields and program-only buttons, out of the user's sight.
-    const ToolControl parked[] = {
-        scratch(QStringLiteral("Text6")),
-        scratch(QStringLiteral("Text4")),
-        {Kind::Button, QStringLiteral("Command5"), QStringLiteral("Create Command String")},
-        {Kind::Button, QStringLiteral("Command6"), QStringLiteral("Create dir info")},
-    };
-    addControls(parked);
-    m_documentPath = control<QLineEdit>(QStringLiteral("Text6"));
-    m_command = control<QLineEdit>(QStringLiteral("Text4"));
+    m_documentPath = addControl(scratch(QStringLiteral("Text6")));
+    m_command = addControl(scratch(QStringLiteral("Text4")));
+    m_builder =
+        addControl(Button{QStringLiteral("Command5"), QStringLiteral("Create Command String")});
+    addControl(Button{QStringLiteral("Command6"), QStringLiteral("Create dir info")},
+               [this] { fillFields(); });
 }
 
 void HeaderDialog::loadDocument(const QString &documentTitle)
 {
-    auto *ok = control<QPushButton>(QStringLiteral("Command3"));
-    setRunButtons({ok});
-    connect(ok, &QPushButton::clicked, this, [this] { createHeader(); });
-    connect(control<QPushButton>(QStringLiteral("Command4")), &QPushButton::clicked, this,
-            &QDialog::reject);
-    connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            [this] { browseClassPath(); });
-    connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            [this] { browseOutputFile(); });
-    connect(control<QPushButton>(QStringLiteral("Command6")), &QPushButton::clicked, this,
-            [this] { fillFields(); });
-    rebuildOn(control<QPushButton>(QStringLiteral("Command5")));
+    setRunButtons({m_ok});
+    rebuildOn(m_builder);
     // The command follows every switch and field.
     for (QCheckBox *box : findChildren<QCheckBox *>())
         rebuildOn(box);
@@ -167,12 +146,12 @@ RunResult HeaderDialog::runHeaderTool()
 {
     rebuild();
     update();
-    return runTool({.command = m_command->text(),
-                    .directory = runDirectory(),
-                    .progressStep = m_style.progressStep,
-                    .progressMargin = m_style.progressMargin,
-                    .after = AfterTool::CloseAndShowResults,
-                    .wait = ToolWait::RunToolAndWait});
+    return runTool(*this, {.command = m_command->text(),
+                           .directory = runDirectory(),
+                           .progressStep = m_style.progressStep,
+                           .progressMargin = m_style.progressMargin,
+                           .after = AfterTool::CloseAndShowResults,
+                           .wait = ToolWait::RunToolAndWait});
 }
 
 void HeaderDialog::createHeader()
@@ -184,8 +163,7 @@ void HeaderDialog::createHeader()
 
 MsdkHeaderDialog::MsdkHeaderDialog(const QString &documentTitle, const KitSettings &kit,
                                    QWidget *parent)
-    : HeaderDialog({.objectName = QStringLiteral("CreateHeader"),
-                    .caption = QStringLiteral("Create Headers"),
+    : HeaderDialog({.tool = Tool::MsdkHeader,
                     .height = 320,
                     .outputFileCaption = QStringLiteral("Output File Name"),
                     .cancelCaption = QStringLiteral("Cancel"),
@@ -196,14 +174,11 @@ MsdkHeaderDialog::MsdkHeaderDialog(const QString &documentTitle, const KitSettin
                    kit, parent)
 {
     const int y = addSharedControls(26);
-    addControl(checkBox("Check1(3)", "No Logo", y,
-                        help("(Microsoft)  Suppresses the copyright message.")));
+    m_noLogo = addControl(checkBox("Check1(3)", "No Logo", y,
+                                   help("(Microsoft)  Suppresses the copyright message.")));
     addFoot(y + 30);
-    addControl(scratch(QStringLiteral("Text8")));
-    addControl(scratch(QStringLiteral("Text7")));
-    m_noLogo = control<QCheckBox>(QStringLiteral("Check1(3)"));
-    m_shortPath = control<QLineEdit>(QStringLiteral("Text8"));
-    m_shortDirectory = control<QLineEdit>(QStringLiteral("Text7"));
+    m_shortPath = addControl(scratch(QStringLiteral("Text8")));
+    m_shortDirectory = addControl(scratch(QStringLiteral("Text7")));
     loadDocument(documentTitle);
 }
 
@@ -257,8 +232,7 @@ QString MsdkHeaderDialog::runDirectory() const
 
 JdkHeaderDialog::JdkHeaderDialog(const QString &documentTitle, const KitSettings &kit,
                                  QWidget *parent)
-    : HeaderDialog({.objectName = QStringLiteral("CreateHeaderJVC"),
-                    .caption = QStringLiteral("Create Headers-JVC"),
+    : HeaderDialog({.tool = Tool::JdkHeader,
                     .height = 428,
                     .outputFileCaption = QStringLiteral("Output FileName"),
                     .cancelCaption = QStringLiteral("Cancel/Exit"),
@@ -271,45 +245,44 @@ JdkHeaderDialog::JdkHeaderDialog(const QString &documentTitle, const KitSettings
     const QString switchHelp = help("Use the box below to place all resulting headers or stubs "
                                     "into specified file.");
     const int y = addSharedControls(10);
-    const ToolControl controls[] = {
-        checkBox("Check1(4)", "Output File Directory", y, switchHelp),
-        field("Text7", y + 24),
-        browse("Command8", y + 24),
-        checkBox("Check1(5)", "Produce Stubs instead of header files", y + 54, switchHelp),
-        checkBox("Check1(6)", "Use This Directory for Temp Files", y + 78, switchHelp),
-        field("Text8", y + 102),
-        browse("Command9", y + 102),
-    };
-    addControls(controls);
+    m_setOutputDirectory =
+        addControl(checkBox("Check1(4)", "Output File Directory", y, switchHelp));
+    m_outputDirectory = addControl(field("Text7", y + 24));
+    addControl(browse("Command8", y + 24), [this] { browseOutputDirectory(); });
+    m_stubs = addControl(
+        checkBox("Check1(5)", "Produce Stubs instead of header files", y + 54, switchHelp));
+    m_setTempDirectory =
+        addControl(checkBox("Check1(6)", "Use This Directory for Temp Files", y + 78, switchHelp));
+    m_tempDirectory = addControl(field("Text8", y + 102));
+    addControl(browse("Command9", y + 102), [this] { browseTempDirectory(); });
     addFoot(y + 132);
-    for (const char *name : {"Text13(0)", "Text13(1)", "Text14(0)", "Text14(1)", "Text14(2)",
-                             "Text10(0)", "Text10(1)", "Text10(2)", "Text11(0)", "Text11(1)",
-                             "Text11(2)", "Text12(0)", "Text12(1)", "Text12(2)"})
-        addControl(scratch(QLatin1String(name)));
-    m_setOutputDirectory = control<QCheckBox>(QStringLiteral("Check1(4)"));
-    m_stubs = control<QCheckBox>(QStringLiteral("Check1(5)"));
-    m_setTempDirectory = control<QCheckBox>(QStringLiteral("Check1(6)"));
-    m_outputDirectory = control<QLineEdit>(QStringLiteral("Text7"));
-    m_tempDirectory = control<QLineEdit>(QStringLiteral("Text8"));
-    connect(control<QPushButton>(QStringLiteral("Command8")), &QPushButton::clicked, this,
-            &JdkHeaderDialog::browseOutputDirectory);
-    connect(control<QPushButton>(QStringLiteral("Command9")), &QPushButton::clicked, this,
-            &JdkHeaderDialog::browseTempDirectory);
+    const auto parked = [this](const char *name, int index) {
+        return addControl(scratch(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index)));
+    };
+    for (int i = 0; i < 2; ++i)
+        m_documentShort[size_t(i)] = parked("Text13", i);
+    for (int i = 0; i < 3; ++i)
+        m_classDirectory[size_t(i)] = parked("Text14", i);
+    for (auto [name, forms] :
+         {std::pair{"Text10", &m_classPathPick}, std::pair{"Text11", &m_outputPick},
+          std::pair{"Text12", &m_tempPick}}) {
+        for (int i = 0; i < 3; ++i)
+            (*forms)[size_t(i)] = parked(name, i);
+    }
     loadDocument(documentTitle);
 }
 
 void JdkHeaderDialog::fillFields()
 {
     const QString path = m_documentPath->text();
-    auto *shortDir = control<QLineEdit>(QStringLiteral("Text14(1)"));
+    QLineEdit *shortDir = m_classDirectory[1];
     deriveFromDocument(path, {.className = m_className,
-                              .shortPath = control<QLineEdit>(QStringLiteral("Text13(0)")),
-                              .shortDirectory = control<QLineEdit>(QStringLiteral("Text13(1)"))});
-    deriveFromDocument(path, {.shortPath = control<QLineEdit>(QStringLiteral("Text14(0)")),
-                              .shortDirectory = shortDir});
+                              .shortPath = m_documentShort[0],
+                              .shortDirectory = m_documentShort[1]});
+    deriveFromDocument(path, {.shortPath = m_classDirectory[0], .shortDirectory = shortDir});
     const JavahDerived d =
         deriveJavahFields(m_className->text(), shortDir->text(), kit().JSDKClsPath);
-    setField(control<QLineEdit>(QStringLiteral("Text14(2)")), d.directory);
+    setField(m_classDirectory[2], d.directory);
     setField(m_classPath, d.classPath);
     setField(m_outputDirectory, d.directory);
     setField(m_outputFile, d.outputFile);
@@ -329,14 +302,13 @@ void JdkHeaderDialog::buildCommand()
 
 void JdkHeaderDialog::browseClassPath()
 {
-    auto *shortDir = control<QLineEdit>(QStringLiteral("Text14(1)"));
-    auto *picked = control<QLineEdit>(QStringLiteral("Text10(1)"));
-    if (!pickShortDirectory(PickerCaption, shortDir, picked,
-                            control<QLineEdit>(QStringLiteral("Text10(0)"))))
+    QLineEdit *shortDir = m_classDirectory[1];
+    QLineEdit *picked = m_classPathPick[1];
+    if (!pickShortDirectory(PickerCaption, shortDir, picked, m_classPathPick[0]))
         return;
-    setField(control<QLineEdit>(QStringLiteral("Text10(2)")), picked->text());
+    setField(m_classPathPick[2], picked->text());
     const JavahDerived d = deriveJavahFields({}, shortDir->text(), kit().JSDKClsPath);
-    setField(control<QLineEdit>(QStringLiteral("Text14(2)")), d.directory);
+    setField(m_classDirectory[2], d.directory);
     setField(m_classPath, d.classPath);
 }
 
@@ -355,28 +327,26 @@ void JdkHeaderDialog::browseOutputFile()
 
 void JdkHeaderDialog::browseOutputDirectory()
 {
-    auto *picked = control<QLineEdit>(QStringLiteral("Text11(0)"));
+    QLineEdit *picked = m_outputPick[0];
     if (!pickDirectory(PickerCaption, picked))
         return;
-    auto *shortForm = control<QLineEdit>(QStringLiteral("Text11(1)"));
+    QLineEdit *shortForm = m_outputPick[1];
     shortForm->setText(ShortPath(picked->text()));
-    setField(control<QLineEdit>(QStringLiteral("Text11(2)")), shortForm->text());
+    setField(m_outputPick[2], shortForm->text());
     m_outputDirectory->setText(shortForm->text());
 }
 
 void JdkHeaderDialog::browseTempDirectory()
 {
-    auto *withSlash = control<QLineEdit>(QStringLiteral("Text12(2)"));
-    if (!pickShortDirectory(PickerCaption, withSlash,
-                            control<QLineEdit>(QStringLiteral("Text12(1)")),
-                            control<QLineEdit>(QStringLiteral("Text12(0)"))))
+    QLineEdit *withSlash = m_tempPick[2];
+    if (!pickShortDirectory(PickerCaption, withSlash, m_tempPick[1], m_tempPick[0]))
         return;
     m_tempDirectory->setText(withSlash->text());
 }
 
 QString JdkHeaderDialog::runDirectory() const
 {
-    return control<QLineEdit>(QStringLiteral("Text13(1)"))->text();
+    return m_documentShort[1]->text();
 }
 
 void JdkHeaderDialog::createHeader()

@@ -3,7 +3,10 @@
 
 #include "tools/tooldialog.h"
 
+#include <array>
+
 class QCheckBox;
+class QPushButton;
 class QLineEdit;
 
 namespace corvane {
@@ -21,8 +24,7 @@ class HeaderDialog : public ToolDialog
 protected:
     struct Style
     {
-        QString objectName;
-        QString caption;
+        Tool tool; // its entry of the tool table names and captions the dialog
         int height = 0;
         QString outputFileCaption;
         QString cancelCaption;
@@ -68,6 +70,8 @@ protected:
     QCheckBox *m_verbose = nullptr;       // Check1(0)
     QCheckBox *m_setClassPath = nullptr;  // Check1(1)
     QCheckBox *m_setOutputFile = nullptr; // Check1(2)
+    QPushButton *m_ok = nullptr;          // Command3
+    QPushButton *m_builder = nullptr;     // Command5
 
 private:
     Style m_style;
@@ -122,6 +126,15 @@ private:
     QCheckBox *m_setTempDirectory = nullptr;   // Check1(6)
     QLineEdit *m_outputDirectory = nullptr;    // Text7
     QLineEdit *m_tempDirectory = nullptr;      // Text8
+    // Parked: the document's short path and directory (Text13), the class
+    // file's short path, directory and directory with its '/' (Text14), and
+    // the long form, short form and short form with '/' of the class path,
+    // output and temporary directories Browse last picked (Text10 to Text12).
+    std::array<QLineEdit *, 2> m_documentShort = {};
+    std::array<QLineEdit *, 3> m_classDirectory = {};
+    std::array<QLineEdit *, 3> m_classPathPick = {};
+    std::array<QLineEdit *, 3> m_outputPick = {};
+    std::array<QLineEdit *, 3> m_tempPick = {};
 };
 
 } // namespace corvane

@@ -2,27 +2,24 @@
 #include "tools/javaccompiledialog.h"
 
 #include "tools/core/compilecommands.h"
+#include "tools/serverpaths.h"
 
 #include <QLineEdit>
+
+using namespace Qt::StringLiterals;
 
 namespace corvane {
 
 JavacCompileDialog::JavacCompileDialog(const QString &documentTitle, const KitSettings &kit,
                                        QWidget *parent)
-    : CompileDialog(documentTitle,
-                    {QStringLiteral("JJVComp"), QStringLiteral("JavaJVC -   Compile"),
-                     QStringLiteral("File"), false, 1, 1, true},
+    : CompileDialog(documentTitle, {Tool::JavacCompile, QStringLiteral("File"), false, 1, 1, true},
                     kit, parent)
 {
     // A directory picked with Browse: index 0 its long form, index 1 its short form.
-    using Kind = ToolControl::Kind;
-    const ToolControl parked[] = {
-        {Kind::Field, QStringLiteral("Text6(0)"), QStringLiteral("Text6")},
-        {Kind::Field, QStringLiteral("Text6(1)"), QStringLiteral("Text6")},
-        {Kind::Field, QStringLiteral("Text7(0)"), QStringLiteral("Text7")},
-        {Kind::Field, QStringLiteral("Text7(1)"), QStringLiteral("Text7")},
-    };
-    addControls(parked);
+    m_classPathPick[0] = addControl(controls::Field{u"Text6(0)"_s, u"Text6"_s});
+    m_classPathPick[1] = addControl(controls::Field{u"Text6(1)"_s, u"Text6"_s});
+    m_outputPick[0] = addControl(controls::Field{u"Text7(0)"_s, u"Text7"_s});
+    m_outputPick[1] = addControl(controls::Field{u"Text7(1)"_s, u"Text7"_s});
     finishLoad();
 }
 
@@ -35,27 +32,25 @@ void JavacCompileDialog::buildCommand()
 
 void JavacCompileDialog::browseSource()
 {
-    const auto path = pickFile(QString());
+    const auto path = pickFile(this, QString());
     if (!path)
         return;
     m_sourcePath->setText(*path);
-    deriveFromDocument(*path, {.fileName = m_file});
+    setDerived(m_file, sourceNames().fileName);
     // The File field may already hold that name; the source's directory changed anyway.
     rebuild();
 }
 
 void JavacCompileDialog::browseClassPath()
 {
-    pickShortDirectory(QStringLiteral("Set Classpath"), m_classPath,
-                       control<QLineEdit>(QStringLiteral("Text6(1)")),
-                       control<QLineEdit>(QStringLiteral("Text6(0)")));
+    pickShortDirectory(QStringLiteral("Set Classpath"), m_classPath, m_classPathPick[1],
+                       m_classPathPick[0]);
 }
 
 void JavacCompileDialog::browseOutput()
 {
-    pickShortDirectory(QStringLiteral("Assign Output Path"), m_outputDir,
-                       control<QLineEdit>(QStringLiteral("Text7(1)")),
-                       control<QLineEdit>(QStringLiteral("Text7(0)")));
+    pickShortDirectory(QStringLiteral("Assign Output Path"), m_outputDir, m_outputPick[1],
+                       m_outputPick[0]);
 }
 
 } // namespace corvane

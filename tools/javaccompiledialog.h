@@ -5,7 +5,7 @@
 
 namespace corvane {
 
-// "JavaJVC -   Compile": compiles one source with the JDK compiler javac
+// The JDK compile dialog: compiles one source with the JDK compiler javac
 // (the kit's JSDKPath). Opened modally with the title of the active document
 // window.
 class JavacCompileDialog : public CompileDialog
@@ -21,6 +21,10 @@ protected:
     void browseSource() override;
     void browseClassPath() override;
     void browseOutput() override;
+
+private:
+    QLineEdit *m_classPathPick[2] = {}; // Text6(0), Text6(1)
+    QLineEdit *m_outputPick[2] = {};    // Text7(0), Text7(1)
 };
 
 } // namespace corvane

@@ -8,32 +8,22 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace corvane {
 
 JvcCompileDialog::JvcCompileDialog(const QString &documentTitle, const KitSettings &kit,
                                    QWidget *parent)
-    : CompileDialog(documentTitle,
-                    {QStringLiteral("JVComp"), QStringLiteral("JVC -   Compile"),
-                     QStringLiteral("File:"), true, 1, 10, false},
+    : CompileDialog(documentTitle, {Tool::JvcCompile, QStringLiteral("File:"), true, 1, 10, false},
                     kit, parent)
 {
-    using Kind = ToolControl::Kind;
-    const ToolControl controls[] = {
-        {Kind::Label,
-         QStringLiteral("Label1"),
-         QStringLiteral("Warning Level"),
-         {270, 160, 140, 20}},
-        {Kind::List,
-         QStringLiteral("List1"),
-         {},
-         {270, 182, 80, 84},
-         QStringLiteral("0--turns of all warning messages, 1--Severe warning messages, 2--less "
-                        "severe the level 1, 3-- less sevfere than level level 2 including use of "
-                        "methods with no defined type, no return statements, incorrect data "
-                        "conversions, 4--least severe level of warnings.")},
-    };
-    addControls(controls);
-    m_warningLevel = control<QListWidget>(QStringLiteral("List1"));
+    addControl(controls::Label{u"Label1"_s, u"Warning Level"_s, {270, 160, 140, 20}});
+    m_warningLevel = addControl(controls::List{
+        u"List1"_s,
+        {270, 182, 80, 84},
+        u"0--turns of all warning messages, 1--Severe warning messages, 2--less severe the level "
+        u"1, 3-- less sevfere than level level 2 including use of methods with no defined type, "
+        u"no return statements, incorrect data conversions, 4--least severe level of warnings."_s});
     for (int level = 0; level <= 4; ++level)
         m_warningLevel->addItem(QString::number(level));
     m_warningLevel->setCurrentRow(2);
@@ -57,7 +47,7 @@ void JvcCompileDialog::buildCommand()
 void JvcCompileDialog::browseSource()
 {
     // The change of the source path rebuilds the command and the File field.
-    if (const auto path = pickFile(QStringLiteral("Java Files (*.java)|*.java")))
+    if (const auto path = pickFile(this, QStringLiteral("Java Files (*.java)|*.java")))
         m_sourcePath->setText(*path);
 }
 
@@ -68,7 +58,7 @@ void JvcCompileDialog::browseClassPath()
 
 void JvcCompileDialog::browseOutput()
 {
-    const QString start = serverFilePath(m_sourcePath->text()).value_or(QString());
+    const QString start = sourceNames().directory.value_or(QString());
     pickDirectory(QStringLiteral("Assign Output Path"), m_outputDir, start);
 }
 

@@ -7,7 +7,7 @@ class QListWidget;
 
 namespace corvane {
 
-// "JVC -   Compile": compiles one source with the Microsoft SDK compiler
+// The MSDK compile dialog: compiles one source with the Microsoft SDK compiler
 // jvc (the kit's MSDKPath). Opened modally with the title of the active
 // document window (the document's full path).
 class JvcCompileDialog : public CompileDialog

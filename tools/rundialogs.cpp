@@ -3,6 +3,7 @@
 
 #include "tools/core/runcommands.h"
 #include "uicommon/ui.h"
+#include "tools/serverpaths.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -12,11 +13,13 @@
 #include <QPalette>
 #include <QPushButton>
 
+using namespace Qt::StringLiterals;
+
 namespace corvane {
 
-namespace {
+using namespace controls;
 
-using Kind = ToolControl::Kind;
+namespace {
 
 const QColor Teal(0, 128, 128);
 
@@ -78,92 +81,62 @@ constexpr int JdkHeight = 432;
 
 MSDKRunDialog::MSDKRunDialog(const QString &documentTitle, const Style &style,
                              const KitSettings &kit, QWidget *parent)
-    : ToolDialog(style.objectName, style.caption, QSize(MsdkWidth, MsdkHeight), kit, parent),
-      m_style(style)
+    : ToolDialog(toolEntry(style.tool), QSize(MsdkWidth, MsdkHeight), kit, parent), m_style(style)
 {
-    const QString browse = QStringLiteral("Browse");
-    const ToolControl controls[] = {
-        {Kind::Label, QStringLiteral("Label1"), QStringLiteral("Class to RUN:"), {12, 10, 200, 20}},
-        {Kind::Field, QStringLiteral("Text1(0)"), {}, {12, 32, FieldWidth, 24}},
-        {Kind::Button, QStringLiteral("Command3"), browse, {BrowseX, 31, 84, 26}},
-        {Kind::CheckBox,
-         QStringLiteral("Check1(0)"),
-         QStringLiteral("Command Line Arguments for Class"),
-         {12, 64, FieldWidth, 22}},
-        {Kind::Field, QStringLiteral("Text1(1)"), {}, {12, 88, FieldWidth, 24}},
-        {Kind::CheckBox,
-         QStringLiteral("Check1(1)"),
-         QStringLiteral("Append Path to ClassPath"),
-         {12, 120, FieldWidth, 22}},
-        {Kind::Field, QStringLiteral("Text1(2)"), {}, {12, 144, FieldWidth, 24}},
-        {Kind::Button, QStringLiteral("Command5"), browse, {BrowseX, 143, 84, 26}},
-        {Kind::CheckBox,
-         QStringLiteral("Check1(2)"),
-         QStringLiteral("Insert Path (at Beginning of ClassPath)"),
-         {12, 176, FieldWidth, 22}},
-        {Kind::Field, QStringLiteral("Text1(3)"), {}, {12, 200, FieldWidth, 24}},
-        {Kind::Button, QStringLiteral("Command6"), browse, {BrowseX, 199, 84, 26}},
-        {Kind::CheckBox,
-         QStringLiteral("Check1(3)"),
-         QStringLiteral("Verify all methods"),
-         {12, 232, FieldWidth, 22}},
-        {Kind::CheckBox,
-         QStringLiteral("Check1(4)"),
-         QStringLiteral("ClassPath"),
-         {12, 258, FieldWidth, 22}},
-        {Kind::Field, QStringLiteral("Text1(4)"), {}, {12, 282, FieldWidth, 24}},
-        {Kind::Button, QStringLiteral("Command4"), browse, {BrowseX, 281, 84, 26}},
-        {Kind::Button, QStringLiteral("Command1"), QStringLiteral("RUN"), {12, 318, 100, 28}},
-        {Kind::Button, QStringLiteral("Command2"), QStringLiteral("CANCEL"), {124, 318, 100, 28}},
-        {Kind::Label, QStringLiteral("Label2"), QStringLiteral(" "), {14, 362, MsdkWidth - 28, 20}},
-        // Scratch fields and the builder, out of the user's sight.
-        {Kind::Field, QStringLiteral("Text2"), QStringLiteral("Text2")},
-        {Kind::Field, QStringLiteral("Text3"), QStringLiteral("Text3")},
-        {Kind::Button, QStringLiteral("Command7"), QStringLiteral("Create String")},
+    const QString browse = u"Browse"_s;
+    const auto field = [this](int i, int y) {
+        m_text[size_t(i)] = addControl(Field{textIndex("Text1", i), {}, {12, y, FieldWidth, 24}});
     };
-    addControls(controls);
+    const auto checkBox = [this](int i, const QString &caption, int y) {
+        m_check[size_t(i)] =
+            addControl(CheckBox{textIndex("Check1", i), caption, {12, y, FieldWidth, 22}});
+    };
+    addControl(Label{u"Label1"_s, u"Class to RUN:"_s, {12, 10, 200, 20}});
+    field(0, 32);
+    addControl(Button{u"Command3"_s, browse, {BrowseX, 31, 84, 26}}, [this] { browseClassFile(); });
+    checkBox(0, u"Command Line Arguments for Class"_s, 64);
+    field(1, 88);
+    checkBox(1, u"Append Path to ClassPath"_s, 120);
+    field(2, 144);
+    // Command5 the appended path, Command6 the inserted one, Command4 the class path.
+    addControl(Button{u"Command5"_s, browse, {BrowseX, 143, 84, 26}}, [this] { browsePath(0); });
+    checkBox(2, u"Insert Path (at Beginning of ClassPath)"_s, 176);
+    field(3, 200);
+    addControl(Button{u"Command6"_s, browse, {BrowseX, 199, 84, 26}}, [this] { browsePath(1); });
+    checkBox(3, u"Verify all methods"_s, 232);
+    checkBox(4, u"ClassPath"_s, 258);
+    field(4, 282);
+    addControl(Button{u"Command4"_s, browse, {BrowseX, 281, 84, 26}}, [this] { browsePath(2); });
+    QPushButton *runButton =
+        addControl(Button{u"Command1"_s, u"RUN"_s, {12, 318, 100, 28}}, [this] { run(); });
+    addControl(Button{u"Command2"_s, u"CANCEL"_s, {124, 318, 100, 28}}, [this] { reject(); });
+    addControl(Label{u"Label2"_s, u" "_s, {14, 362, MsdkWidth - 28, 20}});
+    // Scratch fields and the builder, out of the user's sight.
+    m_classFile = addControl(Field{u"Text2"_s, u"Text2"_s});
+    m_command = addControl(Field{u"Text3"_s, u"Text3"_s});
+    QPushButton *builder = addControl(Button{u"Command7"_s, u"Create String"_s});
     if (style.console) {
-        const ToolControl directory[] = {
-            {Kind::Field, QStringLiteral("Text5(0)"), QStringLiteral("Text5")},
-            {Kind::Field, QStringLiteral("Text5(1)"), QStringLiteral("Text5")},
-        };
-        addControls(directory);
-        m_shortPath = control<QLineEdit>(QStringLiteral("Text5(0)"));
-        m_runDir = control<QLineEdit>(QStringLiteral("Text5(1)"));
+        m_shortPath = addControl(Field{u"Text5(0)"_s, u"Text5"_s});
+        m_runDir = addControl(Field{u"Text5(1)"_s, u"Text5"_s});
     }
-    for (const char *pair : {"Text6", "Text7", "Text8"}) {
-        for (int i = 0; i < 2; ++i)
-            addControl({Kind::Field, textIndex(pair, i), QLatin1String(pair)});
+    // A directory picked with Browse: index 0 its long form, index 1 its short form.
+    const char *const pairs[] = {"Text6", "Text7", "Text8"};
+    for (size_t p = 0; p < m_pickedForms.size(); ++p) {
+        for (size_t i = 0; i < 2; ++i) {
+            m_pickedForms[p][i] =
+                addControl(Field{textIndex(pairs[p], int(i)), QLatin1String(pairs[p])});
+        }
     }
-    box(this, QStringLiteral("Shape1"), {8, 356, MsdkWidth - 16, 32}, 3, Qt::black);
+    box(this, u"Shape1"_s, {8, 356, MsdkWidth - 16, 32}, 3, Qt::black);
     paintTeal(this);
-
-    m_classFile = control<QLineEdit>(QStringLiteral("Text2"));
-    m_className = control<QLineEdit>(QStringLiteral("Text1(0)"));
-    m_command = control<QLineEdit>(QStringLiteral("Text3"));
-    for (int i = 0; i < 5; ++i) {
-        m_text[size_t(i)] = control<QLineEdit>(textIndex("Text1", i));
-        m_check[size_t(i)] = control<QCheckBox>(textIndex("Check1", i));
-    }
-    auto *runButton = control<QPushButton>(QStringLiteral("Command1"));
+    m_className = m_text[0];
     setRunButtons({runButton});
 
     connect(m_classFile, &QLineEdit::textChanged, this, [this] {
         deriveClass();
         rebuild();
     });
-    rebuildOn(control<QPushButton>(QStringLiteral("Command7")));
-    connect(control<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this,
-            [this] { browseClassFile(); });
-    connect(control<QPushButton>(QStringLiteral("Command5")), &QPushButton::clicked, this,
-            [this] { browsePath(0); });
-    connect(control<QPushButton>(QStringLiteral("Command6")), &QPushButton::clicked, this,
-            [this] { browsePath(1); });
-    connect(control<QPushButton>(QStringLiteral("Command4")), &QPushButton::clicked, this,
-            [this] { browsePath(2); });
-    connect(runButton, &QPushButton::clicked, this, [this] { run(); });
-    connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            &QDialog::reject);
+    rebuildOn(builder);
 
     m_classFile->setText(documentTitle);
 }
@@ -206,20 +179,16 @@ void MSDKRunDialog::buildCommand()
 void MSDKRunDialog::browseClassFile()
 {
     // The change of the class file derives the class and rebuilds the command.
-    if (const auto path =
-            pickFile(QStringLiteral("Class Files (*.class)|*.class"), QStringLiteral(" Classname")))
+    if (const auto path = pickFile(this, QStringLiteral("Class Files (*.class)|*.class"),
+                                   QStringLiteral(" Classname")))
         m_classFile->setText(*path);
 }
 
 void MSDKRunDialog::browsePath(int index)
 {
-    // Command5 the appended path, Command6 the inserted one, Command4 the class path.
-    static const char *const pairs[] = {"Text6", "Text7", "Text8"};
-    const char *pair = pairs[index];
     QLineEdit *field = m_text[size_t(index + 2)];
-    if (pickShortDirectory(QStringLiteral("ClassPath"), field,
-                           control<QLineEdit>(textIndex(pair, 1)),
-                           control<QLineEdit>(textIndex(pair, 0))))
+    const auto &forms = m_pickedForms[size_t(index)];
+    if (pickShortDirectory(QStringLiteral("ClassPath"), field, forms[1], forms[0]))
         m_picked[size_t(index)] = field->text();
 }
 
@@ -230,31 +199,27 @@ void MSDKRunDialog::run()
     if (!m_style.console) {
         // wjview has a window of its own: no console, and it runs in the
         // IDE's current directory.
-        startCommand(command, desktop::WindowStyle::NormalFocus);
+        startCommand(this, command, desktop::WindowStyle::NormalFocus);
         return;
     }
-    if (!checkRunDirectory(m_classFile->text(), m_runDir->text()))
+    if (!checkRunDirectory(this, m_classFile->text(), m_runDir->text()))
         return;
-    runTool({.command = command,
-             .directory = m_runDir->text(),
-             .after = AfterTool::StayOpen,
-             .wait = ToolWait::RunToolNoWait});
+    runTool(*this, {.command = command,
+                    .directory = m_runDir->text(),
+                    .after = AfterTool::StayOpen,
+                    .wait = ToolWait::RunToolNoWait});
 }
 
 JviewRunDialog::JviewRunDialog(const QString &documentTitle, const KitSettings &kit,
                                QWidget *parent)
-    : MSDKRunDialog(documentTitle,
-                    {QStringLiteral("MSJDKRun"), QStringLiteral("DOS Run (MSDK)"), true}, kit,
-                    parent)
+    : MSDKRunDialog(documentTitle, {Tool::JviewRun, true}, kit, parent)
 {
     finishLoad();
 }
 
 WjviewRunDialog::WjviewRunDialog(const QString &documentTitle, const KitSettings &kit,
                                  QWidget *parent)
-    : MSDKRunDialog(documentTitle,
-                    {QStringLiteral("MSJDKRunWJView"), QStringLiteral("Windows Run (MSDK)"), false},
-                    kit, parent)
+    : MSDKRunDialog(documentTitle, {Tool::WjviewRun, false}, kit, parent)
 {
     finishLoad();
     // Opens where it was designed, not over the main window.
@@ -262,8 +227,7 @@ WjviewRunDialog::WjviewRunDialog(const QString &documentTitle, const KitSettings
 }
 
 JavaRunDialog::JavaRunDialog(const QString &documentTitle, const KitSettings &kit, QWidget *parent)
-    : ToolDialog(QStringLiteral("JDKrun"), QStringLiteral("DOS Run (JDSK)"),
-                 QSize(JdkWidth, JdkHeight), kit, parent)
+    : ToolDialog(toolEntry(Tool::JavaRun), QSize(JdkWidth, JdkHeight), kit, parent)
 {
     // An ordinary sizable window: enlarging it shows the parked fields.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -272,18 +236,15 @@ JavaRunDialog::JavaRunDialog(const QString &documentTitle, const KitSettings &ki
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(JdkWidth, JdkHeight);
 
-    const QString blank = QStringLiteral(" ");
-    const ToolControl top[] = {
-        {Kind::Field, QStringLiteral("Text1"), {}, {12, 12, 340, 24}},
-        {Kind::Button, QStringLiteral("Command1"), QStringLiteral("Browse"), {362, 11, 90, 26}},
-        {Kind::CheckBox,
-         QStringLiteral("Check1(10)"),
-         QStringLiteral("Set ClassPath"),
-         {18, 54, 300, 22}},
-        {Kind::Field, QStringLiteral("Text2(4)"), blank, {18, 78, 340, 24}},
-        {Kind::Button, QStringLiteral("Command2"), QStringLiteral("Browse"), {368, 77, 90, 26}},
-    };
-    addControls(top);
+    const QString blank = u" "_s;
+    m_className = addControl(Field{u"Text1"_s, {}, {12, 12, 340, 24}});
+    addControl(Button{u"Command1"_s, u"Browse"_s, {362, 11, 90, 26}},
+               [this] { browseClassFile(); });
+    m_check[10] =
+        addControl(CheckBox{textIndex("Check1", 10), u"Set ClassPath"_s, {18, 54, 300, 22}});
+    m_field[4] = addControl(Field{textIndex("Text2", 4), blank, {18, 78, 340, 24}});
+    addControl(Button{u"Command2"_s, u"Browse"_s, {368, 77, 90, 26}},
+               [this] { browseClassPath(); });
 
     // The switches on the left, top to bottom, by their index.
     const std::pair<int, const char *> left[] = {
@@ -300,8 +261,8 @@ JavaRunDialog::JavaRunDialog(const QString &documentTitle, const KitSettings &ki
     };
     int y = 112;
     for (const auto &[index, caption] : left) {
-        addControl({Kind::CheckBox, textIndex("Check1", index), QLatin1String(caption),
-                    QRect(18, y, 222, 22)});
+        m_check[size_t(index)] = addControl(
+            CheckBox{textIndex("Check1", index), QLatin1String(caption), QRect(18, y, 222, 22)});
         y += 24;
     }
     // The sizes on the right, each box above its field.
@@ -313,55 +274,37 @@ JavaRunDialog::JavaRunDialog(const QString &documentTitle, const KitSettings &ki
     };
     y = 112;
     for (int i = 0; i < 4; ++i) {
-        addControl({Kind::CheckBox, textIndex("Check1", sizes[i].first),
-                    QLatin1String(sizes[i].second), QRect(248, y, 238, 22)});
-        addControl({Kind::Field, textIndex("Text2", i), blank, QRect(248, y + 24, 120, 24)});
+        m_check[size_t(sizes[i].first)] =
+            addControl(CheckBox{textIndex("Check1", sizes[i].first), QLatin1String(sizes[i].second),
+                                QRect(248, y, 238, 22)});
+        m_field[size_t(i)] =
+            addControl(Field{textIndex("Text2", i), blank, QRect(248, y + 24, 120, 24)});
         y += 58;
     }
-    const ToolControl bottom[] = {
-        {Kind::Button, QStringLiteral("Command3"), QStringLiteral("RUN"), {12, 368, 100, 28}},
-        {Kind::Button, QStringLiteral("Command4"), QStringLiteral("CANCEL"), {124, 368, 100, 28}},
-        {Kind::Label, QStringLiteral("Label2"), blank, {12, 404, JdkWidth - 24, 20}},
-        // Scratch fields and the builder, out of the user's sight.
-        {Kind::Field, QStringLiteral("Text4"), QStringLiteral("Text4")},
-        {Kind::Field, QStringLiteral("Text3"), QStringLiteral("Text3")},
-        {Kind::Button, QStringLiteral("Command5"), QStringLiteral("Command5")},
-        {Kind::Field, QStringLiteral("Text5(0)"), QStringLiteral("Text5")},
-        {Kind::Field, QStringLiteral("Text5(1)"), QStringLiteral("Text5")},
-    };
-    addControls(bottom);
-    box(this, QStringLiteral("Shape1"), {8, 46, JdkWidth - 16, 312}, 4, Qt::black);
-    auto *status = control<QLabel>(QStringLiteral("Label2"));
+    QPushButton *runButton =
+        addControl(Button{u"Command3"_s, u"RUN"_s, {12, 368, 100, 28}}, [this] { run(); });
+    addControl(Button{u"Command4"_s, u"CANCEL"_s, {124, 368, 100, 28}}, [this] { reject(); });
+    QLabel *status = addControl(Label{u"Label2"_s, blank, {12, 404, JdkWidth - 24, 20}});
+    // Scratch fields and the builder, out of the user's sight.
+    m_classFile = addControl(Field{u"Text4"_s, u"Text4"_s});
+    m_command = addControl(Field{u"Text3"_s, u"Text3"_s});
+    QPushButton *builder = addControl(Button{u"Command5"_s, u"Command5"_s});
+    m_shortPath = addControl(Field{u"Text5(0)"_s, u"Text5"_s});
+    m_runDir = addControl(Field{u"Text5(1)"_s, u"Text5"_s});
+    box(this, u"Shape1"_s, {8, 46, JdkWidth - 16, 312}, 4, Qt::black);
     status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     paintTeal(this);
 
-    m_classFile = control<QLineEdit>(QStringLiteral("Text4"));
-    m_className = control<QLineEdit>(QStringLiteral("Text1"));
-    m_className->setAccessibleName(QStringLiteral("Class to run"));
-    m_command = control<QLineEdit>(QStringLiteral("Text3"));
-    m_shortPath = control<QLineEdit>(QStringLiteral("Text5(0)"));
-    m_runDir = control<QLineEdit>(QStringLiteral("Text5(1)"));
-    for (int i = 0; i < 5; ++i)
-        m_field[size_t(i)] = control<QLineEdit>(textIndex("Text2", i));
-    for (int i = 0; i < JDKRunSwitchCount; ++i) {
-        m_check[size_t(i)] = control<QCheckBox>(textIndex("Check1", i));
-        rebuildOn(m_check[size_t(i)]);
-    }
-    auto *runButton = control<QPushButton>(QStringLiteral("Command3"));
+    m_className->setAccessibleName(u"Class to run"_s);
+    for (QCheckBox *box : m_check)
+        rebuildOn(box);
     setRunButtons({runButton});
 
     connect(m_classFile, &QLineEdit::textChanged, this, [this] {
         deriveClass();
         rebuild();
     });
-    rebuildOn(control<QPushButton>(QStringLiteral("Command5")));
-    connect(control<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            [this] { browseClassFile(); });
-    connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            [this] { browseClassPath(); });
-    connect(runButton, &QPushButton::clicked, this, [this] { run(); });
-    connect(control<QPushButton>(QStringLiteral("Command4")), &QPushButton::clicked, this,
-            &QDialog::reject);
+    rebuildOn(builder);
 
     m_classFile->setText(documentTitle);
     finishLoad();
@@ -390,7 +333,7 @@ void JavaRunDialog::buildCommand()
 
 void JavaRunDialog::browseClassFile()
 {
-    if (const auto path = pickFile(QStringLiteral("Class Files(*.class)|*.class"),
+    if (const auto path = pickFile(this, QStringLiteral("Class Files(*.class)|*.class"),
                                    QStringLiteral("Select Class File")))
         m_classFile->setText(*path);
 }
@@ -404,12 +347,12 @@ void JavaRunDialog::browseClassPath()
 void JavaRunDialog::run()
 {
     rebuild();
-    if (!checkRunDirectory(m_classFile->text(), m_runDir->text()))
+    if (!checkRunDirectory(this, m_classFile->text(), m_runDir->text()))
         return;
-    runTool({.command = m_command->text(),
-             .directory = m_runDir->text(),
-             .after = AfterTool::StayOpen,
-             .wait = ToolWait::RunToolNoWait});
+    runTool(*this, {.command = m_command->text(),
+                    .directory = m_runDir->text(),
+                    .after = AfterTool::StayOpen,
+                    .wait = ToolWait::RunToolNoWait});
 }
 
 } // namespace corvane

@@ -24,8 +24,7 @@ class MSDKRunDialog : public ToolDialog
 protected:
     struct Style
     {
-        QString objectName;
-        QString caption;
+        Tool tool;           // its entry of the tool table names and captions the dialog
         bool console = true; // jview in a console; else wjview started directly
     };
 
@@ -52,6 +51,9 @@ private:
     // What Browse last put into Text1(2), Text1(3), Text1(4); while a field
     // still holds it, it is a name, not typed text.
     std::array<QString, 3> m_picked;
+    // Text6, Text7, Text8: the long (0) and short (1) form of the directory
+    // Browse last picked for Text1(2), Text1(3) and Text1(4).
+    std::array<std::array<QLineEdit *, 2>, 3> m_pickedForms = {};
 };
 
 class JviewRunDialog : public MSDKRunDialog

@@ -2,24 +2,19 @@
 #include "tools/tooldialog.h"
 
 #include "platform/paths.h"
-#include "platform/quorlitclient/quorlitclient.h"
 #include "tools/controlnames.h"
 #include "tools/helplabel.h"
-#include "tools/resultswindow.h"
 #include "tools/serverpaths.h"
 #include "uicommon/commondialog.h"
 #include "uicommon/optionbutton.h"
 #include "uicommon/ui.h"
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,17 +34,99 @@ QString ToolDialog::messageTitle()
     return applicationTitle();
 }
 
-ToolDialog::ToolDialog(const QString &objectName, const QString &caption, QSize size,
-                       const KitSettings &kit, QWidget *parent)
+ToolDialog::ToolDialog(const ToolEntry &entry, QSize size, const KitSettings &kit, QWidget *parent)
     : QDialog(parent), m_kit(kit)
 {
-    setObjectName(objectName);
-    setWindowTitle(caption);
+    setObjectName(entry.dialogName);
+    setWindowTitle(entry.dialogCaption);
     // A tool window without minimize and maximize buttons and without a
     // task-bar entry.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(size);
+}
+
+template <typename W>
+W *ToolDialog::place(W *widget, const QString &name, const QRect &geometry,
+                     const controls::Help &help)
+{
+    widget->setObjectName(name);
+    if (geometry.isEmpty())
+        park(widget);
+    else
+        widget->setGeometry(geometry);
+    if (help)
+        setHelp(widget, *help);
+    return widget;
+}
+
+QLabel *ToolDialog::addControl(const controls::Label &row)
+{
+    return place(new QLabel(row.caption, this), row.name, row.geometry, std::nullopt);
+}
+
+QLineEdit *ToolDialog::addControl(const controls::Field &row)
+{
+    return place(new QLineEdit(row.text, this), row.name, row.geometry, row.help);
+}
+
+QCheckBox *ToolDialog::addControl(const controls::CheckBox &row)
+{
+    auto *box = new QCheckBox(row.caption, this);
+    box->setChecked(row.ticked);
+    return place(box, row.name, row.geometry, row.help);
+}
+
+QRadioButton *ToolDialog::addControl(const controls::Option &row)
+{
+    auto *option = new OptionButton(row.caption, this);
+    option->setAutoExclusive(false);
+    option->setChecked(row.ticked);
+    return place<QRadioButton>(option, row.name, row.geometry, row.help);
+}
+
+QPushButton *ToolDialog::addControl(const controls::Button &row)
+{
+    auto *button = new QPushButton(row.caption, this);
+    button->setAutoDefault(false);
+    return place(button, row.name, row.geometry, row.help);
+}
+
+QPushButton *ToolDialog::addControl(const controls::Button &row, std::function<void()> action)
+{
+    QPushButton *button = addControl(row);
+    connect(button, &QPushButton::clicked, this, std::move(action));
+    return button;
+}
+
+QListWidget *ToolDialog::addControl(const controls::List &row)
+{
+    return place(new QListWidget(this), row.name, row.geometry, row.help);
+}
+
+QLabel *ToolDialog::addControl(const controls::HelpArea &row)
+{
+    m_help = new QLabel(this);
+    m_help->setWordWrap(true);
+    m_help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return place(m_help, row.name, row.geometry, std::nullopt);
+}
+
+QProgressBar *ToolDialog::addControl(const controls::Progress &row)
+{
+    m_progress = new QProgressBar(this);
+    m_progress->setTextVisible(false);
+    m_progress->setRange(0, 100);
+    m_progress->setValue(0);
+    return place(m_progress, row.name, row.geometry, std::nullopt);
+}
+
+QFrame *ToolDialog::addControl(const controls::Rule &row)
+{
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return place(line, row.name, row.geometry, std::nullopt);
 }
 
 void ToolDialog::addControls(std::span<const ToolControl> controls)
@@ -61,65 +138,27 @@ void ToolDialog::addControls(std::span<const ToolControl> controls)
 QWidget *ToolDialog::addControl(const ToolControl &c)
 {
     using Kind = ToolControl::Kind;
-    QWidget *w = nullptr;
     switch (c.kind) {
     case Kind::Label:
-        w = new QLabel(c.caption, this);
-        break;
+        return addControl(controls::Label{c.name, c.caption, c.geometry});
     case Kind::Field:
-        w = new QLineEdit(c.caption, this);
-        break;
-    case Kind::Button: {
-        auto *b = new QPushButton(c.caption, this);
-        b->setAutoDefault(false);
-        w = b;
-        break;
-    }
-    case Kind::CheckBox: {
-        auto *box = new QCheckBox(c.caption, this);
-        box->setChecked(c.ticked);
-        w = box;
-        break;
-    }
-    case Kind::Option: {
-        auto *option = new OptionButton(c.caption, this);
-        option->setAutoExclusive(false);
-        option->setChecked(c.ticked);
-        w = option;
-        break;
-    }
+        return addControl(controls::Field{c.name, c.caption, c.geometry, c.help});
+    case Kind::Button:
+        return addControl(controls::Button{c.name, c.caption, c.geometry, c.help});
+    case Kind::CheckBox:
+        return addControl(controls::CheckBox{c.name, c.caption, c.geometry, c.help, c.ticked});
+    case Kind::Option:
+        return addControl(controls::Option{c.name, c.caption, c.geometry, c.help, c.ticked});
     case Kind::List:
-        w = new QListWidget(this);
-        break;
+        return addControl(controls::List{c.name, c.geometry, c.help});
     case Kind::HelpLabel:
-        m_help = new QLabel(c.caption, this);
-        m_help->setWordWrap(true);
-        m_help->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        w = m_help;
-        break;
+        return addControl(controls::HelpArea{c.name, c.geometry});
     case Kind::ProgressBar:
-        m_progress = new QProgressBar(this);
-        m_progress->setTextVisible(false);
-        m_progress->setRange(0, 100);
-        m_progress->setValue(0);
-        w = m_progress;
-        break;
-    case Kind::Rule: {
-        auto *line = new QFrame(this);
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        w = line;
-        break;
+        return addControl(controls::Progress{c.name, c.geometry});
+    case Kind::Rule:
+        return addControl(controls::Rule{c.name, c.geometry});
     }
-    }
-    w->setObjectName(c.name);
-    if (c.geometry.isEmpty())
-        park(w);
-    else
-        w->setGeometry(c.geometry);
-    if (c.help)
-        setHelp(w, *c.help);
-    return w;
+    return nullptr;
 }
 
 void ToolDialog::park(QWidget *widget)
@@ -212,72 +251,50 @@ void ToolDialog::setField(QLineEdit *field, const QString &text)
         field->setText(text);
 }
 
-std::optional<QString> ToolDialog::pickFile(const QString &filter, const QString &title)
+void ToolDialog::setDerived(QLineEdit *field, const std::optional<QString> &text)
 {
-    CommonDialog dialog(QStringLiteral("CD1"), this);
-    dialog.title = title;
-    dialog.filter = filter;
-    // Starts in the current directory, with no name chosen.
-    dialog.fileName = QDir::currentPath() + QLatin1Char('/');
-    const QString chosen = dialog.showOpen(true);
-    if (chosen.isEmpty())
-        return std::nullopt;
-    return chosen;
+    if (text)
+        setField(field, *text);
 }
 
-bool ToolDialog::pickDirectory(const QString &caption, QLineEdit *field, const QString &start)
-{
-    const auto dir = serverPathBrowser(start.isEmpty() ? QDir::currentPath() : start, caption);
-    if (!dir)
-        return false;
-    field->setText(*dir);
-    return true;
-}
+ToolDialog::~ToolDialog() = default;
 
-bool ToolDialog::pickShortDirectory(const QString &caption, QLineEdit *field, QLineEdit *shortBox,
-                                    QLineEdit *longBox)
+void ToolDialog::derive(const std::function<void(ServerDerivation &server)> &derivation)
 {
-    const auto dir = serverPathBrowser(QDir::currentPath(), caption);
-    if (!dir)
-        return false;
-    if (longBox)
-        longBox->setText(*dir);
-    shortBox->setText(ShortPath(*dir));
-    field->setText(shortBox->text() + QLatin1Char('/'));
-    return true;
+    if (!m_server)
+        m_server = std::make_unique<ServerDerivation>();
+    const bool lostBefore = m_server->serverLost();
+    derivation(*m_server);
+    if (lostBefore || !m_server->serverLost())
+        return;
+    const QString message = serverLostMessage(m_server->failure());
+    if (isVisible())
+        QMessageBox::warning(this, messageTitle(), message);
+    else if (m_openRefusal.isEmpty())
+        m_openRefusal = message;
 }
 
 void ToolDialog::deriveFromDocument(const QString &path, const DocumentFields &f)
 {
-    if (f.fileName || f.className) {
-        if (const auto name = serverFileName(path)) {
-            if (f.fileName)
-                setField(f.fileName, *name);
-            if (f.className) {
-                // The name up to and including its last dot, then without the dot.
-                QString n = *name;
-                const ServerResult bare = QuorlitClient::instance().ChangeFileExt(n, QString());
-                if (bare.ok())
-                    n = bare.value;
-                if (!n.isEmpty())
-                    n.chop(1);
-                setField(f.className, n);
-            }
-        }
-    }
-    if (f.directory) {
-        if (const auto dir = serverFilePath(path))
-            setField(f.directory, *dir);
-    }
-    if (f.shortPath || f.shortDirectory) {
-        const QString shortPath = ShortPath(path);
-        if (f.shortPath)
-            setField(f.shortPath, shortPath);
-        if (f.shortDirectory) {
-            if (const auto dir = serverFilePath(shortPath))
-                setField(f.shortDirectory, *dir);
-        }
-    }
+    DocumentNames names;
+    derive([&](ServerDerivation &server) {
+        names = deriveDocumentNames(path, server.names(),
+                                    {.fileName = f.fileName != nullptr,
+                                     .className = f.className != nullptr,
+                                     .directory = f.directory != nullptr,
+                                     .shortPath = f.shortPath != nullptr,
+                                     .shortDirectory = f.shortDirectory != nullptr});
+    });
+    if (f.fileName)
+        setDerived(f.fileName, names.fileName);
+    if (f.className)
+        setDerived(f.className, names.className);
+    if (f.directory)
+        setDerived(f.directory, names.directory);
+    if (f.shortPath)
+        setDerived(f.shortPath, names.shortPath);
+    if (f.shortDirectory)
+        setDerived(f.shortDirectory, names.shortDirectory);
 }
 
 void ToolDialog::setRunButtons(const QList<QAbstractButton *> &buttons)
@@ -289,60 +306,6 @@ void ToolDialog::setRunning(bool running)
 {
     for (QAbstractButton *b : std::as_const(m_runButtons))
         b->setEnabled(!running);
-}
-
-RunResult ToolDialog::runTool(const ToolRunRequest &r)
-{
-    QPointer<ToolDialog> self(this);
-    setRunning(true);
-    RunResult result;
-    if (r.wait == ToolWait::RunToolAndWait) {
-        result = RunToolAndWait(
-            r.command, r.directory, m_progress, r.progressStep, r.progressMargin, this,
-            r.after == AfterTool::CloseAndShowResults ? AfterRun::ShowResults : AfterRun::Nothing);
-    } else {
-        result = RunToolNoWait(r.command, r.directory);
-        if (r.after == AfterTool::CloseAndShowResults) {
-            if (result.outcome == RunOutcome::Failed)
-                ResultsWindow::showMessage(result.message);
-            if (self)
-                accept();
-        }
-    }
-    if (!self)
-        return result;
-    setRunning(false);
-    if (r.after == AfterTool::StayOpen && result.outcome == RunOutcome::Failed)
-        QMessageBox::warning(this, messageTitle(), result.message);
-    return result;
-}
-
-bool ToolDialog::checkRunDirectory(const QString &path, const QString &directory)
-{
-    const QString shortPath = ShortPath(path);
-    const QString derived = shortPath.left(shortPath.lastIndexOf(QLatin1Char('/')) + 1);
-    if (!shortPath.isEmpty() && QFileInfo(shortPath).isAbsolute() && !derived.isEmpty() &&
-        derived == directory && QFileInfo(directory).isDir())
-        return true;
-    QMessageBox::warning(this, messageTitle(),
-                         QStringLiteral("Nothing was run: \"%1\" is not an existing file, so "
-                                        "there is no directory to run it in.\n\nSave the "
-                                        "document, or choose an existing file with Browse.")
-                             .arg(path));
-    return false;
-}
-
-qint64 ToolDialog::startCommand(const QString &commandLine, desktop::WindowStyle style)
-{
-    const qint64 pid = desktop::startCommandLine(commandLine, style);
-    if (pid == 0) {
-        QMessageBox::warning(
-            this, messageTitle(),
-            QStringLiteral("The command could not be started:\n\n%1").arg(commandLine));
-        return 0;
-    }
-    ToolTaskId = pid;
-    return pid;
 }
 
 } // namespace corvane

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "transfer.h"
 
-#include "platform/quorlitclient/buslimit.h"
+#include "buslimit.h"
 #include "runtimeerror.h"
 
 namespace quorlit {

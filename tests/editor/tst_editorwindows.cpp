@@ -106,10 +106,7 @@ private slots:
     void initTestCase()
     {
         // The server that the editor asks for file paths.
-        QCOMPARE(
-            QProcess::execute(qEnvironmentVariable("CORVANE_APP_DIR") + QStringLiteral("/quorlit"),
-                              {QStringLiteral("--register")}),
-            0);
+        QVERIFY(registerServer());
     }
 
     void init()

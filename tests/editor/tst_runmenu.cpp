@@ -30,6 +30,8 @@ class TestRunMenu : public QObject
     bool enabled(const char *menu) { return doc()->menu(QString::fromLatin1(menu))->isEnabled(); }
 
 private slots:
+    // The server the dialogs take their names from.
+    void initTestCase() { QVERIFY(registerServer()); }
     void init()
     {
         kitSettings() = KitSettings{};

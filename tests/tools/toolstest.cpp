@@ -7,9 +7,9 @@
 #include "tools/core/kitsettings.h"
 #include "tools/core/runstatus.h"
 #include "tools/core/toolfiles.h"
-#include "tools/javaccompiledialog.h"
-#include "tools/jvccompiledialog.h"
+#include "tools/dialogregistry.h"
 #include "tools/resultswindow.h"
+#include "tools/tooldialog.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -27,18 +27,6 @@
 #include <QRadioButton>
 
 namespace toolstest {
-
-QString builtAppDir()
-{
-    return qEnvironmentVariable("CORVANE_APP_DIR");
-}
-
-bool registerServer()
-{
-    QProcess p;
-    p.start(builtAppDir() + QStringLiteral("/quorlit"), {QStringLiteral("--register")});
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
 
 AppDir::AppDir()
 {
@@ -81,9 +69,10 @@ QString AppDir::outputFile() const
 
 std::unique_ptr<QDialog> makeDialog(const QString &kind, const QString &title)
 {
-    if (kind == QLatin1String("JVComp"))
-        return std::make_unique<corvane::JvcCompileDialog>(title, corvane::kitSettings());
-    return std::make_unique<corvane::JavacCompileDialog>(title, corvane::kitSettings());
+    const corvane::ToolEntry *entry = corvane::findTool(kind);
+    if (!entry)
+        return nullptr;
+    return corvane::createToolDialog(*entry, title, corvane::kitSettings(), nullptr);
 }
 
 namespace {

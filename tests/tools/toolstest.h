@@ -36,15 +36,13 @@ inline const QByteArray RecordingTool = "d=$(dirname \"$0\")\n"
                                         "echo stand-in output\n"
                                         "echo stand-in error >&2\n";
 
-// A compile dialog of kind "JVComp" or "JJVComp" for the document titled
-// title, over the IDE's kit values.
+// The dialog the registry makes for the window name kind ("JVComp",
+// "JJVComp", ...) and the document titled title, over the IDE's kit values;
+// nullptr for a name the registry does not know.
 std::unique_ptr<QDialog> makeDialog(const QString &kind, const QString &title);
 
-// The directory of the built programs (mulvane, tarnwell, quorlit).
-QString builtAppDir();
-
-// Registers the text utility server on the test's private session bus.
-bool registerServer();
+using testing::builtAppDir;
+using testing::registerServer;
 
 // A fresh application directory with links to mulvane and tarnwell; the
 // tool runner uses it. The output file Temp is the IDE's own, in its private

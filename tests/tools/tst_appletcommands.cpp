@@ -2,51 +2,13 @@
 // The applet page dialogs' logic: the page name a source path gives, the
 // page text of the box, and how the applet viewer and the browser are
 // started.
+#include "servernames.h"
 #include "tools/core/appletcommands.h"
 
 #include <QSet>
 #include <QTest>
 
 using namespace corvane;
-
-namespace {
-
-// The name functions as the text utility server answers them: a '/' or '.'
-// counts only after the first character, and an empty text fails.
-qsizetype lastSeparator(const QString &text, QChar separator)
-{
-    const qsizetype at = text.lastIndexOf(separator);
-    return at >= 1 ? at : -1;
-}
-
-PageNameFunctions serverLike(const QSet<QString> &existing)
-{
-    PageNameFunctions f;
-    f.shortPath = [existing](const QString &p) {
-        return existing.contains(p) ? p : QString();
-    };
-    f.filePath = [](const QString &p) -> std::optional<QString> {
-        if (p.isEmpty())
-            return std::nullopt;
-        const qsizetype at = lastSeparator(p, QLatin1Char('/'));
-        return at < 0 ? QString() : p.left(at + 1);
-    };
-    f.fileName = [](const QString &p) -> std::optional<QString> {
-        if (p.isEmpty())
-            return std::nullopt;
-        const qsizetype at = lastSeparator(p, QLatin1Char('/'));
-        return at < 0 ? p : p.mid(at + 1);
-    };
-    f.changeFileExt = [](const QString &name, const QString &ext) -> std::optional<QString> {
-        if (name.isEmpty())
-            return std::nullopt;
-        const qsizetype at = lastSeparator(name, QLatin1Char('.'));
-        return (at < 0 ? name + QLatin1Char('.') : name.left(at + 1)) + ext;
-    };
-    return f;
-}
-
-} // namespace
 
 class TestAppletCommands : public QObject
 {
@@ -144,7 +106,7 @@ void TestAppletCommands::pageNames()
     QFETCH(QStringList, after);
     const PageNames names =
         derivePageNames(source, {before[0], before[1], before[2], before[3]},
-                        serverLike(QSet<QString>(existing.begin(), existing.end())));
+                        testing::serverLikeNames(QSet<QString>(existing.begin(), existing.end())));
     QCOMPARE((QStringList{names.shortPath, names.shortDirectory, names.directory, names.fileName}),
              after);
 }
@@ -172,7 +134,7 @@ void TestAppletCommands::failingStepKeepsItsField()
 {
     QFETCH(QString, failing);
     QFETCH(QStringList, after);
-    PageNameFunctions f = serverLike({QStringLiteral("/new/B.java")});
+    NameFunctions f = testing::serverLikeNames({QStringLiteral("/new/B.java")});
     const auto none = [](const QString &) -> std::optional<QString> {
         return std::nullopt;
     };
@@ -348,7 +310,7 @@ void TestAppletCommands::twins()
     QFETCH(bool, reportsCancelledSave);
     QFETCH(QString, kitDirectory);
     const AppletizeStyle style = appletizeStyle(AppletKit(kit));
-    QCOMPARE(style.objectName, objectName);
+    QCOMPARE(toolEntry(style.tool).dialogName, objectName);
     QCOMPARE(style.initialPage, initialPage);
     QCOMPARE(style.reportsCancelledSave, reportsCancelledSave);
     KitSettings settings;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The class viewer's and the disassembler's commands and the fields they
 // take from a path, without windows.
+#include "servernames.h"
 #include "testfiles.h"
 #include "tools/core/classviewcommands.h"
 #include "tools/core/commandparts.h"
@@ -11,52 +12,13 @@
 #include <QtTest>
 
 using namespace corvane;
+using testing::failingNames;
+using testing::serverLikeNames;
 
 Q_DECLARE_METATYPE(corvane::ClassVueOptions)
 Q_DECLARE_METATYPE(corvane::JavapOptions)
 
 namespace {
-
-// Splits paths as the text utility server does: '/' and '.' count from the
-// second character on, an empty path is an error.
-qsizetype lastFrom1(const QString &text, QChar c)
-{
-    const qsizetype p = text.lastIndexOf(c);
-    return p >= 1 ? p : -1;
-}
-
-PathNames serverLikeNames()
-{
-    PathNames names;
-    names.fileName = [](const QString &path) -> std::optional<QString> {
-        if (path.isEmpty())
-            return std::nullopt;
-        const qsizetype p = lastFrom1(path, u'/');
-        return p < 0 ? path : path.mid(p + 1);
-    };
-    names.filePath = [](const QString &path) -> std::optional<QString> {
-        if (path.isEmpty())
-            return std::nullopt;
-        const qsizetype p = lastFrom1(path, u'/');
-        return p < 0 ? QString() : path.left(p + 1);
-    };
-    names.withoutExtension = [](const QString &name) -> std::optional<QString> {
-        if (name.isEmpty())
-            return std::nullopt;
-        const qsizetype p = lastFrom1(name, u'.');
-        return p < 0 ? name + u'.' : name.left(p + 1);
-    };
-    return names;
-}
-
-// Calls that all fail, as when the server cannot be reached.
-PathNames failingNames()
-{
-    const auto none = [](const QString &) -> std::optional<QString> {
-        return std::nullopt;
-    };
-    return {none, none, none};
-}
 
 } // namespace
 

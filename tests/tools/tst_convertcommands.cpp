@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The type library converter's and the executable maker's command builders,
 // what sh makes of their commands, and the fields taken from a document.
+#include "servernames.h"
 #include "tools/core/convertcommands.h"
 
 #include <QDir>
@@ -36,31 +37,6 @@ MakeExeOptions makeExe(const QString &main = QStringLiteral("Hello"))
     o.outputFile = main + QStringLiteral(".exe");
     o.classFiles = main + QStringLiteral(".class");
     return o;
-}
-
-// The split of the text utility server: the last separator counts unless it
-// is the first character; a name without a dot gets one.
-qsizetype lastSeparator(const QString &text, QChar separator)
-{
-    const qsizetype p = text.lastIndexOf(separator);
-    return p >= 1 ? p : -1;
-}
-
-NameMethods serverNames()
-{
-    return {.fileName = [](const QString &path) -> std::optional<QString> {
-                if (path.isEmpty())
-                    return std::nullopt;
-                const qsizetype p = lastSeparator(path, u'/');
-                return p < 0 ? path : path.mid(p + 1);
-            },
-            .changeExtension = [](const QString &name,
-                                  const QString &extension) -> std::optional<QString> {
-                if (name.isEmpty())
-                    return std::nullopt;
-                const qsizetype p = lastSeparator(name, u'.');
-                return (p < 0 ? name + u'.' : name.left(p + 1)) + extension;
-            }};
 }
 
 // Runs command with sh in directory; the stand-in tools there record their
@@ -370,7 +346,8 @@ void TestConvertCommands::makeExeFields()
     QFETCH(QString, mainClass);
     QFETCH(QString, outputFile);
     QFETCH(QString, classFiles);
-    const std::optional<MakeExeFields> fields = deriveMakeExeFields(title, serverNames());
+    const std::optional<MakeExeFields> fields =
+        deriveMakeExeFields(title, testing::serverLikeNames());
     QCOMPARE(fields.has_value(), split);
     if (!fields)
         return;
@@ -382,15 +359,15 @@ void TestConvertCommands::makeExeFields()
 // A failed call to the server leaves nothing to show.
 void TestConvertCommands::makeExeFieldsWhenTheServerFails()
 {
-    NameMethods noName = serverNames();
+    NameFunctions noName = testing::serverLikeNames();
     noName.fileName = [](const QString &) {
         return std::optional<QString>();
     };
     QVERIFY(!deriveMakeExeFields(QStringLiteral("/w/Hello.java"), noName));
 
-    NameMethods noExe = serverNames();
-    const auto change = noExe.changeExtension;
-    noExe.changeExtension = [change](const QString &name, const QString &extension) {
+    NameFunctions noExe = testing::serverLikeNames();
+    const auto change = noExe.changeFileExt;
+    noExe.changeFileExt = [change](const QString &name, const QString &extension) {
         return extension.isEmpty() ? change(name, extension) : std::optional<QString>();
     };
     QVERIFY(!deriveMakeExeFields(QStringLiteral("/w/Hello.java"), noExe));

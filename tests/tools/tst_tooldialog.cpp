@@ -5,11 +5,18 @@
 // path, and the run with its buttons.
 #include "toolstest.h"
 
+#include "platform/quorlitclient/quorlitclient.h"
+#include "tools/dialogregistry.h"
 #include "tools/resultswindow.h"
+#include "tools/serverpaths.h"
 #include "tools/tooldialog.h"
+#include "uicommon/ui.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,6 +27,8 @@
 #include <QtTest>
 
 #include <memory>
+
+#include <signal.h>
 
 using namespace corvane;
 using namespace toolstest;
@@ -32,12 +41,19 @@ using Kind = ToolControl::Kind;
 
 // A dialog with a field that the builder rewrites, a switch, two options,
 // a run button, the help label and a parked command field.
+// A dialog of no menu, named and captioned "Sample".
+const ToolEntry &sampleEntry()
+{
+    static const ToolEntry entry{
+        ToolMenu::Run, Tool::None, {}, {}, QStringLiteral("Sample"), QStringLiteral("Sample")};
+    return entry;
+}
+
 class SampleDialog : public ToolDialog
 {
 public:
     explicit SampleDialog(const KitSettings &kit)
-        : ToolDialog(QStringLiteral("Sample"), QStringLiteral("Sample"), QSize(300, 200), kit,
-                     nullptr)
+        : ToolDialog(sampleEntry(), QSize(300, 200), kit, nullptr)
     {
         const ToolControl controls[] = {
             {Kind::Label, QStringLiteral("Label2"), QStringLiteral("Name:"), {10, 10, 40, 24}},
@@ -70,7 +86,7 @@ public:
                      control<QRadioButton>(QStringLiteral("Option1(1)"))});
         auto *run = control<QPushButton>(QStringLiteral("Command1"));
         setRunButtons({run});
-        connect(run, &QPushButton::clicked, this, [this] { result = runTool(request); });
+        connect(run, &QPushButton::clicked, this, [this] { result = runTool(*this, request); });
         finishLoad();
     }
 
@@ -115,6 +131,11 @@ private slots:
     void deriveFromDocument();
     void failedRunLeavesButtonsOn_data();
     void failedRunLeavesButtonsOn();
+    void lostServerStopsTheDerivation_data();
+    void lostServerStopsTheDerivation();
+    void everyRegisteredDialog_data();
+    void everyRegisteredDialog();
+    void stoppedServerOpensNothing();
 };
 
 void TestToolDialog::initTestCase()
@@ -250,11 +271,12 @@ void TestToolDialog::deriveFromDocument()
     QLineEdit boxes[5];
     for (QLineEdit &box : boxes)
         box.setText(QStringLiteral("old"));
-    SampleDialog::deriveFromDocument(path, {.fileName = &boxes[0],
-                                            .className = &boxes[1],
-                                            .directory = &boxes[2],
-                                            .shortPath = &boxes[3],
-                                            .shortDirectory = &boxes[4]});
+    SampleDialog d(sampleKit());
+    d.deriveFromDocument(path, {.fileName = &boxes[0],
+                                .className = &boxes[1],
+                                .directory = &boxes[2],
+                                .shortPath = &boxes[3],
+                                .shortDirectory = &boxes[4]});
     QStringList got;
     for (const QLineEdit &box : boxes)
         got << box.text();
@@ -311,6 +333,156 @@ void TestToolDialog::failedRunLeavesButtonsOn()
     QCOMPARE(box.contains(QStringLiteral("no directory")), after == AfterTool::StayOpen);
     QCOMPARE(ResultsWindow::instance() != nullptr, closesWithResults);
     delete ResultsWindow::instance();
+}
+
+void TestToolDialog::lostServerStopsTheDerivation_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("stops");
+    QTest::newRow("no answer in time") << 462 << true;
+    QTest::newRow("cannot be started") << 429 << true;
+    QTest::newRow("wrong interface") << 430 << true;
+    QTest::newRow("the call's own error") << 5 << false;
+    QTest::newRow("file not found") << 53 << false;
+}
+
+// A server that is gone costs one call, not one per name: the derivation
+// asks nothing more once a call found it gone. An error of the call itself
+// only fails that step.
+void TestToolDialog::lostServerStopsTheDerivation()
+{
+    QFETCH(int, error);
+    QFETCH(bool, stops);
+    QStringList asked;
+    ServerDerivation server([&](const QString &method, const QStringList &) {
+        asked << method;
+        return ServerResult{{}, error, QStringLiteral("%1: it failed").arg(error)};
+    });
+    const DocumentNames names =
+        deriveDocumentNames(QStringLiteral("/src/Hello.java"), server.names(),
+                            {.fileName = true,
+                             .className = true,
+                             .directory = true,
+                             .shortPath = true,
+                             .shortDirectory = true});
+    QVERIFY(!server.call(QStringLiteral("TextFileOpener"), {QStringLiteral("/src/x.html")}));
+    QVERIFY(!names.fileName && !names.directory && !names.shortDirectory);
+    QCOMPARE(server.serverLost(), stops);
+    if (stops) {
+        QCOMPARE(asked, QStringList{QStringLiteral("FindFileName")});
+        const QString message = serverLostMessage(server.failure());
+        QVERIFY2(message.contains(QStringLiteral("quorlit")), qPrintable(message));
+        QVERIFY2(message.contains(QStringLiteral("%1: it failed").arg(error)), qPrintable(message));
+    } else {
+        QCOMPARE(asked,
+                 (QStringList{QStringLiteral("FindFileName"), QStringLiteral("FindFilePath"),
+                              QStringLiteral("FindFilePath"), QStringLiteral("TextFileOpener")}));
+    }
+}
+
+void TestToolDialog::everyRegisteredDialog_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<bool>("fixedSize");
+    QTest::addColumn<bool>("centred");
+    for (const ToolEntry &e : toolEntries()) {
+        // Separators, Profiling, the kit's GuidGen program and the code
+        // blocks' insert dialog are no tool dialogs.
+        if (e.tool == Tool::None || e.tool == Tool::GuidGen || e.tool == Tool::InsertBlock)
+            continue;
+        // The JDK run window is sizable (enlarging it shows its parked
+        // fields); the windowed MSDK run opens where it was designed.
+        QTest::newRow(qPrintable(e.dialogName))
+            << int(e.tool) << (e.tool != Tool::JavaRun) << (e.tool != Tool::WjviewRun);
+    }
+}
+
+// What the menus rely on for every entry of the registry: opening it shows
+// one modal dialog named and captioned as its entry says, fixed in size and
+// centred on the main window, and nothing else.
+void TestToolDialog::everyRegisteredDialog()
+{
+    QFETCH(int, tool);
+    QFETCH(bool, fixedSize);
+    QFETCH(bool, centred);
+    const ToolEntry &entry = toolEntry(Tool(tool));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString source = dir.filePath(QStringLiteral("Hello.java"));
+    QVERIFY(writeBytes(source, "class Hello {}\n"));
+
+    QWidget main;
+    main.setGeometry(120, 90, 900, 700);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    setMainWindow(&main);
+
+    struct Seen
+    {
+        bool shown = false;
+        QString description;
+        QString name;
+        QString caption;
+        bool modal = false;
+        QSize minimum;
+        QSize maximum;
+        QRect geometry;
+    };
+    Seen seen;
+    testing::answerModals({[&seen](QWidget *w) {
+                              seen.shown = true;
+                              seen.description = testing::describeModal(w);
+                              seen.name = w->objectName();
+                              seen.caption = w->windowTitle();
+                              seen.modal = w->isModal();
+                              seen.minimum = w->minimumSize();
+                              seen.maximum = w->maximumSize();
+                              seen.geometry = w->geometry();
+                              testing::dismissModal(w);
+                          }},
+                          Long);
+    KitSettings kit;
+    openTool(entry, source, kit, &main);
+    setMainWindow(nullptr);
+
+    QVERIFY2(seen.shown, "no dialog was shown");
+    QVERIFY2(seen.name == entry.dialogName, qPrintable(seen.description));
+    QCOMPARE(seen.caption, entry.dialogCaption);
+    QVERIFY(seen.modal);
+    QCOMPARE(seen.minimum == seen.maximum, fixedSize);
+    if (centred) {
+        const QPoint offset = seen.geometry.center() - main.frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 4,
+                 qPrintable(QStringLiteral("%1 px off the centre").arg(offset.manhattanLength())));
+    }
+}
+
+// A dialog that takes names from the document while the server is stopped
+// says once that the server does not answer and is not shown: one time
+// limit, not one per field.
+void TestToolDialog::stoppedServerOpensNothing()
+{
+    QuorlitClient &client = QuorlitClient::instance();
+    QVERIFY(client.FindFileName(QStringLiteral("/started/by/this/call")).ok());
+    const QDBusReply<uint> pid =
+        QDBusConnection::sessionBus().interface()->servicePid(QStringLiteral("Quorlib.Quorlit"));
+    QVERIFY(pid.isValid());
+    QCOMPARE(::kill(pid_t(pid.value()), SIGSTOP), 0);
+    client.setBaseTimeLimit(1000);
+    const auto restore = qScopeGuard([&client, &pid] {
+        ::kill(pid_t(pid.value()), SIGCONT);
+        client.setBaseTimeLimit(QuorlitClient::BaseTimeLimitMs);
+    });
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString source = dir.filePath(QStringLiteral("Hello.java"));
+    QVERIFY(writeBytes(source, "class Hello {}\n"));
+    testing::ModalRecorder seen(QMessageBox::Ok);
+    KitSettings kit;
+    openTool(toolEntry(Tool::JavacCompile), source, kit, nullptr);
+    QCOMPARE(seen.texts.size(), 1);
+    QVERIFY2(seen.texts[0].contains(QStringLiteral("quorlit")), qPrintable(seen.texts[0]));
 }
 
 QTEST_MAIN(TestToolDialog)

@@ -4,10 +4,12 @@
 #include "batchrun.h"
 #include "platform/settingsstore.h"
 #include "platform/textdecode.h"
+#include "servernames.h"
 #include "tools/core/batch.h"
 #include "tools/core/compilecommands.h"
 #include "tools/core/environmentrules.h"
 #include "tools/core/kitsettings.h"
+#include "tools/core/namefunctions.h"
 #include "tools/core/progress.h"
 #include "tools/core/runstatus.h"
 #include "tools/core/shellquote.h"
@@ -68,6 +70,9 @@ private slots:
     void truthValues();
 
     void fileTextDecoding();
+
+    void documentNames_data();
+    void documentNames();
 };
 
 void TestToolsCore::shellQuoting_data()
@@ -807,6 +812,65 @@ void TestToolsCore::outcomeTexts()
     QCOMPARE(outcomeLine(outcome), line);
     QCOMPARE(outcomeVerdict(outcome), verdict);
     QCOMPARE(outcome.succeeded(), succeeded);
+}
+
+void TestToolsCore::documentNames_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("serverAnswers");
+    // Name|class|directory|short path|short directory; "-" for no value.
+    QTest::addColumn<QString>("names");
+    QTest::newRow("existing source")
+        << "/src/Hello.java" << true << "Hello.java|Hello|/src/|/src/Hello.java|/src/";
+    QTest::newRow("two dots, no file") << "/src/a.b.java" << true << "a.b.java|a.b|/src/||-";
+    QTest::newRow("no extension: the class name loses the added dot")
+        << "/src/Makefile" << true << "Makefile|Makefile|/src/||-";
+    QTest::newRow("untitled document") << "Untitled" << true << "Untitled|Untitled|||-";
+    QTest::newRow("empty path: the server refuses it") << "" << true << "-|-|-||-";
+    QTest::newRow("server fails: only the short path is known")
+        << "/src/Hello.java" << false << "-|-|-|/src/Hello.java|-";
+}
+
+// Each name comes from its own step; a step that fails gives no value, and
+// the others are still worked out.
+void TestToolsCore::documentNames()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, serverAnswers);
+    QFETCH(QString, names);
+    const QSet<QString> existing = {QStringLiteral("/src/Hello.java")};
+    NameFunctions fake = serverAnswers ? testing::serverLikeNames() : testing::failingNames();
+    fake.shortPath = [existing](const QString &p) {
+        return existing.contains(p) ? p : QString();
+    };
+    const DocumentNames got = deriveDocumentNames(path, fake,
+                                                  {.fileName = true,
+                                                   .className = true,
+                                                   .directory = true,
+                                                   .shortPath = true,
+                                                   .shortDirectory = true});
+    const auto shown = [](const std::optional<QString> &v) {
+        return v.value_or(QStringLiteral("-"));
+    };
+    QCOMPARE((QStringList{shown(got.fileName), shown(got.className), shown(got.directory),
+                          shown(got.shortPath), shown(got.shortDirectory)}
+                  .join(QLatin1Char('|'))),
+             names);
+
+    // Parts not asked for cost no call and give no value.
+    int calls = 0;
+    NameFunctions counted = fake;
+    counted.fileName = [&calls, fake](const QString &p) {
+        ++calls;
+        return fake.fileName(p);
+    };
+    counted.filePath = [&calls, fake](const QString &p) {
+        ++calls;
+        return fake.filePath(p);
+    };
+    const DocumentNames directoryOnly = deriveDocumentNames(path, counted, {.directory = true});
+    QCOMPARE(calls, 1);
+    QVERIFY(!directoryOnly.fileName && !directoryOnly.className && !directoryOnly.shortPath);
 }
 
 QTEST_GUILESS_MAIN(TestToolsCore)

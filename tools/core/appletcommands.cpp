@@ -8,9 +8,9 @@ namespace corvane {
 AppletizeStyle appletizeStyle(AppletKit kit)
 {
     if (kit == AppletKit::Msdk)
-        return {QStringLiteral("Appletize"),
+        return {Tool::MsdkAppletPage,
                 QStringLiteral("<Enter your code or open  an existing file>\r\n"), false};
-    return {QStringLiteral("AppletizeJSDK"), QString(), true};
+    return {Tool::JdkAppletPage, QString(), true};
 }
 
 QString appletKitDirectory(AppletKit kit, const KitSettings &settings)
@@ -18,7 +18,7 @@ QString appletKitDirectory(AppletKit kit, const KitSettings &settings)
     return kit == AppletKit::Msdk ? settings.MSDKPath : settings.JSDKPath;
 }
 
-PageNames derivePageNames(const QString &source, PageNames names, const PageNameFunctions &f)
+PageNames derivePageNames(const QString &source, PageNames names, const NameFunctions &f)
 {
     names.shortPath = f.shortPath(source);
     if (const auto dir = f.filePath(names.shortPath))

@@ -6,11 +6,12 @@
 // it, and how the applet viewer and the browser are started.
 
 #include "tools/core/kitsettings.h"
+#include "tools/core/namefunctions.h"
+#include "tools/core/tooltable.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 namespace corvane {
@@ -25,7 +26,7 @@ enum class AppletKit
 // The points in which the two twins differ.
 struct AppletizeStyle
 {
-    QString objectName;  // "Appletize" or "AppletizeJSDK"
+    Tool tool;           // its entry of the tool table: MsdkAppletPage or JdkAppletPage
     QString initialPage; // the page box's text before the first page is loaded
     // Whether a cancelled save dialog says "File Was Not Saved" too (a failed
     // save says it in both).
@@ -46,22 +47,11 @@ struct PageNames
     QString fileName;       // the File field
 };
 
-// The name functions the derivation goes through; one that fails gives no
-// value and the field it would fill keeps what it held.
-struct PageNameFunctions
-{
-    std::function<QString(const QString &)> shortPath; // empty for a path that does not exist
-    std::function<std::optional<QString>(const QString &)> filePath; // up to the last '/'
-    std::function<std::optional<QString>(const QString &)> fileName; // after the last '/'
-    // The name up to and including its last '.', then the new extension.
-    std::function<std::optional<QString>(const QString &, const QString &)> changeFileExt;
-};
-
 // The page names the source path gives: the short directory of the source
 // becomes the Path field, and the source's name with the extension "html"
 // the File field (Applet1.java gives Applet1.html, Index.htm Index.html).
 // Each step that fails leaves its field as it was in names.
-PageNames derivePageNames(const QString &source, PageNames names, const PageNameFunctions &f);
+PageNames derivePageNames(const QString &source, PageNames names, const NameFunctions &f);
 
 // The file the Path and File fields name; a relative one is taken from
 // currentDirectory, where the IDE looks for it (the server has a current

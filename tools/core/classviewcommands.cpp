@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tools/core/classviewcommands.h"
 
-#include "platform/paths.h"
 #include "tools/core/commandparts.h"
 
 namespace corvane {
@@ -35,11 +34,12 @@ QString classVueReportName(const QString &classFile)
     return classFile.left(classFile.size() - ClassExtension) + QStringLiteral(".CVue");
 }
 
-void deriveClassFileFields(const QString &chosen, const PathNames &names, ClassFileFields &fields)
+void deriveClassFileFields(const QString &chosen, const NameFunctions &names,
+                           ClassFileFields &fields)
 {
     if (const auto name = names.fileName(chosen))
         fields.fileName = *name;
-    const QString shortPath = ShortPath(chosen);
+    const QString shortPath = names.shortPath(chosen);
     if (shortPath.isEmpty())
         return;
     if (const auto dir = names.filePath(shortPath))
@@ -70,17 +70,17 @@ QString buildJavapCommand(const JavapOptions &o)
     return c.redirectTo(o.outputFile).text();
 }
 
-void deriveDisassemblerFields(const QString &path, const PathNames &names,
+void deriveDisassemblerFields(const QString &path, const NameFunctions &names,
                               DisassemblerFields &fields)
 {
     if (const auto name = names.fileName(path)) {
         // "Hello.java" gives "Hello." and then "Hello"; a name without an
         // extension comes back longer than it went in and is no class name.
-        const auto bare = names.withoutExtension(*name);
+        const auto bare = names.changeFileExt(*name, QString());
         if (bare && !bare->isEmpty() && bare->size() <= name->size())
             fields.className = bare->chopped(1);
     }
-    const QString shortPath = ShortPath(path);
+    const QString shortPath = names.shortPath(path);
     if (shortPath.isEmpty())
         return;
     fields.shortPath = shortPath;
@@ -90,9 +90,9 @@ void deriveDisassemblerFields(const QString &path, const PathNames &names,
     }
 }
 
-std::optional<QString> classPathDirectory(const QString &path, const PathNames &names)
+std::optional<QString> classPathDirectory(const QString &path, const NameFunctions &names)
 {
-    const QString shortPath = ShortPath(path);
+    const QString shortPath = names.shortPath(path);
     if (shortPath.isEmpty())
         return std::nullopt;
     auto dir = names.filePath(shortPath);

@@ -1,23 +1,13 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "tools/core/namefunctions.h"
+
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace corvane {
-
-// The name functions a derivation splits paths with (in the IDE those of
-// the text utility server). Each gives no value when its call fails, and the
-// field it would fill keeps its text.
-struct PathNames
-{
-    using Split = std::function<std::optional<QString>(const QString &)>;
-    Split fileName;         // the part after the last '/'
-    Split filePath;         // the part up to and including the last '/'
-    Split withoutExtension; // the name up to and including its last '.'
-};
 
 // The switches of the class viewer (classvue) dialog, in their state when it
 // opens.
@@ -53,7 +43,8 @@ struct ClassFileFields
 
 // Fills fields from the chosen path, step by step; a failed step keeps its
 // field.
-void deriveClassFileFields(const QString &chosen, const PathNames &names, ClassFileFields &fields);
+void deriveClassFileFields(const QString &chosen, const NameFunctions &names,
+                           ClassFileFields &fields);
 
 // The switches of the disassembler (javap) dialog, in their state when it
 // opens.
@@ -88,11 +79,11 @@ struct DisassemblerFields
 // extension; a name without an extension keeps the class name as it was.
 // A path that does not exist gives no short path and keeps the other three.
 // Each failed step keeps its field.
-void deriveDisassemblerFields(const QString &path, const PathNames &names,
+void deriveDisassemblerFields(const QString &path, const NameFunctions &names,
                               DisassemblerFields &fields);
 
 // The directory of path without its trailing '/' (the part a class path
 // takes); no value when path does not exist or cannot be split.
-std::optional<QString> classPathDirectory(const QString &path, const PathNames &names);
+std::optional<QString> classPathDirectory(const QString &path, const NameFunctions &names);
 
 } // namespace corvane

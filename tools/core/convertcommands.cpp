@@ -83,17 +83,17 @@ QString buildMakeExeCommand(const MakeExeOptions &o)
 }
 
 std::optional<MakeExeFields> deriveMakeExeFields(const QString &documentTitle,
-                                                 const NameMethods &names)
+                                                 const NameFunctions &names)
 {
     const std::optional<QString> name = names.fileName(documentTitle);
     if (!name)
         return std::nullopt;
-    const std::optional<QString> upToDot = names.changeExtension(*name, QString());
+    const std::optional<QString> upToDot = names.changeFileExt(*name, QString());
     // A name without a dot of its own gets one appended: then it has no
     // extension to take off, and no base name.
     if (!upToDot || upToDot->size() < 2 || !upToDot->endsWith(u'.') || !name->startsWith(*upToDot))
         return std::nullopt;
-    const std::optional<QString> exe = names.changeExtension(*name, QStringLiteral("exe"));
+    const std::optional<QString> exe = names.changeFileExt(*name, QStringLiteral("exe"));
     if (!exe)
         return std::nullopt;
     MakeExeFields fields;

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "tools/core/namefunctions.h"
+
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 namespace corvane {
@@ -61,19 +62,10 @@ struct MakeExeFields
     QString classFiles; // Hello.class
 };
 
-// The name methods the derivation asks (the text utility server's
-// FindFileName and ChangeFileExt); a failed call gives nothing.
-struct NameMethods
-{
-    std::function<std::optional<QString>(const QString &path)> fileName;
-    std::function<std::optional<QString>(const QString &name, const QString &extension)>
-        changeExtension;
-};
-
 // The fields for the document titled documentTitle (its full path), or
 // nothing when its name cannot be split into a base name and an extension
 // (an untitled document, a name without a dot).
 std::optional<MakeExeFields> deriveMakeExeFields(const QString &documentTitle,
-                                                 const NameMethods &names);
+                                                 const NameFunctions &names);
 
 } // namespace corvane
