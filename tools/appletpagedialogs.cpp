@@ -91,14 +91,18 @@ void AppletPageDialog::derivePage()
     // A page named in Open HTML may not exist yet: it is made in the
     // directory it was named in.
     derive([this](ServerDerivation &server) {
-        const PageNames names = derivePageNames(m_source->text(),
-                                                {m_shortPath->text(), m_shortDirectory->text(),
-                                                 m_directory->text(), m_fileName->text()},
-                                                server.names());
-        setField(m_shortPath, names.shortPath);
-        setField(m_shortDirectory, names.shortDirectory);
-        setField(m_directory, names.directory);
-        setField(m_fileName, names.fileName);
+        NameFunctions names = server.names();
+        names.shortPath = [](const QString &path) {
+            return ShortPathOfName(path);
+        };
+        const PageNames page = derivePageNames(m_source->text(),
+                                               {m_shortPath->text(), m_shortDirectory->text(),
+                                                m_directory->text(), m_fileName->text()},
+                                               names);
+        setField(m_shortPath, page.shortPath);
+        setField(m_shortDirectory, page.shortDirectory);
+        setField(m_directory, page.directory);
+        setField(m_fileName, page.fileName);
 
         // A page that cannot be read shows as an empty box.
         const auto read = server.call(QStringLiteral("TextFileOpener"), {pagePath()});
