@@ -378,12 +378,16 @@ void JdkHeaderDialog::createHeaderWithJavac()
     // javac -h names the header after the class; the user's chosen name is
     // given to it afterwards. The class files go into a scratch directory
     // that is emptied again.
+    // A field of one character counts for nothing, as in the command: the
+    // header then goes into the run's directory under the class's name.
     const QDir runDir(runDirectory());
-    const QString headerDir = runDir.filePath(
-        m_outputDirectory->text().size() > 1 ? m_outputDirectory->text() : QStringLiteral("."));
-    const QString chosen =
-        runDir.filePath(generatedHeaderPath(m_outputDirectory->text(), m_outputFile->text()));
     const QString className = m_className->text();
+    const QString outputDir = m_outputDirectory->text();
+    const QString headerDir =
+        runDir.filePath(outputDir.size() > 1 ? outputDir : QStringLiteral("."));
+    const QString name = m_outputFile->text();
+    const QString chosen =
+        QDir(headerDir).filePath(name.size() > 1 ? name : className + QStringLiteral(".h"));
     const HeaderStamps before = headerStamps(headerDir);
     const FileStamp chosenBefore = fileStamp(chosen);
     const QString results = toolOutputFile();
