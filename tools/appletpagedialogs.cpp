@@ -4,6 +4,8 @@
 #include "platform/desktop/process.h"
 #include "platform/paths.h"
 #include "platform/quorlitclient/quorlitclient.h"
+#include "tools/core/kittools.h"
+#include "tools/kitlookup.h"
 #include "tools/serverpaths.h"
 #include "uicommon/commondialog.h"
 
@@ -153,9 +155,17 @@ void AppletPageDialog::showInAppletviewer()
     // current directory, which the editor keeps at the document's.
     const ProgramStart start =
         appletviewerStart(appletKitDirectory(m_appletKit, kit()), m_fileName->text());
-    if (desktop::startProgram(start.program, start.arguments, desktop::WindowStyle::NormalFocus) ==
+    if (desktop::startProgram(start.program, start.arguments, desktop::WindowStyle::NormalFocus) !=
         0)
-        QMessageBox::warning(this, messageTitle(), appletviewerNotFoundMessage());
+        return;
+    // The kit's own words, then why: a JDK of version 11 or later has no viewer.
+    const QString why =
+        kitToolProblem(m_appletKit == AppletKit::Msdk ? Tool::MsdkAppletPage : Tool::JdkAppletPage,
+                       kit(), currentToolLookup());
+    QMessageBox::warning(this, messageTitle(),
+                         why.isEmpty()
+                             ? appletviewerNotFoundMessage()
+                             : appletviewerNotFoundMessage() + QStringLiteral("\n\n") + why);
 }
 
 void AppletPageDialog::showInBrowser()
