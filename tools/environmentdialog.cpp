@@ -4,8 +4,8 @@
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 #include "tools/core/environmentrules.h"
-#include "uicommon/ui.h"
 #include "tools/serverpaths.h"
+#include "uicommon/ui.h"
 
 #include <QFrame>
 #include <QLineEdit>
