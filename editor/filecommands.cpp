@@ -242,7 +242,6 @@ bool Editor::queryUnload(DocumentWindow *window)
         return true;
     }
     if (answer == QMessageBox::No) {
-        window->dropRecoveryCopy();
         RemoveFromProject(window->windowTitle());
         return true;
     }
@@ -251,6 +250,9 @@ bool Editor::queryUnload(DocumentWindow *window)
 
 void Editor::unloaded(DocumentWindow *window)
 {
+    // Closed: saved, answered No, or clean. A No followed by Cancel for
+    // another document keeps the window, and with it its copy.
+    window->dropRecoveryCopy();
     const int slot = window->slot();
     if (!m_table.inUse(slot))
         return;

@@ -123,6 +123,7 @@ bool offerRecovery(Editor &editor, RecoveryStore &store, QWidget *parent)
     QStringList failures;
     switch (dialog.choice()) {
     case RecoveryDialog::Choice::Recover: {
+        int recovered = 0;
         // Oldest first, so that the newest ends up in front.
         QList<RecoveryEntry> entries = listing.entries();
         std::reverse(entries.begin(), entries.end());
@@ -130,12 +131,17 @@ bool offerRecovery(Editor &editor, RecoveryStore &store, QWidget *parent)
             if (!entry.readable())
                 continue;
             const RecoveryRead read = RecoveryListing::recover(entry);
-            if (read.ok())
-                editor.openRecovered(read.copy, entry.copyPath);
+            if (read.ok() && editor.openRecovered(read.copy, entry.copyPath))
+                ++recovered;
             else
                 failures << QStringLiteral("%1: %2").arg(entry.copyPath, read.error);
         }
         listing.later();
+        if (recovered > 0)
+            editor.host().showStatusMessage(
+                recovered == 1 ? QStringLiteral("1 document recovered; it is not saved yet.")
+                               : QStringLiteral("%1 documents recovered; they are not saved yet.")
+                                     .arg(recovered));
         break;
     }
     case RecoveryDialog::Choice::Discard:

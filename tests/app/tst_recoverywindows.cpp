@@ -172,6 +172,34 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(copy), 10000);
     }
 
+    // Closing the main window answered No for one document and Cancel for
+    // the next: both stay open, and both keep their copies.
+    void cancelledClosingKeepsTheCopies()
+    {
+        QVERIFY(m_ide.start());
+        DocumentWindow *first = editor().openWindows().value(0);
+        QVERIFY(first);
+        DocumentWindow *second = editor().NewDocument();
+        for (DocumentWindow *w : {first, second}) {
+            w->recoveryWriter()->setDelays(20, 100);
+            QTest::keyClicks(w->textBox(), QStringLiteral("text"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(first->recoveryWriter()->copyPath()) &&
+                                     QFileInfo::exists(second->recoveryWriter()->copyPath()),
+                                 10000);
+        QSignalSpy removed(first->recoveryWriter(), &RecoveryWriter::copyRemoved);
+        answerModals({messageBox(QMessageBox::No), messageBox(QMessageBox::Cancel)});
+        QVERIFY(!editor().closeAll());
+        QCOMPARE(editor().openWindows().size(), 2);
+        // The worker does what it is asked in order: once this write is done,
+        // a removal asked for by the closing would be done too.
+        QSignalSpy written(first->recoveryWriter(), &RecoveryWriter::copyWritten);
+        QTest::keyClicks(first->textBox(), QStringLiteral(" more"));
+        QTRY_VERIFY_WITH_TIMEOUT(written.count() >= 1, 10000);
+        QCOMPARE(removed.count(), 0);
+        QVERIFY(QFileInfo::exists(first->recoveryWriter()->copyPath()));
+    }
+
     // Copies left by an ended instance are offered once the main window is
     // up; damaged files are named in one line and never opened.
     void offerAtStart_data()
@@ -219,6 +247,8 @@ private slots:
             QVERIFY(!QFileInfo::exists(plantedPath(1)));
             QVERIFY(!QFileInfo::exists(plantedPath(2)));
             QVERIFY(QFileInfo::exists(hello->recoveryWriter()->copyPath()));
+            QCOMPARE(m_ide.main().statusBar()->currentMessage(),
+                     QStringLiteral("2 documents recovered; they are not saved yet."));
             QCOMPARE(hello->form().lineEnd, LineEnd::Lf);
             QVERIFY(!hello->form().utf8);
             // Save writes the original file, unasked while nobody else wrote it.
