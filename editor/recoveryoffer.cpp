@@ -76,7 +76,11 @@ RecoveryDialog::RecoveryDialog(const QList<RecoveryEntry> &entries, QWidget *par
     // A skipped file's line runs across the columns.
     for (QTreeWidgetItem *item : std::as_const(items))
         item->setFirstColumnSpanned(item->columnCount() == 1);
+    // The time and the file's state whole; the path takes what is left.
+    m_list->header()->setStretchLastSection(false);
     m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *recover =
