@@ -81,8 +81,11 @@ DocumentWindow::DocumentWindow(Editor &editor, int slot) : m_editor(editor), m_s
     resize(420, 300);
 
     connect(m_text->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (m_editor.table().inUse(m_slot))
-            m_editor.table().state(m_slot).Changed = true;
+        if (!m_editor.table().inUse(m_slot))
+            return;
+        m_editor.table().state(m_slot).Changed = true;
+        if (m_recovery)
+            m_recovery->changed();
     });
     // The title is the file name: Java colours follow it through Save As,
     // and a screen reader names the text box by it.
@@ -359,6 +362,35 @@ bool DocumentWindow::changedOnDisk(const QString &path) const
         return false;
     const FileStamp now = fileStamp(path);
     return now.exists && now != m_stamp;
+}
+
+void DocumentWindow::keepRecoveryCopies(RecoveryStore *store)
+{
+    if (m_recovery || !store)
+        return;
+    m_recovery = new RecoveryWriter(
+        store, [this] { return recoverySnapshot(); }, this);
+}
+
+RecoveryWriter::Snapshot DocumentWindow::recoverySnapshot() const
+{
+    RecoveryCopy copy;
+    copy.title = windowTitle();
+    copy.form = m_form;
+    if (!isUntitled())
+        copy.stamp = m_stamp;
+    // One copy of the raw text here; the rest of the work waits for the worker.
+    copy.text = m_text->document()->toRawText();
+    return {copy, [held = m_held](QString raw) {
+                raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+                return held.release(std::move(raw));
+            }};
+}
+
+void DocumentWindow::dropRecoveryCopy()
+{
+    if (m_recovery)
+        m_recovery->dropCopy();
 }
 
 void DocumentWindow::updateHighlighting()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "editor/core/recoverywriter.h"
 #include "editor/core/textform.h"
 #include "platform/filestamp.h"
 
@@ -16,6 +17,7 @@ namespace corvane {
 class Editor;
 class JavaHighlighter;
 class RecentMenu;
+class RecoveryStore;
 
 // A document window: its text box Text1 and the menu bar that the main window
 // shows while it is active.
@@ -63,6 +65,17 @@ public:
     // Enables the "MSDK" and "JSDK" submenus from the kit choices.
     void updateKitMenus();
 
+    // Keeps a recovery copy of the text in store while it has unsaved
+    // changes (once; a window without one keeps none).
+    void keepRecoveryCopies(RecoveryStore *store);
+    RecoveryWriter *recoveryWriter() const { return m_recovery; }
+    // The document as its recovery copy holds it. Only the raw text is taken
+    // here; it is made plain on the writer's thread, so a keystroke never
+    // waits for a large document's copy.
+    RecoveryWriter::Snapshot recoverySnapshot() const;
+    // The document needs no copy any more (saved, closed with No, loaded).
+    void dropRecoveryCopy();
+
     // Java colours for a document whose name ends in .java, none otherwise.
     JavaHighlighter *highlighter() const { return m_highlighter; }
 
@@ -89,6 +102,7 @@ private:
     HeldCharacters m_held;
     QString m_stampedPath;
     FileStamp m_stamp;
+    RecoveryWriter *m_recovery = nullptr;
 };
 
 } // namespace corvane

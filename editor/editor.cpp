@@ -2,6 +2,7 @@
 // The document table and its windows.
 #include "editor/editor.h"
 
+#include "editor/core/recoverystore.h"
 #include "editor/documentwindow.h"
 #include "editor/finddialog.h"
 #include "platform/quorlitclient/quorlitclient.h"
@@ -47,8 +48,21 @@ DocumentWindow *Editor::createWindow(int slot, const QString &title)
     // submenus from them.
     ReadKitSettings(m_store, kitSettings());
     w->updateKitMenus();
+    w->keepRecoveryCopies(m_recovery);
     m_host.mdiArea()->addSubWindow(w);
     return w;
+}
+
+void Editor::setRecoveryStore(RecoveryStore *store)
+{
+    if (m_recovery)
+        disconnect(m_recovery, nullptr, this, nullptr);
+    m_recovery = store;
+    if (!store)
+        return;
+    connect(store, &RecoveryStore::problem, this, &Editor::showStatus);
+    for (DocumentWindow *w : openWindows())
+        w->keepRecoveryCopies(store);
 }
 
 void Editor::createFirstWindow()

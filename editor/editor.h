@@ -18,6 +18,8 @@ class CommonDialog;
 class FindDialog;
 class DocumentWindow;
 class RecentMenu;
+class RecoveryStore;
+struct RecoveryCopy;
 class SettingsStore;
 
 // What the editor needs of the main window.
@@ -69,6 +71,15 @@ public:
     // True after the last document window closed and the Cut, Copy and Paste
     // buttons were hidden.
     bool EditButtonsHidden = false;
+
+    // Where the document windows keep the recovery copies of their unsaved
+    // text; none are kept without a store. Its troubles go to the status bar.
+    void setRecoveryStore(RecoveryStore *store);
+    RecoveryStore *recoveryStore() const { return m_recovery; }
+    // Opens the text of a recovery copy as a changed document under the title
+    // it had (untitled when its file name cannot be written as text); the copy
+    // at copyPath becomes the window's own.
+    DocumentWindow *openRecovered(const RecoveryCopy &copy, const QString &copyPath);
 
     // When the main window first shows: a one-slot table and the window
     // "Untitled".
@@ -165,6 +176,7 @@ private:
     SearchState m_search;
     QPointer<FindDialog> m_find;
     bool m_promptsAnswered = false;
+    RecoveryStore *m_recovery = nullptr;
 };
 
 } // namespace corvane

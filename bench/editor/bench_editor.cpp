@@ -184,18 +184,9 @@ int main(int argc, char *argv[])
         copy.text = big->text();
         return RecoveryWriter::Snapshot{copy, {}};
     });
-    // The same with only the document's raw text taken here, its block
-    // separators made line ends on the worker.
-    RecoveryWriter rawWriter(&recovery, [big] {
-        RecoveryCopy copy;
-        copy.title = big->windowTitle();
-        copy.form = big->form();
-        copy.text = big->textBox()->document()->toRawText();
-        return RecoveryWriter::Snapshot{copy, [](QString text) {
-                                            text.replace(QChar::ParagraphSeparator, u'\n');
-                                            return text;
-                                        }};
-    });
+    // The same as the document window hands its copy over: only the raw
+    // text taken here, its block separators made line ends on the worker.
+    RecoveryWriter rawWriter(&recovery, [big] { return big->recoverySnapshot(); });
     std::vector<double> rawHandOverCpuMs;
     for (int run = 0; run < 20; ++run) {
         rawWriter.changed();
@@ -258,8 +249,8 @@ int main(int argc, char *argv[])
                 "%.2f ms; hand it to the writer (text taken included) %.2f ms of the thread's "
                 "time, %.2f ms on the clock (goal < 2 ms)\n",
                 median(takeMs), median(handOverCpuMs), median(handOverMs));
-    std::printf("  the same with the raw text taken and finished on the worker: %.2f ms of the "
-                "thread's time\n",
+    std::printf("  as the document window hands it over (raw text taken, finished on the "
+                "worker): %.2f ms of the thread's time (goal < 2 ms)\n",
                 median(rawHandOverCpuMs));
     std::printf("1 MB document, keystroke to repaint with the recovery writer told of every "
                 "change, of 200 taken in turns with the ones above (%d copies written "
