@@ -99,15 +99,18 @@ DocumentWindow::DocumentWindow(Editor &editor, int slot) : m_editor(editor), m_s
     // and a screen reader names the text box by it.
     connect(this, &QWidget::windowTitleChanged, this, &DocumentWindow::updateHighlighting);
     connect(this, &QWidget::windowTitleChanged, m_text, &QWidget::setAccessibleName);
-    // Once per turn of the event loop, after the colours of a change: the
-    // bracket search reads the states the highlighter leaves on the lines.
+    // After the colours of a change: the bracket search reads the states the
+    // highlighter leaves on the lines. In a long document a bracket with no
+    // partner sends the search through the whole text, so there it waits
+    // for a pause in the typing instead of holding up a keystroke.
     m_bracketTimer.setSingleShot(true);
-    m_bracketTimer.setInterval(0);
     connect(&m_bracketTimer, &QTimer::timeout, this, &DocumentWindow::updateBracketMatch);
-    connect(m_text, &QPlainTextEdit::cursorPositionChanged, &m_bracketTimer,
-            qOverload<>(&QTimer::start));
-    connect(m_text->document(), &QTextDocument::contentsChanged, &m_bracketTimer,
-            qOverload<>(&QTimer::start));
+    const auto scheduleBracketMatch = [this] {
+        constexpr int LongDocument = 200 * 1000; // characters
+        m_bracketTimer.start(m_text->document()->characterCount() > LongDocument ? 150 : 0);
+    };
+    connect(m_text, &QPlainTextEdit::cursorPositionChanged, this, scheduleBracketMatch);
+    connect(m_text->document(), &QTextDocument::contentsChanged, this, scheduleBracketMatch);
     buildMenus();
     // The window's own system menu closes it with Ctrl+W as well; the File
     // menu's Close holds that key, which two items cannot share.

@@ -11,6 +11,7 @@
 // It uses private XDG directories of its own, never the user's.
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "editor/core/documentlines.h"
 #include "editor/core/recoverystore.h"
 #include "editor/core/recoverywriter.h"
 #include "editor/documentwindow.h"
@@ -258,11 +259,25 @@ int main(int argc, char *argv[])
         QCoreApplication::processEvents();
         return took;
     };
-    std::vector<double> enterMs, bracketMs;
+    std::vector<double> enterMs, bracketMs, searchMs;
     for (int i = 0; i < 50; ++i) {
         enterMs.push_back(typeAndUndo(Qt::Key_Return));
         bracketMs.push_back(typeAndUndo(Qt::Key_ParenRight));
     }
+    // The search itself, which such a long document runs once the typing
+    // pauses.
+    QTest::keyClick(big->textBox(), Qt::Key_ParenRight);
+    const QTextCursor caret = big->textBox()->textCursor();
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const auto match = findMatchingBracket(TextDocumentLines(big->textBox()->document()),
+                                               {caret.blockNumber(), caret.positionInBlock()});
+        searchMs.push_back(ms(t));
+        if (!match || match->partner)
+            std::printf("the bracket search did not go as expected\n");
+    }
+    big->textBox()->undo();
     editor.table().state(big->slot()).Changed = false;
 
     std::printf("Java colours %s\n", coloured ? "on" : "OFF (figures are without them)");
@@ -289,8 +304,11 @@ int main(int argc, char *argv[])
     std::printf("1 MB document, Enter with its indentation, of 50: median %.2f ms, 90th "
                 "percentile %.2f ms (goal < 4 ms)\n",
                 median(enterMs), percentile(enterMs, 90));
-    std::printf("1 MB document, ')' whose partner is looked for through the whole text, of 50: "
-                "median %.2f ms, 90th percentile %.2f ms\n",
+    std::printf("1 MB document, ')' with no partner, keystroke to repaint, of 50: median %.2f "
+                "ms, 90th percentile %.2f ms (goal: median < 4 ms)\n",
                 median(bracketMs), percentile(bracketMs, 90));
+    std::printf("  its bracket search through the whole text, run once the typing pauses, "
+                "median of 20: %.2f ms\n",
+                median(searchMs));
     return 0;
 }
