@@ -25,6 +25,11 @@ Selection selectionOf(const DocumentWindow *doc)
     return {c.selectionStart(), c.selectionEnd() - c.selectionStart()};
 }
 
+QString noDocumentText()
+{
+    return QStringLiteral("No document is open.");
+}
+
 } // namespace
 
 ReplaceDialog *Editor::replaceDialog() const
@@ -54,8 +59,12 @@ void Editor::showReplaceDialog()
 void Editor::replaceSearch(const QString &text, qsizetype from, qsizetype length)
 {
     DocumentWindow *doc = activeDocument();
-    if (!doc || !m_replace)
+    if (!m_replace)
         return;
+    if (!doc) {
+        m_replace->showMessage(noDocumentText(), true);
+        return;
+    }
     const ReplaceEngine engine(m_replaceOptions);
     const FindResult found = engine.findNext(text, from, length);
     if (found.status == SearchStatus::Found) {
@@ -80,14 +89,20 @@ void Editor::replaceFindNext()
     if (DocumentWindow *doc = activeDocument()) {
         const Selection s = selectionOf(doc);
         replaceSearch(doc->text(), s.start, s.length);
+    } else if (m_replace) {
+        m_replace->showMessage(noDocumentText(), true);
     }
 }
 
 void Editor::replaceOne()
 {
     DocumentWindow *doc = activeDocument();
-    if (!doc || !m_replace)
+    if (!m_replace)
         return;
+    if (!doc) {
+        m_replace->showMessage(noDocumentText(), true);
+        return;
+    }
     const ReplaceEngine engine(m_replaceOptions);
     if (!engine.isValid()) {
         m_replace->showMessage(engine.errorText(), true);
@@ -109,8 +124,12 @@ void Editor::replaceOne()
 void Editor::replaceAll()
 {
     DocumentWindow *doc = activeDocument();
-    if (!doc || !m_replace)
+    if (!m_replace)
         return;
+    if (!doc) {
+        m_replace->showMessage(noDocumentText(), true);
+        return;
+    }
     const ReplaceEngine engine(m_replaceOptions);
     if (!engine.isValid()) {
         m_replace->showMessage(engine.errorText(), true);

@@ -278,6 +278,30 @@ private slots:
             QCOMPARE(recorder.titles.size(), 1);
         }
         QCOMPARE(readBytes(path), QByteArray("class Keys {} // saved\n"));
+
+        // With no document open, the main window's own New takes Ctrl+N.
+        for (DocumentWindow *d : docs())
+            d->close();
+        QTRY_VERIFY(docs().isEmpty());
+        main().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main()));
+        QTest::keyClick(&main(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(docs().size(), 1);
+    }
+
+    // The dialog outlives the documents: it says there is none to search.
+    void replaceWithoutADocument()
+    {
+        QVERIFY(focusDocument(first()));
+        ReplaceDialog *dialog = openReplace(QStringLiteral("a"), QStringLiteral("b"));
+        QVERIFY(dialog);
+        first()->close();
+        QTRY_VERIFY(docs().isEmpty());
+        for (const char *button : {"cmdFindNext", "cmdReplace", "cmdReplaceAll"}) {
+            dialog->showMessage(QString());
+            click(dialog, button);
+            QCOMPARE(dialog->message(), QStringLiteral("No document is open."));
+        }
     }
 
     void replaceAllIsOneUndoStep()
