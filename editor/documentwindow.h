@@ -7,6 +7,8 @@
 
 #include <QList>
 #include <QMdiSubWindow>
+#include <QTextEdit>
+#include <QTimer>
 
 class QAction;
 class QMenu;
@@ -43,6 +45,10 @@ public:
     void setText(const QString &text);
     // Puts a file's text in the box and remembers its form.
     void loadText(const DecodedText &decoded);
+    // Replaces length characters at start (positions of text()) with
+    // replacement as one edit that Undo takes back; the caret goes to the
+    // start of the replacement.
+    void replaceRange(qsizetype start, qsizetype length, const QString &replacement);
     // Replaces the whole text (line ends as '\n') and the form as one edit
     // that Undo takes back, form included. The caret stays on its line and
     // column, as far as the new text has them.
@@ -89,6 +95,11 @@ protected:
 
 private:
     void buildMenus();
+    // The bracket at the caret and its partner, looked for once the
+    // keystroke and the colours it changes are done.
+    void updateBracketMatch();
+    // The text box shows the bracket pair and the compiler's marks together.
+    void updateExtraSelections();
     QMenu *addMenu(const QString &name, const QString &caption);
     void updateHighlighting();
 
@@ -103,6 +114,9 @@ private:
     QString m_stampedPath;
     FileStamp m_stamp;
     RecoveryWriter *m_recovery = nullptr;
+    QList<QTextEdit::ExtraSelection> m_bracketSelections;
+    QList<QTextEdit::ExtraSelection> m_markSelections;
+    QTimer m_bracketTimer;
 };
 
 } // namespace corvane

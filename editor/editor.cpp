@@ -5,6 +5,7 @@
 #include "editor/core/recoverystore.h"
 #include "editor/documentwindow.h"
 #include "editor/finddialog.h"
+#include "editor/replacedialog.h"
 #include "platform/quorlitclient/quorlitclient.h"
 #include "platform/settingsstore.h"
 #include "tools/core/kitsettings.h"
@@ -84,6 +85,8 @@ void Editor::textBoxFocused(DocumentWindow *window)
 {
     if (m_find && m_find->isVisible())
         m_find->raise();
+    if (m_replace && m_replace->isVisible())
+        m_replace->raise();
     DocumentWindow *active = activeDocument() ? activeDocument() : window;
     // An untitled window has no directory to follow: ask the server nothing.
     if (!active || active->isUntitled())
