@@ -10,17 +10,23 @@
 
 int main(int argc, char *argv[])
 {
+    corvane::startupStep(nullptr);
     QApplication app(argc, argv);
+    corvane::startupStep("Qt application");
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     // The program ends when the main window says so (ended()), not when some
     // window happens to be the last one closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
     auto *splash = new corvane::SplashWindow;
+    corvane::startupStep("X splash built");
     splash->show();
+    corvane::startupStep("X splash shown");
     splash->close();
+    corvane::startupStep("splash window");
 
     corvane::SettingsStore store;
+    corvane::startupStep("settings store");
     corvane::Startup startup(store);
     QObject::connect(&startup.mainForm(), &corvane::MainWindow::ended, &app,
                      [] { QCoreApplication::exit(0); });

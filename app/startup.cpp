@@ -4,6 +4,7 @@
 #include "app/core/commandline.h"
 #include "app/mainwindow.h"
 #include "editor/documentwindow.h"
+#include "platform/startupprobe.h"
 #include "project/projectlist.h"
 #include "project/projectwindow.h"
 #include "uicommon/interruptedsaves.h"
@@ -26,6 +27,7 @@ MainWindow &Startup::mainForm()
 {
     if (!m_main) {
         m_main = std::make_unique<MainWindow>(m_store);
+        startupStep("main window built");
         setOpenInEditorHandler([this](const QString &path) {
             Editor &editor = m_main->editor();
             editor.OpenRequestPath = path;
@@ -39,12 +41,14 @@ void Startup::run(const QString &argumentText, const QString &startDirectory)
 {
     // Before anything reads a file that a cut-off save may have left short.
     offerInterruptedSaves(nullptr);
+    startupStep("interrupted saves looked for");
     const StartRequest request =
         resolvedAgainst(parseArgumentText(argumentText),
                         startDirectory.isEmpty() ? QDir::currentPath() : startDirectory);
     // The project window comes up beside the main window without taking the
     // keyboard from it: typing after a start goes into the document.
     const QPointer<ProjectWindow> project = projectWindow();
+    startupStep("project window built");
     project->setAttribute(Qt::WA_ShowWithoutActivating, true);
     switch (request.mode) {
     case StartRequest::Mode::NoArgument:
@@ -68,7 +72,9 @@ void Startup::run(const QString &argumentText, const QString &startDirectory)
     mainForm().showMainWindow();
     if (project)
         project->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    startupStep("project window shown");
     focusActiveDocument();
+    startupStep("focus to the document");
 }
 
 void Startup::focusActiveDocument()
