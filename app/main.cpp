@@ -19,11 +19,12 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     auto *splash = new corvane::SplashWindow;
-    corvane::startupStep("X splash built");
+    corvane::startupStep("splash window built");
     splash->show();
-    corvane::startupStep("X splash shown");
+    // The first window shown: the style and the fonts are set up here.
+    corvane::startupStep("splash window shown");
     splash->close();
-    corvane::startupStep("splash window");
+    corvane::startupStep("splash window closed");
 
     corvane::SettingsStore store;
     corvane::startupStep("settings store");
