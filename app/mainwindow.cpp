@@ -11,6 +11,7 @@
 #include "platform/associations.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
+#include "platform/startupprobe.h"
 #include "project/projectlist.h"
 #include "project/projectwindow.h"
 #include "tools/core/kitsettings.h"
@@ -325,17 +326,22 @@ void MainWindow::load()
     ProjectPath() = untitledProjectName();
     setWindowTitle(QStringLiteral("Corvane - ") + ProjectPath());
     m_loadedPlacement = ReadPlacement(m_store);
+    startupStep("placement read");
     if (writeFileAssociations(AppDirShort()).mimeTypesChanged) {
         // Refreshing the MIME database is slow: never on the way to the window.
         QTimer::singleShot(0, this, [] { updateMimeDatabaseDetached(); });
     }
+    startupStep("file associations");
     applyPlacement(m_loadedPlacement);
     show();
+    startupStep("main window shown");
     if (ProjectWindow *w = loadedProjectWindow(); w && w->isVisible())
         placeBeside(w);
     QDir::setCurrent(AppDirShort());
     m_editor->createFirstWindow();
+    startupStep("first document window");
     m_editor->RefreshRecentMenus();
+    startupStep("recent files");
     m_editor->search().FindDirection = 1;
 }
 

@@ -6,6 +6,7 @@
 #include "editor/core/recoverystore.h"
 #include "editor/documentwindow.h"
 #include "editor/recoveryoffer.h"
+#include "platform/startupprobe.h"
 #include "project/projectlist.h"
 #include "project/projectwindow.h"
 #include "uicommon/interruptedsaves.h"
@@ -40,6 +41,7 @@ MainWindow &Startup::mainForm()
     if (!m_main) {
         m_main = std::make_unique<MainWindow>(m_store);
         m_main->editor().setRecoveryStore(m_recovery.get());
+        startupStep("main window built");
         setOpenInEditorHandler([this](const QString &path) {
             Editor &editor = m_main->editor();
             editor.OpenRequestPath = path;
@@ -53,12 +55,14 @@ void Startup::run(const QString &argumentText, const QString &startDirectory)
 {
     // Before anything reads a file that a cut-off save may have left short.
     offerInterruptedSaves(nullptr);
+    startupStep("interrupted saves looked for");
     const StartRequest request =
         resolvedAgainst(parseArgumentText(argumentText),
                         startDirectory.isEmpty() ? QDir::currentPath() : startDirectory);
     // The project window comes up beside the main window without taking the
     // keyboard from it: typing after a start goes into the document.
     const QPointer<ProjectWindow> project = projectWindow();
+    startupStep("project window built");
     project->setAttribute(Qt::WA_ShowWithoutActivating, true);
     switch (request.mode) {
     case StartRequest::Mode::NoArgument:
@@ -82,7 +86,9 @@ void Startup::run(const QString &argumentText, const QString &startDirectory)
     mainForm().showMainWindow();
     if (project)
         project->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    startupStep("project window shown");
     focusActiveDocument();
+    startupStep("focus to the document");
     // Once the main window is up, whatever the command line opened.
     QTimer::singleShot(0, m_main.get(), [this] {
         if (offerRecovery(m_main->editor(), *m_recovery, m_main.get()))
