@@ -61,7 +61,6 @@ protected:
 private:
     ResultsWindow();
     static ResultsWindow *load();
-    static std::optional<QString> readOutput();
     void present();
     void showText(const QString &text);
     void setOutcome(const std::optional<ToolOutcome> &outcome);
