@@ -149,6 +149,7 @@ private slots:
     void faultyCompileMarksTheSource();
     void buildAndRunRunsTheClass();
     void pressedTenTimesBuildsOnce();
+    void cancelledCompileRunsNothing();
     void unavailableSaysWhy_data();
     void unavailableSaysWhy();
 };
@@ -169,6 +170,15 @@ void TestBuildAndRunWindows::faultyCompileMarksTheSource()
     QVERIFY(activateMain());
     pressF5(w);
     QCOMPARE(resultsVerdict(), QStringLiteral("Failed (exit status 1)"));
+    // Results opens at the error.
+    {
+        auto *text = ResultsWindow::instance()->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
+        QVERIFY(text);
+        const std::optional<Diagnostic> at =
+            ResultsWindow::instance()->linkAt(text->textCursor().blockNumber());
+        QVERIFY(at);
+        QCOMPARE(at->line, 3);
+    }
     QVERIFY(!QFile::exists(m_src->filePath(QStringLiteral("ran"))));
     // The compile's console closes; no console runs the class.
     QTRY_COMPARE(windowsTitled(QStringLiteral("Finished - temp1")), 0);
@@ -314,6 +324,44 @@ void TestBuildAndRunWindows::pressedTenTimesBuildsOnce()
     // Every press after the first was refused at once, during the build.
     QCOMPARE(windowsTitled(QStringLiteral("temp1")), 0);
     QCOMPARE(readBytes(m_src->filePath(QStringLiteral("ran"))), QByteArray("hi\n"));
+}
+
+// A compile that never ends is given up with Cancel: its console closes,
+// the class does not run, and the marks stay as they were.
+void TestBuildAndRunWindows::cancelledCompileRunsNothing()
+{
+    const QString kit = m_src->filePath(QStringLiteral("kit"));
+    QVERIFY(QDir().mkpath(kit));
+    QVERIFY(writeScript(kit + QStringLiteral("/javac"), "while :; do sleep 1; done\n"));
+    QVERIFY(writeScript(kit + QStringLiteral("/java"), "touch ran\n"));
+    kitSettings().JSDKPath = kit + QLatin1Char('/');
+    kitSettings().JSDKSel = QStringLiteral("True");
+    DocumentWindow *w = open(QStringLiteral("Hello.java"), HelloSource);
+    QVERIFY(w);
+    w->setCompilerMarks({{w->windowTitle(), 3, 9, MarkSeverity::Warning, QStringLiteral("old")}});
+    QCOMPARE(w->compilerMarks().size(), 1);
+    // Looks while the build waits, and cancels once the compile's console
+    // is up.
+    bool cancelled = false;
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&] {
+        auto *progress = m_ide.main().findChild<QDialog *>(QStringLiteral("BuildAndRun"));
+        if (!cancelled && progress && progress->isVisible() &&
+            windowsTitled(QStringLiteral("temp1")) == 1) {
+            cancelled = true;
+            progress->findChild<QPushButton *>(QStringLiteral("Cancel"))->click();
+        }
+    });
+    look.start(50);
+    QVERIFY(activateMain());
+    pressF5(w);
+    QVERIFY(cancelled);
+    QCOMPARE(resultsVerdict(), QStringLiteral("Cancelled"));
+    QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(QStringLiteral("temp1")), 0, Long);
+    QCOMPARE(windowsTitled(QStringLiteral("Finished - temp1")), 0);
+    QVERIFY(!QFile::exists(m_src->filePath(QStringLiteral("ran"))));
+    QCOMPARE(w->compilerMarks().size(), 1);
+    QVERIFY(!m_ide.main().findChild<QDialog *>(QStringLiteral("BuildAndRun")));
 }
 
 void TestBuildAndRunWindows::unavailableSaysWhy_data()
