@@ -303,9 +303,12 @@ void MainWindow::buildMenus()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    item(file, "mnuFNew", QStringLiteral("Insert &New File"), [this] { m_editor->NewDocument(); });
-    item(file, "mnuFOpen", QStringLiteral("&Open Insert Existing File"),
-         [this] { m_editor->OpenCommand(); });
+    item(file, "mnuFNew", QStringLiteral("Insert &New File"), [this] {
+        m_editor->NewDocument();
+    })->setShortcuts(platformKeys(QKeySequence::New, QKeySequence(QStringLiteral("Ctrl+N"))));
+    item(file, "mnuFOpen", QStringLiteral("&Open Insert Existing File"), [this] {
+        m_editor->OpenCommand();
+    })->setShortcuts(platformKeys(QKeySequence::Open, QKeySequence(QStringLiteral("Ctrl+O"))));
     // Reached by F4 through the window's shortcut.
     QAction *clopener = item(file, "mnuMDICLOpener", QStringLiteral("Clop&ener"),
                              [this] { clipboardOpenRequest(); });

@@ -3,7 +3,9 @@
 
 #include "app/core/commandline.h"
 #include "app/mainwindow.h"
+#include "editor/core/recoverystore.h"
 #include "editor/documentwindow.h"
+#include "editor/recoveryoffer.h"
 #include "project/projectlist.h"
 #include "project/projectwindow.h"
 #include "uicommon/interruptedsaves.h"
@@ -12,13 +14,24 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 
 namespace corvane {
 
-Startup::Startup(SettingsStore &store) : m_store(store) {}
+Startup::Startup(SettingsStore &store)
+    : m_store(store), m_recovery(std::make_unique<RecoveryStore>())
+{
+}
 
 Startup::~Startup()
 {
+    // The program ends here only after the close prompt answered every
+    // changed document, so a copy still kept belongs to no text the user
+    // wants back (a crash or a kill never comes here).
+    if (m_main) {
+        for (DocumentWindow *w : m_main->editor().openWindows())
+            w->dropRecoveryCopy();
+    }
     delete loadedProjectWindow();
 }
 
@@ -26,6 +39,7 @@ MainWindow &Startup::mainForm()
 {
     if (!m_main) {
         m_main = std::make_unique<MainWindow>(m_store);
+        m_main->editor().setRecoveryStore(m_recovery.get());
         setOpenInEditorHandler([this](const QString &path) {
             Editor &editor = m_main->editor();
             editor.OpenRequestPath = path;
@@ -69,6 +83,11 @@ void Startup::run(const QString &argumentText, const QString &startDirectory)
     if (project)
         project->setAttribute(Qt::WA_ShowWithoutActivating, false);
     focusActiveDocument();
+    // Once the main window is up, whatever the command line opened.
+    QTimer::singleShot(0, m_main.get(), [this] {
+        if (offerRecovery(m_main->editor(), *m_recovery, m_main.get()))
+            focusActiveDocument();
+    });
 }
 
 void Startup::focusActiveDocument()

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "editor/core/diagnosticmarks.h"
+#include "editor/core/recoverywriter.h"
 #include "editor/core/textform.h"
 #include "platform/filestamp.h"
 
 #include <QList>
 #include <QMdiSubWindow>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <optional>
 
@@ -21,6 +23,7 @@ namespace corvane {
 class Editor;
 class JavaHighlighter;
 class RecentMenu;
+class RecoveryStore;
 
 // A document window: its text box Text1 and the menu bar that the main window
 // shows while it is active.
@@ -46,6 +49,10 @@ public:
     void setText(const QString &text);
     // Puts a file's text in the box and remembers its form.
     void loadText(const DecodedText &decoded);
+    // Replaces length characters at start (positions of text()) with
+    // replacement as one edit that Undo takes back; the caret goes to the
+    // start of the replacement.
+    void replaceRange(qsizetype start, qsizetype length, const QString &replacement);
     // Replaces the whole text (line ends as '\n') and the form as one edit
     // that Undo takes back, form included. The caret stays on its line and
     // column, as far as the new text has them.
@@ -67,6 +74,17 @@ public:
 
     // Enables the "MSDK" and "JSDK" submenus from the kit choices.
     void updateKitMenus();
+
+    // Keeps a recovery copy of the text in store while it has unsaved
+    // changes (once; a window without one keeps none).
+    void keepRecoveryCopies(RecoveryStore *store);
+    RecoveryWriter *recoveryWriter() const { return m_recovery; }
+    // The document as its recovery copy holds it. Only the raw text is taken
+    // here; it is made plain on the writer's thread, so a keystroke never
+    // waits for a large document's copy.
+    RecoveryWriter::Snapshot recoverySnapshot() const;
+    // The document needs no copy any more (saved, closed with No, loaded).
+    void dropRecoveryCopy();
 
     // Java colours for a document whose name ends in .java, none otherwise.
     JavaHighlighter *highlighter() const { return m_highlighter; }
@@ -103,12 +121,16 @@ protected:
 
 private:
     void buildMenus();
+    // The bracket at the caret and its partner, looked for once the
+    // keystroke and the colours it changes are done.
+    void updateBracketMatch();
+    // The text box shows the bracket pair and the compiler's marks together.
+    void updateExtraSelections();
     QMenu *addMenu(const QString &name, const QString &caption);
     void updateHighlighting();
     void placeMarks(const QList<DiagnosticMark> &marks);
     // The indexes [first, last) of the marks that start at positions from..to-1.
     std::pair<qsizetype, qsizetype> marksStartingIn(int from, int to) const;
-    void updateExtraSelections();
 
     Editor &m_editor;
     int m_slot;
@@ -126,6 +148,8 @@ private:
     HeldCharacters m_held;
     QString m_stampedPath;
     FileStamp m_stamp;
+    RecoveryWriter *m_recovery = nullptr;
+    QTimer m_bracketTimer;
 };
 
 } // namespace corvane

@@ -2,8 +2,8 @@
 #include "tools/rundialogs.h"
 
 #include "tools/core/runcommands.h"
-#include "uicommon/ui.h"
 #include "tools/serverpaths.h"
+#include "uicommon/ui.h"
 
 #include <QCheckBox>
 #include <QDir>
