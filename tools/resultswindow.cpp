@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tools/resultswindow.h"
 
-#include "platform/savefile.h"
-#include "platform/textdecode.h"
 #include "tools/core/toolfiles.h"
 #include "tools/toolhost.h"
 #include "uicommon/ui.h"
@@ -208,19 +206,9 @@ void ResultsWindow::setOutcome(const std::optional<ToolOutcome> &outcome)
     layOut();
 }
 
-std::optional<QString> ResultsWindow::readOutput()
-{
-    // The safe reader: a FIFO or a device at the output file's name is
-    // refused instead of blocking or filling memory.
-    QByteArray bytes;
-    if (readWholeFile(toolOutputFile(), &bytes) != ReadResult::Ok)
-        return std::nullopt;
-    return decodeUtf8OrLatin1(bytes);
-}
-
 void ResultsWindow::reload()
 {
-    const std::optional<QString> output = readOutput();
+    const std::optional<QString> output = readToolOutput();
     if (!output && !m_outcome)
         return;
     QString text = output.value_or(QString());

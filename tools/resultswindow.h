@@ -62,7 +62,6 @@ protected:
 private:
     ResultsWindow();
     static ResultsWindow *load();
-    static std::optional<QString> readOutput();
     void present();
     void showText(const QString &text);
     void setOutcome(const std::optional<ToolOutcome> &outcome);

@@ -2,6 +2,8 @@
 #include "tools/core/toolfiles.h"
 
 #include "platform/paths.h"
+#include "platform/savefile.h"
+#include "platform/textdecode.h"
 #include "tools/core/runstatus.h"
 
 #include <QFile>
@@ -65,6 +67,14 @@ QString toolOutputProblem()
 QString companionProgram(const QString &name)
 {
     return toolAppDir() + QLatin1Char('/') + name;
+}
+
+std::optional<QString> readToolOutput()
+{
+    QByteArray bytes;
+    if (readWholeFile(toolOutputFile(), &bytes) != ReadResult::Ok)
+        return std::nullopt;
+    return decodeUtf8OrLatin1(bytes);
 }
 
 } // namespace corvane
