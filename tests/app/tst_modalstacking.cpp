@@ -25,7 +25,7 @@ using namespace corvane;
 using namespace testing;
 
 namespace {
-constexpr int TimeoutMs = 10000;
+constexpr int TimeoutMs = testing::WaitMs;
 }
 
 class TestModalStacking : public QObject

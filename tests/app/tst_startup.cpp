@@ -10,6 +10,7 @@
 #include "project/projectlist.h"
 #include "project/projectwindow.h"
 #include "testfiles.h"
+#include "testwait.h"
 #include "windowmanager.h"
 
 #include <QApplication>
@@ -86,16 +87,14 @@ private slots:
         QCOMPARE(doc->windowTitle(), documentTitle.isEmpty()
                                          ? m_work.filePath(QStringLiteral("src/Hello.java"))
                                          : documentTitle);
-        // Generous deadlines: on a loaded machine the window manager may take
-        // a while to hand over activation.
-        QTRY_VERIFY_WITH_TIMEOUT(m_ide.main().isActiveWindow(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ide.main().isActiveWindow(), testing::WaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
-                                  static_cast<QWidget *>(doc->textBox()), 30000);
+                                  static_cast<QWidget *>(doc->textBox()), testing::WaitMs);
 
         // Real keystrokes through the X server, to whatever has the focus.
         const QString before = doc->text();
         QVERIFY(desktop::sendText(QStringLiteral("typed")));
-        QTRY_COMPARE_WITH_TIMEOUT(doc->text(), QStringLiteral("typed") + before, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(doc->text(), QStringLiteral("typed") + before, testing::WaitMs);
     }
 
     void relativePathsNameFilesBelowTheStartDirectory_data()
