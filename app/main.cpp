@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "app/core/commandline.h"
+#include "app/firstjdk.h"
 #include "app/mainwindow.h"
 #include "app/splashwindow.h"
 #include "app/startup.h"
@@ -37,6 +38,8 @@ int main(int argc, char *argv[])
             break;
         }
     }
+    // After the window is up: the search asks javac programs for their versions.
+    corvane::detectJdkOnFirstStart(store, startup.mainForm());
     corvane::reportStartupWhenIdle();
     return QApplication::exec();
 }

@@ -36,4 +36,20 @@ inline bool writeScript(const QString &path, const QByteArray &body)
     return f.setPermissions(f.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 }
 
+// Makes dir a kit directory in which every program the kit items of both
+// kits run is a stand-in that does nothing, so that opening any item shows
+// its dialog. Returns dir with its trailing '/', or the empty text.
+inline QString writeStandInKit(const QString &dir)
+{
+    const char *const programs[] = {"jvc",      "jview",   "wjview",  "appletviewer",
+                                    "classvue", "javatlb", "guidgen", "jexegen",
+                                    "msjavah",  "javac",   "java",    "javah"};
+    const QString kit = QDir::cleanPath(dir) + QLatin1Char('/');
+    for (const char *program : programs) {
+        if (!writeScript(kit + QLatin1String(program), "exit 0\n"))
+            return {};
+    }
+    return kit;
+}
+
 } // namespace testing

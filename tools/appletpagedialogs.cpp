@@ -4,6 +4,8 @@
 #include "platform/desktop/process.h"
 #include "platform/paths.h"
 #include "platform/quorlitclient/quorlitclient.h"
+#include "tools/core/kittools.h"
+#include "tools/kitlookup.h"
 #include "tools/serverpaths.h"
 #include "uicommon/commondialog.h"
 
@@ -91,14 +93,18 @@ void AppletPageDialog::derivePage()
     // A page named in Open HTML may not exist yet: it is made in the
     // directory it was named in.
     derive([this](ServerDerivation &server) {
-        const PageNames names = derivePageNames(m_source->text(),
-                                                {m_shortPath->text(), m_shortDirectory->text(),
-                                                 m_directory->text(), m_fileName->text()},
-                                                server.names());
-        setField(m_shortPath, names.shortPath);
-        setField(m_shortDirectory, names.shortDirectory);
-        setField(m_directory, names.directory);
-        setField(m_fileName, names.fileName);
+        NameFunctions names = server.names();
+        names.shortPath = [](const QString &path) {
+            return ShortPathOfName(path);
+        };
+        const PageNames page = derivePageNames(m_source->text(),
+                                               {m_shortPath->text(), m_shortDirectory->text(),
+                                                m_directory->text(), m_fileName->text()},
+                                               names);
+        setField(m_shortPath, page.shortPath);
+        setField(m_shortDirectory, page.shortDirectory);
+        setField(m_directory, page.directory);
+        setField(m_fileName, page.fileName);
 
         // A page that cannot be read shows as an empty box.
         const auto read = server.call(QStringLiteral("TextFileOpener"), {pagePath()});
@@ -149,9 +155,17 @@ void AppletPageDialog::showInAppletviewer()
     // current directory, which the editor keeps at the document's.
     const ProgramStart start =
         appletviewerStart(appletKitDirectory(m_appletKit, kit()), m_fileName->text());
-    if (desktop::startProgram(start.program, start.arguments, desktop::WindowStyle::NormalFocus) ==
+    if (desktop::startProgram(start.program, start.arguments, desktop::WindowStyle::NormalFocus) !=
         0)
-        QMessageBox::warning(this, messageTitle(), appletviewerNotFoundMessage());
+        return;
+    // The kit's own words, then why: a JDK of version 11 or later has no viewer.
+    const QString why =
+        kitToolProblem(m_appletKit == AppletKit::Msdk ? Tool::MsdkAppletPage : Tool::JdkAppletPage,
+                       kit(), currentToolLookup());
+    QMessageBox::warning(this, messageTitle(),
+                         why.isEmpty()
+                             ? appletviewerNotFoundMessage()
+                             : appletviewerNotFoundMessage() + QStringLiteral("\n\n") + why);
 }
 
 void AppletPageDialog::showInBrowser()

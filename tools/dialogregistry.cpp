@@ -9,11 +9,13 @@
 #include "tools/headerdialogs.h"
 #include "tools/javaccompiledialog.h"
 #include "tools/jvccompiledialog.h"
+#include "tools/kitlookup.h"
 #include "tools/rundialogs.h"
 #include "tools/typelibrarydialogs.h"
 #include "uicommon/ui.h"
 
 #include <QMessageBox>
+#include <QScopedValueRollback>
 
 namespace corvane {
 
@@ -79,6 +81,21 @@ std::unique_ptr<ToolDialog> createToolDialog(const ToolEntry &entry, const QStri
 void openTool(const ToolEntry &entry, const QString &documentTitle, KitSettings &kit,
               QWidget *parent)
 {
+    // The version question below lets events run: a second click on a menu
+    // meanwhile opens nothing.
+    static bool opening = false;
+    if (opening)
+        return;
+    QScopedValueRollback guard(opening, true);
+    // Every kit item passes here: a program the kit lacks is said before
+    // anything is run. A page dialog still writes and shows the page.
+    if (const QString problem = kitToolProblem(entry.tool, kit, currentToolLookup());
+        !problem.isEmpty()) {
+        QMessageBox::warning(parent, applicationTitle(), problem);
+        const KitTool *tool = kitTool(entry.tool);
+        if (!tool || !tool->opensWithout)
+            return;
+    }
     if (entry.tool == Tool::GuidGen) {
         startGuidGen(kit, parent);
         return;

@@ -24,7 +24,9 @@ std::unique_ptr<ToolDialog> createToolDialog(const ToolEntry &entry, const QStri
 
 // Opens the tool of entry for the document with the given title: its dialog
 // modally, or, for GuidGen, the kit's program. An entry without a tool of
-// its own opens nothing. A dialog that could not load because the text
+// its own opens nothing. An item whose kit program is missing says so in a
+// message and opens nothing (a page dialog opens after the message). A
+// dialog that could not load because the text
 // utility server does not answer is not shown: one message says so.
 void openTool(const ToolEntry &entry, const QString &documentTitle, KitSettings &kit,
               QWidget *parent);

@@ -4,6 +4,8 @@
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
 #include "tools/core/environmentrules.h"
+#include "tools/core/jdkfinder.h"
+#include "tools/kitlookup.h"
 #include "tools/serverpaths.h"
 #include "uicommon/ui.h"
 
@@ -58,6 +60,9 @@ EnvironmentDialog::EnvironmentDialog(KitSettings &kit, QWidget *parent)
          {36, 80, 320, 20}},
         {Kind::Field, QStringLiteral("Text1(1)"), {}, {36, 104, 310, 24}},
         {Kind::Button, QStringLiteral("Command1(1)"), browse, {356, 103, 90, 26}},
+        // Looks for an installed JDK; beside the JDK path's label, above its
+        // Browse.
+        {Kind::Button, QStringLiteral("Command5"), QStringLiteral("Detect"), {356, 76, 90, 24}},
     };
     addControls(kits);
     rule(this, 0, 70);
@@ -109,6 +114,8 @@ EnvironmentDialog::EnvironmentDialog(KitSettings &kit, QWidget *parent)
     optionGroup({m_kit[0], m_kit[1]});
     connect(control<QPushButton>(QStringLiteral("Command4")), &QPushButton::clicked, this,
             &EnvironmentDialog::browseBrowser);
+    connect(control<QPushButton>(QStringLiteral("Command5")), &QPushButton::clicked, this,
+            &EnvironmentDialog::detectJdk);
     connect(control<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this,
             &QDialog::reject);
     connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
@@ -154,6 +161,24 @@ void EnvironmentDialog::browseBrowser()
     if (const auto chosen =
             pickFile(this, QStringLiteral("WebBrowser (*.exe)|*.exe|All Files (*.*)|*.*")))
         m_path[2]->setText(ShortPath(*chosen));
+}
+
+void EnvironmentDialog::detectJdk()
+{
+    auto *button = control<QPushButton>(QStringLiteral("Command5"));
+    button->setEnabled(false);
+    const ToolLookup lookup = currentToolLookup();
+    const std::optional<FoundJdk> jdk = findJdk(currentJdkSearch(), lookup.javacVersion);
+    button->setEnabled(true);
+    if (!jdk) {
+        QMessageBox::information(this, applicationTitle(),
+                                 QStringLiteral("No JDK was found: neither $JAVA_HOME/bin, nor the "
+                                                "javac on the search path, nor a directory of "
+                                                "/usr/lib/jvm holds a javac that answers its "
+                                                "version.\n\nThe JDK path is left as it was."));
+        return;
+    }
+    m_path[1]->setText(jdk->binDirectory);
 }
 
 void EnvironmentDialog::save()

@@ -26,6 +26,8 @@ private:
     void activate();
     void recomputeClassPath();
     void browseBrowser();
+    // Fills the JDK path with the JDK found (or says none was found).
+    void detectJdk();
     void save();
 
     KitSettings &m_values;

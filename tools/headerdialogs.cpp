@@ -4,13 +4,17 @@
 #include "platform/filestamp.h"
 #include "platform/paths.h"
 #include "tools/core/headercommands.h"
+#include "tools/core/kittools.h"
 #include "tools/core/toolfiles.h"
+#include "tools/kitlookup.h"
 #include "tools/resultswindow.h"
 #include "tools/serverpaths.h"
 #include "uicommon/commondialog.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -113,7 +117,7 @@ void HeaderDialog::addFoot(int y)
                       {124, y, 110, 28},
                       help("Return to Editor")},
                [this] { reject(); });
-    addControl(HelpArea{QStringLiteral("Label2"), {12, y + 36, 426, 36}});
+    m_helpArea = addControl(HelpArea{QStringLiteral("Label2"), {12, y + 36, 426, 36}});
     if (!m_style.progressOnTop)
         addControl(Progress{QStringLiteral("ProgressBar1"), {12, y + 78, 426, 16}});
     // Scratch fields and program-only buttons, out of the user's sight.
@@ -240,7 +244,8 @@ JdkHeaderDialog::JdkHeaderDialog(const QString &documentTitle, const KitSettings
                     .progressOnTop = false,
                     .progressStep = 100,
                     .progressMargin = 100},
-                   kit, parent)
+                   kit, parent),
+      m_javacHeaders(javacStandsInForJavah(kit, currentToolLookup()))
 {
     const QString switchHelp = help("Use the box below to place all resulting headers or stubs "
                                     "into specified file.");
@@ -263,6 +268,13 @@ JdkHeaderDialog::JdkHeaderDialog(const QString &documentTitle, const KitSettings
         m_documentShort[size_t(i)] = parked("Text13", i);
     for (int i = 0; i < 3; ++i)
         m_classDirectory[size_t(i)] = parked("Text14", i);
+    if (m_javacHeaders) {
+        // Said where the user looks first, and again over the background.
+        const QString note = help("This JDK has no javah: \"javac -h\" stands in for javah and "
+                                  "writes the same headers.");
+        m_helpArea->setText(note);
+        setBackgroundHelp(note);
+    }
     for (auto [name, forms] :
          {std::pair{"Text10", &m_classPathPick}, std::pair{"Text11", &m_outputPick},
           std::pair{"Text12", &m_tempPick}}) {
@@ -291,6 +303,18 @@ void JdkHeaderDialog::fillFields()
 
 void JdkHeaderDialog::buildCommand()
 {
+    if (m_javacHeaders) {
+        JavacHeaderOptions o;
+        o.kitPath = kit().JSDKPath;
+        o.headerDirectory = m_outputDirectory->text();
+        o.scratchDirectory = toolScratchDirectory();
+        o.setClassPath = m_setClassPath->isChecked();
+        o.classPath = m_classPath->text();
+        o.sourceFile = QFileInfo(m_documentPath->text()).fileName();
+        o.resultsFile = toolOutputFile();
+        setField(m_command, buildJavacHeaderCommand(o));
+        return;
+    }
     JavahOptions o = sharedOptions<JavahOptions>(kit().JSDKPath);
     o.setOutputDirectory = m_setOutputDirectory->isChecked();
     o.outputDirectory = m_outputDirectory->text();
@@ -349,8 +373,44 @@ QString JdkHeaderDialog::runDirectory() const
     return m_documentShort[1]->text();
 }
 
+void JdkHeaderDialog::createHeaderWithJavac()
+{
+    // javac -h names the header after the class; the user's chosen name is
+    // given to it afterwards. The class files go into a scratch directory
+    // that is emptied again.
+    // A field of one character counts for nothing, as in the command: the
+    // header then goes into the run's directory under the class's name.
+    const QDir runDir(runDirectory());
+    const QString className = m_className->text();
+    const QString outputDir = m_outputDirectory->text();
+    const QString headerDir =
+        runDir.filePath(outputDir.size() > 1 ? outputDir : QStringLiteral("."));
+    const QString name = m_outputFile->text();
+    const QString chosen =
+        QDir(headerDir).filePath(name.size() > 1 ? name : className + QStringLiteral(".h"));
+    const HeaderStamps before = headerStamps(headerDir);
+    const FileStamp chosenBefore = fileStamp(chosen);
+    const QString results = toolOutputFile();
+    QDir scratch(toolScratchDirectory());
+    scratch.removeRecursively();
+    QDir().mkpath(scratch.path());
+    const RunResult result = runHeaderTool();
+    scratch.removeRecursively();
+    if (result.outcome != RunOutcome::Finished)
+        return;
+    const QString written = writtenJavacHeader(headerDir, className, before);
+    if (written.isEmpty() || !moveHeaderTo(written, chosen))
+        return;
+    if (copyHeaderToResults(chosen, chosenBefore, results))
+        ResultsWindow::showRunResults(result.workDir, result.tool.value_or(ToolOutcome{}));
+}
+
 void JdkHeaderDialog::createHeader()
 {
+    if (m_javacHeaders) {
+        createHeaderWithJavac();
+        return;
+    }
     // Everything the copy needs is taken now: the dialog is gone once the
     // run has ended. A relative output directory names one below the
     // directory javah ran in.

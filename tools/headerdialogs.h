@@ -6,6 +6,7 @@
 #include <array>
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QLineEdit;
 
@@ -72,6 +73,7 @@ protected:
     QCheckBox *m_setOutputFile = nullptr; // Check1(2)
     QPushButton *m_ok = nullptr;          // Command3
     QPushButton *m_builder = nullptr;     // Command5
+    QLabel *m_helpArea = nullptr;         // Label2
 
 private:
     Style m_style;
@@ -117,7 +119,13 @@ protected:
     // Runs javah, then puts the header it wrote in place of its output.
     void createHeader() override;
 
+public:
+    // Whether "javac -h" makes the headers: the kit has no javah but a javac
+    // of version 10 or later.
+    bool usesJavacHeaders() const { return m_javacHeaders; }
+
 private:
+    void createHeaderWithJavac();
     void browseOutputDirectory();
     void browseTempDirectory();
 
@@ -135,6 +143,7 @@ private:
     std::array<QLineEdit *, 3> m_classPathPick = {};
     std::array<QLineEdit *, 3> m_outputPick = {};
     std::array<QLineEdit *, 3> m_tempPick = {};
+    bool m_javacHeaders = false;
 };
 
 } // namespace corvane

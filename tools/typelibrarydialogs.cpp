@@ -181,13 +181,13 @@ ExecutableDialog::ExecutableDialog(const QString &documentTitle, const KitSettin
     addControl(Label{u"Label1"_s, u"Main Class:"_s, {12, 14, 100, 20}});
     QLineEdit *mainClass = addControl(Field{u"Text1"_s, {}, {116, 12, 200, 24}}, &O::mainClass);
     addControl(Button{u"Command3"_s, u"Browse"_s, {324, 11, 84, 26}}, [this, mainClass] {
-        if (const auto path = pickFileToWrite(this, QString()))
+        if (const auto path = pickFile(this, QString()))
             mainClass->setText(*path);
     });
     addControl(Label{u"Label2"_s, u"OutPut Filename"_s, {12, 46, 100, 20}});
     QLineEdit *outputFile = addControl(Field{u"Text2"_s, {}, {116, 44, 200, 24}}, &O::outputFile);
     addControl(Button{u"Command1"_s, u"Browse"_s, {324, 43, 84, 26}}, [this, outputFile] {
-        if (const auto path = pickFile(this, QString()))
+        if (const auto path = pickFileToWrite(this, QString()))
             outputFile->setText(*path);
     });
     addControl(CheckBox{u"Check1"_s, u"Compile All Class Files"_s, {12, 78, 300, 22}},

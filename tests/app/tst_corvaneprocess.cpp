@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The real program started as a user starts it: each command line brings the
 // IDE up to an idle main window (it reports that moment when asked to), never
-// a crash.
+// a crash; a first start finds the installed JDK and selects it.
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 class TestCorvaneProcess : public QObject
 {
@@ -41,6 +46,49 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
         QVERIFY2(p.readAllStandardOutput().startsWith("ready"),
                  p.readAllStandardError().constData());
+    }
+
+    // A first start with no settings at all stores the JDK it finds as the
+    // kit in use, so the JSDK menu is enabled from then on.
+    void firstStartSelectsTheInstalledJdk()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("javac")).isEmpty())
+            QSKIP("needs an installed JDK");
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        QProcess p;
+        p.setWorkingDirectory(m_dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+        p.setProcessEnvironment(env);
+        p.start(qEnvironmentVariable("CORVANE_APP_DIR") + QStringLiteral("/corvane"), {});
+        QVERIFY(p.waitForStarted(20000));
+        const QString settings = config.filePath(QStringLiteral("20211796/settings.ini"));
+        const auto value = [&settings](const char *key) {
+            QFile f(settings);
+            if (!f.open(QIODevice::ReadOnly))
+                return QString();
+            const QByteArray prefix = QByteArray(key) + '=';
+            for (const QByteArray &line : f.readAll().split('\n')) {
+                if (line.startsWith(prefix))
+                    return QString::fromUtf8(line.mid(prefix.size()).trimmed());
+            }
+            return QString();
+        };
+        QElapsedTimer clock;
+        clock.start();
+        while (value("JSDKSel") != QLatin1String("True") && clock.elapsed() < 60000 &&
+               p.state() == QProcess::Running)
+            QThread::msleep(50);
+        const QString jdk = value("JSDKPath");
+        const QString msdk = value("MSDKSel");
+        p.terminate();
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(value("JSDKSel"), QStringLiteral("True"));
+        QCOMPARE(msdk, QStringLiteral("False"));
+        QVERIFY2(jdk.endsWith(QLatin1Char('/')), qPrintable(jdk));
+        const QFileInfo javac(jdk + QStringLiteral("javac"));
+        QVERIFY2(javac.isFile() && javac.isExecutable(), qPrintable(jdk));
     }
 };
 

@@ -155,6 +155,10 @@ private slots:
                 QVERIFY(doc);
                 doc->action(QStringLiteral("mnuproln"))->trigger();
             } else {
+                // The kit has classvue, so the dialog itself comes up.
+                QTemporaryDir kitDir;
+                kitSettings().MSDKPath = writeStandInKit(kitDir.path());
+                QVERIFY(!kitSettings().MSDKPath.isEmpty());
                 openTool(QStringLiteral("Clasvueer"), QStringLiteral("Untitled"), kitSettings(),
                          &main);
             }

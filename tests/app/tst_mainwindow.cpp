@@ -778,6 +778,10 @@ private slots:
             placed = dialog->frameGeometry();
             dismissModal(dialog);
         }});
+        // The kit has classvue, so the dialog itself comes up.
+        QTemporaryDir kitDir;
+        kitSettings().MSDKPath = writeStandInKit(kitDir.path());
+        QVERIFY(!kitSettings().MSDKPath.isEmpty());
         openTool(QStringLiteral("Clasvueer"), QStringLiteral("Untitled"), kitSettings(), &main);
         QVERIFY(placed.height() > main.height());
         QVERIFY2(main.screen()->availableGeometry().contains(placed),

@@ -105,9 +105,14 @@ private slots:
                 QMessageBox::information(&main, applicationTitle(), QStringLiteral("Hello"));
             else if (kind == QLatin1String("file dialog"))
                 main.commonDialog()->showOpen();
-            else
+            else {
+                // The kit has jview, so the dialog itself comes up.
+                QTemporaryDir kitDir;
+                kitSettings().MSDKPath = writeStandInKit(kitDir.path());
+                QVERIFY(!kitSettings().MSDKPath.isEmpty());
                 openTool(QStringLiteral("MSJDKRun"), QStringLiteral("Untitled"), kitSettings(),
                          &main);
+            }
         }
         QVERIFY2(dialogAbove, qPrintable(kind + QStringLiteral(" was hidden")));
 

@@ -2,6 +2,7 @@
 // From a compile to the source: a diagnostic in the results window opens its
 // file in a document window with the caret on the diagnostic's place.
 #include "../tools/toolstest.h"
+#include "app/firstjdk.h"
 #include "app/mainwindow.h"
 #include "editor/documentwindow.h"
 #include "idefixture.h"
@@ -11,6 +12,7 @@
 
 #include <QDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -21,6 +23,7 @@
 #include <memory>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 using namespace toolstest;
 
 class TestResultsLinks : public QObject
@@ -55,6 +58,7 @@ private slots:
 
     void clickOpensTheSourceAtTheError_data();
     void clickOpensTheSourceAtTheError();
+    void firstStartCompilesWithTheInstalledJdk();
 };
 
 void TestResultsLinks::clickOpensTheSourceAtTheError_data()
@@ -148,6 +152,46 @@ void TestResultsLinks::clickOpensTheSourceAtTheError()
         QVERIFY2(said.contains(status), qPrintable(said));
     // The document is only shown, not changed.
     QVERIFY(!editor.table().state(editor.activeDocument()->slot()).Changed);
+}
+
+// A new user's first start: the installed JDK is found and selected, the
+// JSDK menu is enabled, and its Compile Class compiles Hello.java.
+void TestResultsLinks::firstStartCompilesWithTheInstalledJdk()
+{
+    if (desktop::findProgram(QStringLiteral("javac")).isEmpty())
+        QSKIP("needs an installed JDK");
+    QVERIFY(detectJdkOnFirstStart(*m_ide.store, m_ide.main()));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_ide.main().statusBar()->currentMessage().startsWith(QStringLiteral("Found JDK")),
+        testing::WaitMs);
+    const QString hello = m_src->filePath(QStringLiteral("Hello.java"));
+    QVERIFY(writeBytes(hello, "public class Hello {\n"
+                              "    public static void main(String[] args) {\n"
+                              "        System.out.println(\"Hello\");\n"
+                              "    }\n"
+                              "}\n"));
+    Editor &editor = m_ide.main().editor();
+    editor.OpenRequestPath = hello;
+    editor.OpenRequestedFile(false);
+    DocumentWindow *doc = editor.activeDocument();
+    QVERIFY(doc && doc->windowTitle() == hello);
+    emit doc->menu(QStringLiteral("mnuRuner"))->aboutToShow();
+    QVERIFY(doc->menu(QStringLiteral("mnuJSDK"))->isEnabled());
+    QVERIFY(!doc->menu(QStringLiteral("mnuMSDK"))->isEnabled());
+
+    QString opened;
+    testing::answerModals({[&opened](QWidget *w) {
+                              opened = w->objectName();
+                              if (auto *compile = w->findChild<QPushButton *>(u"Command8"_s))
+                                  compile->click();
+                              else
+                                  testing::dismissModal(w);
+                          }},
+                          Long);
+    doc->action(QStringLiteral("mnuJDKCompileClass"))->trigger();
+    QCOMPARE(opened, QStringLiteral("JJVComp"));
+    QTRY_COMPARE_WITH_TIMEOUT(resultsVerdict(), QStringLiteral("Succeeded"), Long);
+    QVERIFY(QFileInfo::exists(m_src->filePath(QStringLiteral("Hello.class"))));
 }
 
 QTEST_MAIN(TestResultsLinks)

@@ -3,19 +3,25 @@
 // directory opens, and whatever the command line, the keyboard ends up in the
 // active document of the main window, so typing right after a start lands in
 // the text.
+#include "app/firstjdk.h"
 #include "editor/documentwindow.h"
 #include "editor/editor.h"
 #include "idefixture.h"
 #include "platform/desktop/x11windows.h"
 #include "project/projectlist.h"
 #include "project/projectwindow.h"
+#include "scopedenv.h"
 #include "testfiles.h"
 #include "testwait.h"
+#include "tools/core/javacversion.h"
+#include "tools/core/kitsettings.h"
 #include "windowmanager.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace corvane;
@@ -147,6 +153,58 @@ private slots:
         QVERIFY(m_ide.start(path));
         QVERIFY(activeDocument());
         QCOMPARE(activeDocument()->windowTitle(), path);
+    }
+
+    // A first start (no JDK path stored at all) finds a JDK after the window
+    // is up, selects it and says so once; a stored path, even an empty one,
+    // is left alone.
+    void firstStartSelectsAJdk_data()
+    {
+        QTest::addColumn<bool>("storedEmpty");
+        QTest::newRow("no JDK path stored") << false;
+        QTest::newRow("an empty JDK path stored") << true;
+    }
+    void firstStartSelectsAJdk()
+    {
+        QFETCH(bool, storedEmpty);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString home = dir.filePath(QStringLiteral("my jdk"));
+        QVERIFY(testing::writeScript(home + QStringLiteral("/bin/javac"), "echo 'javac 21.0.1'\n"));
+        testing::ScopedEnv javaHome("JAVA_HOME", home.toUtf8());
+        javacVersions().clear();
+        kitSettings() = KitSettings{};
+        m_ide.newStore();
+        if (storedEmpty)
+            QCOMPARE(m_ide.store->save(QStringLiteral("JSDKPath"), QStringLiteral("JSDKPath"),
+                                       QString()),
+                     QString());
+        QVERIFY(m_ide.start());
+        QCOMPARE(detectJdkOnFirstStart(*m_ide.store, m_ide.main()), !storedEmpty);
+        const auto stored = [this](const char *key) {
+            return m_ide.store->read(QLatin1String(key), QLatin1String(key));
+        };
+        if (storedEmpty) {
+            QTest::qWait(0);
+            QCOMPARE(m_ide.main().statusBar()->currentMessage(), QString());
+            QCOMPARE(stored("JSDKPath"), QString());
+            QVERIFY(!kitSettings().jsdkSelected());
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!m_ide.main().statusBar()->currentMessage().isEmpty(),
+                                 testing::WaitMs);
+        const QString bin = home + QStringLiteral("/bin/");
+        QCOMPARE(m_ide.main().statusBar()->currentMessage(),
+                 QStringLiteral("Found JDK 21 in %1 and selected it; Run > Environment changes "
+                                "it.")
+                     .arg(bin));
+        QCOMPARE(stored("JSDKPath"), bin);
+        QCOMPARE(stored("JSDKSel"), QStringLiteral("True"));
+        QCOMPARE(stored("MSDKSel"), QStringLiteral("False"));
+        QCOMPARE(kitSettings().JSDKPath, bin);
+        QVERIFY(kitSettings().jsdkSelected() && !kitSettings().msdkSelected());
+        // The next start has a stored path and looks no more.
+        QVERIFY(!detectJdkOnFirstStart(*m_ide.store, m_ide.main()));
     }
 };
 

@@ -130,8 +130,11 @@ private slots:
         ModalRecorder modals(QMessageBox::Ok);
         doc()->action(QStringLiteral("mnuGuidGen"))->trigger();
         QCOMPARE(modals.titles, QStringList{QStringLiteral("Corvane")});
-        QCOMPARE(modals.texts.first(),
-                 QStringLiteral("The program %1guidgen could not be started.").arg(kit));
+        QVERIFY2(modals.texts.first().startsWith(
+                     QStringLiteral("This Microsoft SDK for Java has no guidgen: %1guidgen is not "
+                                    "an executable file")
+                         .arg(kit)),
+                 qPrintable(modals.texts.first()));
         // A kit that has the program starts it without a word.
         const QString real = m_dir.filePath(QStringLiteral("kit/"));
         QVERIFY(writeBytes(real + QStringLiteral("guidgen"), "#!/bin/sh\nexit 0\n"));
@@ -177,6 +180,11 @@ private slots:
         if (dialog.isEmpty() || dialog == QLatin1String("GuidGen"))
             return; // nothing to open, or a program rather than a dialog (below)
         QVERIFY(findTool(dialog));
+        // Every kit program is there, so no item stops at the kit check.
+        const QString kit = writeStandInKit(m_dir.filePath(QStringLiteral("standin")));
+        QVERIFY(!kit.isEmpty());
+        kitSettings().MSDKPath = kit;
+        kitSettings().JSDKPath = kit;
         // A dialog may first say what it lacks in a message box (an untitled
         // document has no class to make an executable of); that is answered.
         QString seenName, seenCaption;

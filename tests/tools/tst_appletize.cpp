@@ -678,7 +678,13 @@ void TestAppletize::appletviewerNotFound()
     QString text;
     testing::answerModals({testing::messageBox(QMessageBox::Ok, &text)});
     click(dialog.get(), QStringLiteral("Command2"));
-    QTRY_COMPARE_WITH_TIMEOUT(text, QStringLiteral("53---File Not Found!"), Deadline);
+    // The kit's own words first, then why.
+    QTRY_VERIFY_WITH_TIMEOUT(text.startsWith(QStringLiteral("53---File Not Found!\n\n")), Deadline);
+    QVERIFY2(text.contains(QStringLiteral("has no appletviewer: ") + kitDir +
+                           QStringLiteral("appletviewer is not an executable file")),
+             qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("The JDK dropped appletviewer in version 11")),
+             twin == Jsdk);
     QVERIFY(dialog->isVisible());
 }
 

@@ -8,7 +8,11 @@
 #include "toolstest.h"
 
 #include "platform/desktop/x11windows.h"
+#include "tools/core/javacversion.h"
+#include "tools/core/jdkfinder.h"
 #include "tools/core/kitsettings.h"
+#include "tools/core/shellquote.h"
+#include "tools/core/toolfiles.h"
 #include "tools/headerdialogs.h"
 #include "tools/resultswindow.h"
 
@@ -134,6 +138,8 @@ private slots:
     void cancelRunsNothing_data();
     void cancelRunsNothing();
     void untitledRunsNothing();
+    void javacStandsInWithTheRealJdk_data();
+    void javacStandsInWithTheRealJdk();
 
 private:
     ToolFixture m_fx;
@@ -853,6 +859,72 @@ void TestCreateHeader::untitledRunsNothing()
     checkNothingRan();
     QVERIFY(ResultsWindow::instance() && ResultsWindow::instance()->isVisible());
     QVERIFY2(resultsText().contains(QStringLiteral("no directory")), qPrintable(resultsText()));
+}
+
+void TestCreateHeader::javacStandsInWithTheRealJdk_data()
+{
+    QTest::addColumn<QString>("subdir");
+    QTest::addColumn<QString>("chosen"); // typed into the output file; "" keeps Native1.h
+
+    QTest::newRow("Native1") << "work"
+                             << "";
+    QTest::newRow("a name of the user's own") << "work"
+                                              << "my native.h";
+    QTest::newRow("quote, semicolon and substitution") << "it's; $(touch pwned)"
+                                                       << "";
+}
+
+// A JDK without javah (10 and later): the dialog says that javac -h stands
+// in, builds its command, runs it through the run protocol, and Results
+// shows the header under the name chosen in the dialog.
+void TestCreateHeader::javacStandsInWithTheRealJdk()
+{
+    QFETCH(QString, subdir);
+    QFETCH(QString, chosen);
+    if (!desktop::displayAvailable())
+        QSKIP("the console needs an X display");
+    const auto version = [](const QString &javac) {
+        return javacVersions().version(javac, VersionQuestion{});
+    };
+    const std::optional<FoundJdk> jdk = findJdk(currentJdkSearch(), version);
+    if (!jdk || jdk->version < 10 || QFile::exists(jdk->binDirectory + QStringLiteral("javah")))
+        QSKIP("needs an installed JDK 10 or later");
+    kitSettings().JSDKPath = jdk->binDirectory;
+    const QString document = makeDocument(subdir, QStringLiteral("Native1.java"));
+    const QString dir = m_fx.root->filePath(subdir);
+
+    auto dlg = std::make_unique<JdkHeaderDialog>(document, kitSettings());
+    QVERIFY(dlg->usesJavacHeaders());
+    QVERIFY2(textOf(dlg.get(), QStringLiteral("Label2")).contains(QStringLiteral("javac -h")),
+             qPrintable(textOf(dlg.get(), QStringLiteral("Label2"))));
+    if (!chosen.isEmpty()) {
+        CHILD_OR_FAIL(output, QLineEdit, dlg.get(), QStringLiteral("Text3"));
+        output->setText(chosen);
+    }
+    const QString header =
+        dir + QLatin1Char('/') + (chosen.isEmpty() ? QStringLiteral("Native1.h") : chosen);
+    QCOMPARE(command(dlg.get()),
+             shellQuote(jdk->binDirectory + QStringLiteral("javac")) + QStringLiteral(" -h ") +
+                 shellQuote(dir) + QStringLiteral(" -d ") + shellQuote(toolScratchDirectory()) +
+                 QStringLiteral(" -cp ") + shellQuote(m_lib + QLatin1Char(':') + dir) +
+                 QStringLiteral(" Native1.java >") + shellQuote(m_fx.app->outputFile()));
+
+    QCOMPARE(okModally(dlg.get()), int(QDialog::Accepted));
+    QVERIFY(ResultsWindow::instance() && ResultsWindow::instance()->isVisible());
+    const QString shown = resultsOutput();
+    QVERIFY2(shown.contains(QStringLiteral("JNIEXPORT")) &&
+                 shown.contains(QStringLiteral("Java_Native1_f")),
+             qPrintable(resultsText()));
+    QVERIFY(readBytes(header).contains("Java_Native1_f"));
+    // The header has the chosen name only, and the class file stayed out of
+    // the user's directory.
+    if (!chosen.isEmpty())
+        QVERIFY(!QFile::exists(dir + QStringLiteral("/Native1.h")));
+    QVERIFY(!QFile::exists(dir + QStringLiteral("/Native1.class")));
+    QVERIFY(!QFileInfo::exists(toolScratchDirectory()));
+    QDirIterator it(m_fx.root->path(), QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QVERIFY2(!it.next().endsWith(QLatin1String("/pwned")), qPrintable(it.filePath()));
 }
 
 QTEST_MAIN(TestCreateHeader)

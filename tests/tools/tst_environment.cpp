@@ -6,6 +6,7 @@
 
 #include "platform/desktop/x11windows.h"
 #include "platform/settingsstore.h"
+#include "tools/core/javacversion.h"
 #include "tools/core/kitsettings.h"
 #include "tools/environmentdialog.h"
 
@@ -108,6 +109,7 @@ private slots:
     void controlsNamedByTheirLabels_data();
     void controlsNamedByTheirLabels();
     void optionButtonsShowTheirFocus();
+    void detectFillsTheJdkPath();
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
@@ -508,6 +510,35 @@ void TestEnvironment::optionButtonsShowTheirFocus()
     QTest::keyClick(sdk, Qt::Key_Tab);
     QTRY_VERIFY_WITH_TIMEOUT(!sdk->hasFocus(), testing::WaitMs);
     QCOMPARE(sdk->grab().toImage(), unfocused);
+}
+
+// "Detect" stands beside the JDK path, clear of the described controls, and
+// fills the field with the JDK found ($JAVA_HOME first), storing nothing.
+void TestEnvironment::detectFillsTheJdkPath()
+{
+    const QString home = m_root->filePath(QStringLiteral("my jdk"));
+    QVERIFY(writeScript(home + QStringLiteral("/bin/javac"), "echo 'javac 21.0.1'\n"));
+    testing::ScopedEnv javaHome("JAVA_HOME", home.toUtf8());
+    javacVersions().clear();
+    store("JSDKPath", QStringLiteral("/old/jdk/bin/"));
+    const auto d = openDialog();
+    QVERIFY2(missingControls(d.get()).isEmpty(), qPrintable(missingControls(d.get())));
+    QPushButton *detect = button(d.get(), "Command5");
+    QVERIFY(detect);
+    QCOMPARE(detect->text(), QStringLiteral("Detect"));
+    QCOMPARE(accessibleNameOf(d.get(), QStringLiteral("Command5")), QStringLiteral("Detect"));
+    QVERIFY(d->rect().contains(detect->geometry()));
+    for (QWidget *other : d->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (other != detect && other->isVisible())
+            QVERIFY2(!other->geometry().intersects(detect->geometry()),
+                     qPrintable(other->objectName()));
+    }
+    QCOMPARE(edit(d.get(), "Text1(1)")->text(), QStringLiteral("/old/jdk/bin/"));
+    testing::ModalRecorder modals(QMessageBox::Ok);
+    detect->click();
+    QCOMPARE(edit(d.get(), "Text1(1)")->text(), home + QStringLiteral("/bin/"));
+    QCOMPARE(modals.texts, QStringList());
+    QCOMPARE(stored("JSDKPath"), QStringLiteral("/old/jdk/bin/"));
 }
 
 QTEST_MAIN(TestEnvironment)

@@ -17,9 +17,11 @@
 #include <QtTest>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(corvane::MsjavahOptions)
 Q_DECLARE_METATYPE(corvane::JavahOptions)
+Q_DECLARE_METATYPE(corvane::JavacHeaderOptions)
 
 namespace {
 
@@ -49,6 +51,10 @@ private slots:
     void msjavahCommand();
     void javahCommand_data();
     void javahCommand();
+    void javacHeaderCommand_data();
+    void javacHeaderCommand();
+    void javacHeaderTakesTheChosenName_data();
+    void javacHeaderTakesTheChosenName();
     void builtCommandsRunNothingElse_data();
     void builtCommandsRunNothingElse();
     void derivedFields_data();
@@ -198,6 +204,132 @@ void TestHeaderCommands::javahCommand()
     QCOMPARE(buildJavahCommand(options), command);
 }
 
+void TestHeaderCommands::javacHeaderCommand_data()
+{
+    QTest::addColumn<JavacHeaderOptions>("options");
+    QTest::addColumn<QString>("command");
+
+    JavacHeaderOptions base;
+    base.kitPath = QStringLiteral("/jdk/bin/");
+    base.headerDirectory = QStringLiteral("/work");
+    base.scratchDirectory = QStringLiteral("/run/ide/classes");
+    base.classPath = QStringLiteral("/jdk/lib/classes.zip:/work");
+    base.sourceFile = QStringLiteral("Native1.java");
+    base.resultsFile = QStringLiteral("/ide/Temp");
+
+    QTest::newRow("opening defaults") << base
+                                      << "/jdk/bin/javac -h /work -d /run/ide/classes -cp "
+                                         "/jdk/lib/classes.zip:/work Native1.java >/ide/Temp";
+    JavacHeaderOptions o = base;
+    o.kitPath.clear();
+    QTest::newRow("empty kit path") << o
+                                    << "javac -h /work -d /run/ide/classes -cp "
+                                       "/jdk/lib/classes.zip:/work Native1.java >/ide/Temp";
+    o = base;
+    o.setClassPath = false;
+    QTest::newRow("class path box cleared")
+        << o << "/jdk/bin/javac -h /work -d /run/ide/classes Native1.java >/ide/Temp";
+    o = base;
+    o.classPath = QStringLiteral(":");
+    o.headerDirectory = QStringLiteral("/");
+    QTest::newRow("single characters count for nothing")
+        << o << "/jdk/bin/javac -h . -d /run/ide/classes Native1.java >/ide/Temp";
+    o = base;
+    o.headerDirectory.clear();
+    QTest::newRow("no output directory: the run's own")
+        << o
+        << "/jdk/bin/javac -h . -d /run/ide/classes -cp /jdk/lib/classes.zip:/work Native1.java "
+           ">/ide/Temp";
+    o = base;
+    o.kitPath = QStringLiteral("/my jdk/bin/");
+    o.headerDirectory = QStringLiteral("/my work");
+    o.scratchDirectory = QStringLiteral("/run/my ide/classes");
+    o.classPath = QStringLiteral("/jdk/lib/classes.zip:/my work");
+    o.sourceFile = QStringLiteral("My Native.java");
+    o.resultsFile = QStringLiteral("/my ide/Temp");
+    QTest::newRow("names with blanks")
+        << o
+        << "'/my jdk/bin/javac' -h '/my work' -d '/run/my ide/classes' -cp "
+           "'/jdk/lib/classes.zip:/my work' 'My Native.java' >'/my ide/Temp'";
+    o = base;
+    o.headerDirectory = QStringLiteral("-h");
+    o.classPath = QStringLiteral("/lib:/w/it's; touch p");
+    o.sourceFile = QStringLiteral("$(touch q).java");
+    QTest::newRow("hostile names")
+        << o
+        << "/jdk/bin/javac -h ./-h -d /run/ide/classes -cp '/lib:/w/it'\\''s; touch p' "
+           "'$(touch q).java' >/ide/Temp";
+}
+
+void TestHeaderCommands::javacHeaderCommand()
+{
+    QFETCH(JavacHeaderOptions, options);
+    QFETCH(QString, command);
+    QCOMPARE(buildJavacHeaderCommand(options), command);
+}
+
+void TestHeaderCommands::javacHeaderTakesTheChosenName_data()
+{
+    QTest::addColumn<QStringList>("before");  // headers there before the run
+    QTest::addColumn<QStringList>("written"); // headers the run writes
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("found"); // what counts as the class's header; "" none
+
+    QTest::newRow("named after the class, kept")
+        << QStringList{} << QStringList{u"Native1.h"_s} << "Native1.h"
+        << "Native1.h";
+    QTest::newRow("renamed to the chosen name")
+        << QStringList{} << QStringList{u"Native1.h"_s} << "mine.h"
+        << "Native1.h";
+    QTest::newRow("a class in a package")
+        << QStringList{u"other_Native1.h"_s} << QStringList{u"pkg_Native1.h"_s} << "Native1.h"
+        << "pkg_Native1.h";
+    QTest::newRow("only an earlier run's header")
+        << QStringList{u"Native1.h"_s} << QStringList{} << "mine.h"
+        << "";
+    QTest::newRow("rewritten over an earlier one")
+        << QStringList{u"Native1.h"_s, u"mine.h"_s} << QStringList{u"Native1.h"_s} << "mine.h"
+        << "Native1.h";
+    QTest::newRow("another class's header only")
+        << QStringList{} << QStringList{u"Other.h"_s} << "Native1.h"
+        << "";
+}
+
+// javac -h names the header after the class: the header this run wrote is
+// found and given the name the user chose, replacing what was there.
+void TestHeaderCommands::javacHeaderTakesTheChosenName()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, written);
+    QFETCH(QString, chosen);
+    QFETCH(QString, found);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QString dir = root.filePath(QStringLiteral("h dir"));
+    for (const QString &name : std::as_const(before)) {
+        QVERIFY(testing::writeBytes(dir + QLatin1Char('/') + name, "/* earlier */\n"));
+        QFile f(dir + QLatin1Char('/') + name);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                              QFileDevice::FileModificationTime));
+    }
+    QDir().mkpath(dir);
+    const HeaderStamps stamps = headerStamps(dir);
+    for (const QString &name : std::as_const(written))
+        QVERIFY(testing::writeBytes(dir + QLatin1Char('/') + name, "JNIEXPORT " + name.toUtf8()));
+
+    const QString header = writtenJavacHeader(dir, QStringLiteral("Native1"), stamps);
+    if (found.isEmpty()) {
+        QCOMPARE(header, QString());
+        return;
+    }
+    QCOMPARE(header, dir + QLatin1Char('/') + found);
+    const QString target = dir + QLatin1Char('/') + chosen;
+    QVERIFY(moveHeaderTo(header, target));
+    QCOMPARE(testing::readBytes(target), "JNIEXPORT " + found.toUtf8());
+    QCOMPARE(QFile::exists(header), found == chosen);
+}
+
 void TestHeaderCommands::builtCommandsRunNothingElse_data()
 {
     QTest::addColumn<QString>("className");
@@ -249,7 +381,20 @@ void TestHeaderCommands::builtCommandsRunNothingElse()
     msjavah.classPath = work + QLatin1Char('/');
     msjavah.resultsFile = results;
 
+    QVERIFY(writeTool(kitDir + QStringLiteral("/javac")));
+    JavacHeaderOptions javac;
+    javac.kitPath = kitDir + QLatin1Char('/');
+    javac.headerDirectory = work;
+    javac.scratchDirectory = root.filePath(QStringLiteral("scratch"));
+    javac.classPath = classPath;
+    javac.sourceFile = className + QStringLiteral(".java");
+    javac.resultsFile = results;
+    const QString source = argument + QStringLiteral(".java");
+
     const QList<std::pair<QString, QStringList>> runs = {
+        {buildJavacHeaderCommand(javac),
+         {QStringLiteral("-h"), work, QStringLiteral("-d"), javac.scratchDirectory,
+          QStringLiteral("-cp"), classPath, source}},
         {buildJavahCommand(javah),
          {QStringLiteral("-v"), QStringLiteral("-classpath"), classPath, QStringLiteral("-d"), work,
           argument}},
@@ -263,7 +408,8 @@ void TestHeaderCommands::builtCommandsRunNothingElse()
         QVERIFY(sh.waitForFinished(20000));
         QCOMPARE(sh.exitCode(), 0);
         const QString tool = command.contains(QLatin1String("msjavah")) ? QStringLiteral("msjavah")
-                                                                        : QStringLiteral("javah");
+                             : command.contains(QLatin1String("javah")) ? QStringLiteral("javah")
+                                                                        : QStringLiteral("javac");
         const QString args = QString::fromUtf8(
             testing::readBytes(kitDir + QLatin1Char('/') + tool + QStringLiteral(".args")));
         QCOMPARE(

@@ -6,6 +6,7 @@
 #include "toolstest.h"
 
 #include "platform/quorlitclient/quorlitclient.h"
+#include "tools/core/javacversion.h"
 #include "tools/dialogregistry.h"
 #include "tools/resultswindow.h"
 #include "tools/serverpaths.h"
@@ -33,6 +34,7 @@
 #include <signal.h>
 
 using namespace corvane;
+using namespace Qt::StringLiterals;
 using namespace toolstest;
 
 Q_DECLARE_METATYPE(corvane::AfterTool)
@@ -189,6 +191,8 @@ private slots:
     void everyRegisteredDialog_data();
     void everyRegisteredDialog();
     void stoppedServerOpensNothing();
+    void missingKitProgramSaidFirst_data();
+    void missingKitProgramSaidFirst();
 };
 
 void TestToolDialog::initTestCase()
@@ -507,7 +511,11 @@ void TestToolDialog::everyRegisteredDialog()
                               testing::dismissModal(w);
                           }},
                           Long);
+    // Every kit program is there, so no item stops at the kit check.
     KitSettings kit;
+    kit.MSDKPath = testing::writeStandInKit(dir.filePath(QStringLiteral("kit")));
+    QVERIFY(!kit.MSDKPath.isEmpty());
+    kit.JSDKPath = kit.MSDKPath;
     openTool(entry, source, kit, &main);
     setMainWindow(nullptr);
 
@@ -563,6 +571,74 @@ void TestToolDialog::stoppedServerOpensNothing()
     openTool(toolEntry(Tool::JavacCompile), source, kit, nullptr);
     QCOMPARE(seen.texts.size(), 1);
     QVERIFY2(seen.texts[0].contains(QStringLiteral("quorlit")), qPrintable(seen.texts[0]));
+}
+
+void TestToolDialog::missingKitProgramSaidFirst_data()
+{
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QStringList>("programs"); // in the kit; javac=N answers version N
+    QTest::addColumn<QStringList>("seen");     // a message (its start) or a dialog's name
+
+    QTest::newRow("JDK 17 AppletViewer: said, then the page dialog")
+        << int(Tool::JdkAppletPage) << QStringList{u"javac=17"_s, u"java"_s}
+        << QStringList{u"This JDK has no appletviewer"_s, u"AppletizeJSDK"_s};
+    QTest::newRow("javac missing: said, nothing opens")
+        << int(Tool::JavacCompile) << QStringList{u"java"_s}
+        << QStringList{u"This JDK has no javac"_s};
+    QTest::newRow("JDK 17 Make Header: javac -h stands in")
+        << int(Tool::JdkHeader) << QStringList{u"javac=17"_s} << QStringList{u"CreateHeaderJVC"_s};
+    QTest::newRow("JDK 9 without javah: said") << int(Tool::JdkHeader) << QStringList{u"javac=9"_s}
+                                               << QStringList{u"This JDK has no javah"_s};
+    QTest::newRow("javah there") << int(Tool::JdkHeader) << QStringList{u"javah"_s}
+                                 << QStringList{u"CreateHeaderJVC"_s};
+    QTest::newRow("jvc missing") << int(Tool::JvcCompile) << QStringList{u"jview"_s}
+                                 << QStringList{u"This Microsoft SDK for Java has no jvc"_s};
+    QTest::newRow("jvc there") << int(Tool::JvcCompile) << QStringList{u"jvc"_s}
+                               << QStringList{u"JVComp"_s};
+    QTest::newRow("guidgen missing: said, nothing started")
+        << int(Tool::GuidGen) << QStringList{}
+        << QStringList{u"This Microsoft SDK for Java has no guidgen"_s};
+}
+
+// The menus' one way into the tools checks the kit first: a missing program
+// is said before anything runs, and only the page dialog still opens.
+void TestToolDialog::missingKitProgramSaidFirst()
+{
+    QFETCH(int, tool);
+    QFETCH(QStringList, programs);
+    QFETCH(QStringList, seen);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString kitDir = dir.filePath(QStringLiteral("kit")) + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(kitDir));
+    for (const QString &p : std::as_const(programs)) {
+        const QString name = p.section(QLatin1Char('='), 0, 0);
+        const QString version = p.section(QLatin1Char('='), 1);
+        // Each program notes that it ran.
+        QByteArray body = "touch \"$0.ran\"\n";
+        if (!version.isEmpty())
+            body += "echo 'javac " + version.toUtf8() + ".0.1'\n";
+        QVERIFY(writeScript(kitDir + name, body));
+    }
+    const QString source = dir.filePath(QStringLiteral("Hello.java"));
+    QVERIFY(writeBytes(source, "class Hello {}\n"));
+    javacVersions().clear();
+    KitSettings kit;
+    kit.JSDKPath = kitDir;
+    kit.MSDKPath = kitDir;
+    {
+        testing::ModalRecorder modals(QMessageBox::Ok);
+        openTool(toolEntry(Tool(tool)), source, kit, nullptr);
+        QCOMPARE(modals.texts.size(), seen.size());
+        for (int i = 0; i < seen.size(); ++i)
+            QVERIFY2(modals.texts.at(i).startsWith(seen.at(i)), qPrintable(modals.texts.at(i)));
+        if (seen.first().startsWith(QLatin1String("This ")))
+            QVERIFY2(modals.texts.first().contains(kitDir), qPrintable(modals.texts.first()));
+    }
+    // Nothing of the kit ran but javac, asked for its version.
+    const QStringList ran = QDir(kitDir).entryList({QStringLiteral("*.ran")}, QDir::Files);
+    QVERIFY2(ran.isEmpty() || ran == QStringList{QStringLiteral("javac.ran")},
+             qPrintable(ran.join(u' ')));
 }
 
 QTEST_MAIN(TestToolDialog)

@@ -4,6 +4,10 @@
 #include "platform/savefile.h"
 #include "tools/core/commandparts.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace corvane {
 
 namespace {
@@ -50,6 +54,62 @@ QString buildJavahCommand(const JavahOptions &o)
         c.option(QStringLiteral("-td"), o.tempDirectory);
     c.name(o.className);
     return c.redirectTo(o.resultsFile).text();
+}
+
+QString buildJavacHeaderCommand(const JavacHeaderOptions &o)
+{
+    CommandParts c = CommandParts::tool(o.kitPath, QStringLiteral("javac"));
+    c.option(QStringLiteral("-h"),
+             counts(o.headerDirectory) ? o.headerDirectory : QStringLiteral("."));
+    c.option(QStringLiteral("-d"), o.scratchDirectory);
+    if (o.setClassPath && counts(o.classPath))
+        c.option(QStringLiteral("-cp"), o.classPath);
+    c.name(o.sourceFile);
+    return c.redirectTo(o.resultsFile).text();
+}
+
+HeaderStamps headerStamps(const QString &directory)
+{
+    HeaderStamps stamps;
+    const QDir dir(directory.isEmpty() ? QStringLiteral(".") : directory);
+    const QStringList names = dir.entryList({QStringLiteral("*.h")}, QDir::Files);
+    for (const QString &name : names)
+        stamps.insert(name, fileStamp(dir.filePath(name)));
+    return stamps;
+}
+
+QString writtenJavacHeader(const QString &headerDirectory, const QString &className,
+                           const HeaderStamps &before)
+{
+    const QDir dir(headerDirectory.isEmpty() ? QStringLiteral(".") : headerDirectory);
+    const QString plain = className + QStringLiteral(".h");
+    const auto written = [&](const QString &name) {
+        const FileStamp now = fileStamp(dir.filePath(name));
+        return now.exists && before.value(name) != now;
+    };
+    if (written(plain))
+        return dir.filePath(plain);
+    const QStringList packaged = dir.entryList({QStringLiteral("*_") + plain}, QDir::Files);
+    for (const QString &name : packaged) {
+        if (written(name))
+            return dir.filePath(name);
+    }
+    return {};
+}
+
+bool moveHeaderTo(const QString &written, const QString &chosen)
+{
+    const QFileInfo from(written);
+    const QFileInfo to(chosen);
+    if (to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
+        return true;
+    QByteArray header;
+    if (readWholeFile(written, &header) != ReadResult::Ok)
+        return false;
+    if (!saveToFile(chosen, header).isEmpty())
+        return false;
+    QFile::remove(written);
+    return true;
 }
 
 JavahDerived deriveJavahFields(const QString &className, const QString &shortDirectory,

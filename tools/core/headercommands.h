@@ -3,6 +3,7 @@
 
 #include "platform/filestamp.h"
 
+#include <QHash>
 #include <QString>
 
 namespace corvane {
@@ -46,6 +47,40 @@ struct JavahOptions
 // "javah -v -classpath /jdk/lib/classes.zip:/work Native1 >/app/Temp" and its
 // variants.
 QString buildJavahCommand(const JavahOptions &options);
+
+// The fields of the javah dialog when "javac -h" stands in for javah (a
+// JDK of version 10 or later has no javah).
+struct JavacHeaderOptions
+{
+    QString kitPath;          // JSDKPath, with its trailing '/' (or empty)
+    QString headerDirectory;  // where javac writes the header; empty: "."
+    QString scratchDirectory; // where the class files go, out of the user's way
+    bool setClassPath = true;
+    QString classPath;
+    QString sourceFile; // the document's file name, "Native1.java"
+    QString resultsFile;
+};
+
+// "javac -h . -d /run/classes -cp /jdk/lib/classes.zip:/work Native1.java
+// >/app/Temp", every name quoted as one argument.
+QString buildJavacHeaderCommand(const JavacHeaderOptions &options);
+
+// The stamps of the headers in directory, to tell afterwards which a run
+// wrote.
+using HeaderStamps = QHash<QString, FileStamp>;
+HeaderStamps headerStamps(const QString &directory);
+
+// The header "javac -h" wrote for className into headerDirectory: the one
+// named after the class, or else one named after the class in a package
+// ("pkg_Native1.h"), new or changed since before was taken. Empty when
+// there is none.
+QString writtenJavacHeader(const QString &headerDirectory, const QString &className,
+                           const HeaderStamps &before);
+
+// Gives the header javac wrote the name the user chose: moves written to
+// chosen (replacing it), unless they are the same file. False when it could
+// not be moved.
+bool moveHeaderTo(const QString &written, const QString &chosen);
 
 // What the javah dialog derives from the class name and the document's short
 // directory (with its trailing '/'; empty when there is none).

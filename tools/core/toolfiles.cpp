@@ -35,6 +35,11 @@ QString toolOutputFile()
     return instanceRunDirectory().path + QStringLiteral("/Temp");
 }
 
+QString toolScratchDirectory()
+{
+    return instanceRunDirectory().path + QStringLiteral("/classes");
+}
+
 QString toolOutputProblem()
 {
     const PrivateDirectory dir = instanceRunDirectory();

@@ -19,6 +19,11 @@ void setToolAppDir(const QString &directory);
 // user of an installed copy, and each running IDE keeps its own output.
 QString toolOutputFile();
 
+// A directory of this program's own for the files a tool writes that the
+// user does not want (the class files of "javac -h"), beside the output
+// file. Not made by this call.
+QString toolScratchDirectory();
+
 // Why a run could not keep its output (no private run directory, or no room
 // to write in it), as a sentence for the user; empty when it can. Checked
 // before a run whose output is shown starts anything.
