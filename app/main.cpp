@@ -11,17 +11,24 @@
 
 int main(int argc, char *argv[])
 {
+    corvane::startupStep(nullptr);
     QApplication app(argc, argv);
+    corvane::startupStep("Qt application");
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     // The program ends when the main window says so (ended()), not when some
     // window happens to be the last one closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
     auto *splash = new corvane::SplashWindow;
+    corvane::startupStep("splash window built");
     splash->show();
+    // The first window shown: the style and the fonts are set up here.
+    corvane::startupStep("splash window shown");
     splash->close();
+    corvane::startupStep("splash window closed");
 
     corvane::SettingsStore store;
+    corvane::startupStep("settings store");
     corvane::Startup startup(store);
     QObject::connect(&startup.mainForm(), &corvane::MainWindow::ended, &app,
                      [] { QCoreApplication::exit(0); });

@@ -11,6 +11,7 @@
 #include "platform/associations.h"
 #include "platform/paths.h"
 #include "platform/settingsstore.h"
+#include "platform/startupprobe.h"
 #include "project/projectlist.h"
 #include "project/projectwindow.h"
 #include "tools/core/kitsettings.h"
@@ -269,9 +270,12 @@ void MainWindow::buildMenus()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    item(file, "mnuFNew", QStringLiteral("Insert &New File"), [this] { m_editor->NewDocument(); });
-    item(file, "mnuFOpen", QStringLiteral("&Open Insert Existing File"),
-         [this] { m_editor->OpenCommand(); });
+    item(file, "mnuFNew", QStringLiteral("Insert &New File"), [this] {
+        m_editor->NewDocument();
+    })->setShortcuts(platformKeys(QKeySequence::New, QKeySequence(QStringLiteral("Ctrl+N"))));
+    item(file, "mnuFOpen", QStringLiteral("&Open Insert Existing File"), [this] {
+        m_editor->OpenCommand();
+    })->setShortcuts(platformKeys(QKeySequence::Open, QKeySequence(QStringLiteral("Ctrl+O"))));
     // Reached by F4 through the window's shortcut.
     QAction *clopener = item(file, "mnuMDICLOpener", QStringLiteral("Clop&ener"),
                              [this] { clipboardOpenRequest(); });
@@ -322,17 +326,22 @@ void MainWindow::load()
     ProjectPath() = untitledProjectName();
     setWindowTitle(QStringLiteral("Corvane - ") + ProjectPath());
     m_loadedPlacement = ReadPlacement(m_store);
+    startupStep("placement read");
     if (writeFileAssociations(AppDirShort()).mimeTypesChanged) {
         // Refreshing the MIME database is slow: never on the way to the window.
         QTimer::singleShot(0, this, [] { updateMimeDatabaseDetached(); });
     }
+    startupStep("file associations");
     applyPlacement(m_loadedPlacement);
     show();
+    startupStep("main window shown");
     if (ProjectWindow *w = loadedProjectWindow(); w && w->isVisible())
         placeBeside(w);
     QDir::setCurrent(AppDirShort());
     m_editor->createFirstWindow();
+    startupStep("first document window");
     m_editor->RefreshRecentMenus();
+    startupStep("recent files");
     m_editor->search().FindDirection = 1;
 }
 

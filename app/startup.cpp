@@ -3,7 +3,10 @@
 
 #include "app/core/commandline.h"
 #include "app/mainwindow.h"
+#include "editor/core/recoverystore.h"
 #include "editor/documentwindow.h"
+#include "editor/recoveryoffer.h"
+#include "platform/startupprobe.h"
 #include "project/projectlist.h"
 #include "project/projectwindow.h"
 #include "uicommon/interruptedsaves.h"
@@ -12,13 +15,24 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 
 namespace corvane {
 
-Startup::Startup(SettingsStore &store) : m_store(store) {}
+Startup::Startup(SettingsStore &store)
+    : m_store(store), m_recovery(std::make_unique<RecoveryStore>())
+{
+}
 
 Startup::~Startup()
 {
+    // The program ends here only after the close prompt answered every
+    // changed document, so a copy still kept belongs to no text the user
+    // wants back (a crash or a kill never comes here).
+    if (m_main) {
+        for (DocumentWindow *w : m_main->editor().openWindows())
+            w->dropRecoveryCopy();
+    }
     delete loadedProjectWindow();
 }
 
@@ -26,6 +40,8 @@ MainWindow &Startup::mainForm()
 {
     if (!m_main) {
         m_main = std::make_unique<MainWindow>(m_store);
+        m_main->editor().setRecoveryStore(m_recovery.get());
+        startupStep("main window built");
         setOpenInEditorHandler([this](const QString &path) {
             Editor &editor = m_main->editor();
             editor.OpenRequestPath = path;
@@ -39,12 +55,14 @@ void Startup::run(const QString &argumentText, const QString &startDirectory)
 {
     // Before anything reads a file that a cut-off save may have left short.
     offerInterruptedSaves(nullptr);
+    startupStep("interrupted saves looked for");
     const StartRequest request =
         resolvedAgainst(parseArgumentText(argumentText),
                         startDirectory.isEmpty() ? QDir::currentPath() : startDirectory);
     // The project window comes up beside the main window without taking the
     // keyboard from it: typing after a start goes into the document.
     const QPointer<ProjectWindow> project = projectWindow();
+    startupStep("project window built");
     project->setAttribute(Qt::WA_ShowWithoutActivating, true);
     switch (request.mode) {
     case StartRequest::Mode::NoArgument:
@@ -68,7 +86,14 @@ void Startup::run(const QString &argumentText, const QString &startDirectory)
     mainForm().showMainWindow();
     if (project)
         project->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    startupStep("project window shown");
     focusActiveDocument();
+    startupStep("focus to the document");
+    // Once the main window is up, whatever the command line opened.
+    QTimer::singleShot(0, m_main.get(), [this] {
+        if (offerRecovery(m_main->editor(), *m_recovery, m_main.get()))
+            focusActiveDocument();
+    });
 }
 
 void Startup::focusActiveDocument()

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "editor/documentwindow.h"
 
+#include "editor/core/documentlines.h"
 #include "editor/editor.h"
+#include "editor/indentkeys.h"
 #include "editor/javahighlighter.h"
 #include "editor/linenumbers.h"
 #include "editor/recentmenu.h"
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMimeData>
@@ -45,6 +48,14 @@ protected:
     {
         QPlainTextEdit::focusInEvent(event);
         m_editor.textBoxFocused(m_window);
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (handleIndentingKey(this, event, m_editor.indentSettings()))
+            event->accept();
+        else
+            NumberedTextEdit::keyPressEvent(event);
     }
 
     // The box's own copy and drag give the text as the file has it.
@@ -81,14 +92,38 @@ DocumentWindow::DocumentWindow(Editor &editor, int slot) : m_editor(editor), m_s
     resize(420, 300);
 
     connect(m_text->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (m_editor.table().inUse(m_slot))
-            m_editor.table().state(m_slot).Changed = true;
+        if (!m_editor.table().inUse(m_slot))
+            return;
+        m_editor.table().state(m_slot).Changed = true;
+        if (m_recovery)
+            m_recovery->changed();
     });
     // The title is the file name: Java colours follow it through Save As,
     // and a screen reader names the text box by it.
     connect(this, &QWidget::windowTitleChanged, this, &DocumentWindow::updateHighlighting);
     connect(this, &QWidget::windowTitleChanged, m_text, &QWidget::setAccessibleName);
+    // After the colours of a change: the bracket search reads the states the
+    // highlighter leaves on the lines. In a long document a bracket with no
+    // partner sends the search through the whole text, so there it waits
+    // for a pause in the typing instead of holding up a keystroke.
+    m_bracketTimer.setSingleShot(true);
+    connect(&m_bracketTimer, &QTimer::timeout, this, &DocumentWindow::updateBracketMatch);
+    const auto scheduleBracketMatch = [this] {
+        constexpr int LongDocument = 200 * 1000; // characters
+        m_bracketTimer.start(m_text->document()->characterCount() > LongDocument ? 150 : 0);
+    };
+    connect(m_text, &QPlainTextEdit::cursorPositionChanged, this, scheduleBracketMatch);
+    connect(m_text->document(), &QTextDocument::contentsChanged, this, scheduleBracketMatch);
     buildMenus();
+    // The window's own system menu closes it with Ctrl+W as well; the File
+    // menu's Close holds that key, which two items cannot share.
+    if (QMenu *system = systemMenu()) {
+        for (QAction *a : system->actions()) {
+            QList<QKeySequence> keys = a->shortcuts();
+            if (keys.removeAll(QKeySequence(QStringLiteral("Ctrl+W"))) > 0)
+                a->setShortcuts(keys);
+        }
+    }
 }
 
 QMenu *DocumentWindow::addMenu(const QString &name, const QString &caption)
@@ -113,51 +148,79 @@ void DocumentWindow::buildMenus()
 {
     Editor &e = m_editor;
     const auto item = [this](QMenu *menu, const char *name, const QString &caption, auto &&slot,
-                             const QKeySequence &key = {}) {
+                             const QList<QKeySequence> &keys = {}) {
         QAction *a = menu->addAction(caption);
         a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
+        a->setShortcuts(keys);
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
 
     QMenu *file = addMenu(QStringLiteral("mnuFile"), QStringLiteral("&File"));
-    item(file, "mnuFNew", QStringLiteral("&New"), [&e] { e.NewDocument(); });
-    item(file, "mnuFOpen", QStringLiteral("&Open..."), [&e] { e.OpenCommand(); });
+    item(
+        file, "mnuFNew", QStringLiteral("&New"), [&e] { e.NewDocument(); },
+        platformKeys(QKeySequence::New, QKeySequence(QStringLiteral("Ctrl+N"))));
+    item(
+        file, "mnuFOpen", QStringLiteral("&Open..."), [&e] { e.OpenCommand(); },
+        platformKeys(QKeySequence::Open, QKeySequence(QStringLiteral("Ctrl+O"))));
     // Reached by F4 through the main window's shortcut.
     item(file, "mnuCLOpener", QStringLiteral("CLOpen&er"), [&e] {
         e.host().clipboardOpenRequest();
     })->setVisible(false);
-    item(file, "mnuFClose", QStringLiteral("&Close"), [this] { close(); });
-    item(file, "mnuFSave", QStringLiteral("&Save"), [this, &e] { e.Save(this); });
-    item(file, "mnuFSaveAs", QStringLiteral("Save &As..."), [this, &e] { e.SaveAs(this); });
+    item(file, "mnuFClose", QStringLiteral("&Close"), [this] { close(); },
+         {QKeySequence(QStringLiteral("Ctrl+W"))});
+    item(
+        file, "mnuFSave", QStringLiteral("&Save"), [this, &e] { e.Save(this); },
+        platformKeys(QKeySequence::Save, QKeySequence(QStringLiteral("Ctrl+S"))));
+    item(
+        file, "mnuFSaveAs", QStringLiteral("Save &As..."), [this, &e] { e.SaveAs(this); },
+        platformKeys(QKeySequence::SaveAs, QKeySequence(QStringLiteral("Ctrl+Shift+S"))));
     file->addSeparator();
     item(file, "mnuFExit", QStringLiteral("E&xit"), [&e] { e.Exit(); });
     m_recent = new RecentMenu(file);
     connect(m_recent, &RecentMenu::chosen, &e, &Editor::openRecent);
 
     QMenu *edit = addMenu(QStringLiteral("mnuEdit"), QStringLiteral("&Edit"));
-    item(
-        edit, "mnuECut", QStringLiteral("Cu&t"), [&e] { e.cut(); },
-        QKeySequence(QStringLiteral("Ctrl+X")));
-    item(
-        edit, "mnuECopy", QStringLiteral("&Copy"), [&e] { e.copy(); },
-        QKeySequence(QStringLiteral("Ctrl+C")));
-    item(
-        edit, "mnuEPaste", QStringLiteral("&Paste"), [&e] { e.paste(); },
-        QKeySequence(QStringLiteral("Ctrl+V")));
-    item(
-        edit, "mnuEDelete", QStringLiteral("De&lete"), [&e] { e.deleteCommand(); },
-        QKeySequence(Qt::Key_Delete));
+    // The text box's own undo stack, which every command that changes the
+    // text feeds one step at a time.
+    QAction *undo = item(
+        edit, "mnuEUndo", QStringLiteral("&Undo"), [this] { m_text->undo(); },
+        platformKeys(QKeySequence::Undo, QKeySequence(QStringLiteral("Ctrl+Z"))));
+    QAction *redo = item(
+        edit, "mnuERedo", QStringLiteral("&Redo"), [this] { m_text->redo(); },
+        platformKeys(QKeySequence::Redo, QKeySequence(QStringLiteral("Ctrl+Shift+Z")),
+                     QKeySequence(QStringLiteral("Ctrl+Y"))));
+    undo->setEnabled(m_text->document()->isUndoAvailable());
+    redo->setEnabled(m_text->document()->isRedoAvailable());
+    connect(m_text, &QPlainTextEdit::undoAvailable, undo, &QAction::setEnabled);
+    connect(m_text, &QPlainTextEdit::redoAvailable, redo, &QAction::setEnabled);
     edit->addSeparator();
-    item(edit, "mnuESelectAll", QStringLiteral("Select &All"), [&e] { e.selectAll(); });
+    item(edit, "mnuECut", QStringLiteral("Cu&t"), [&e] { e.cut(); },
+         {QKeySequence(QStringLiteral("Ctrl+X"))});
+    item(edit, "mnuECopy", QStringLiteral("&Copy"), [&e] { e.copy(); },
+         {QKeySequence(QStringLiteral("Ctrl+C"))});
+    item(edit, "mnuEPaste", QStringLiteral("&Paste"), [&e] { e.paste(); },
+         {QKeySequence(QStringLiteral("Ctrl+V"))});
+    item(edit, "mnuEDelete", QStringLiteral("De&lete"), [&e] { e.deleteCommand(); },
+         {QKeySequence(Qt::Key_Delete)});
+    edit->addSeparator();
+    item(
+        edit, "mnuESelectAll", QStringLiteral("Select &All"), [&e] { e.selectAll(); },
+        platformKeys(QKeySequence::SelectAll, QKeySequence(QStringLiteral("Ctrl+A"))));
     item(edit, "mnuETimeDate", QStringLiteral("Time/&Date"), [&e] { e.timeDate(); });
     QMenu *search = edit->addMenu(QStringLiteral("&Search"));
     search->setObjectName(QStringLiteral("mnuESearch"));
-    item(search, "mnuEFind", QStringLiteral("&Find"), [&e] { e.showFindDialog(); });
     item(
-        search, "mnuEFindNext", QStringLiteral("Find &Next"), [&e] { e.FindNext(); },
-        QKeySequence(Qt::Key_F3));
+        search, "mnuEFind", QStringLiteral("&Find"), [&e] { e.showFindDialog(); },
+        platformKeys(QKeySequence::Find, QKeySequence(QStringLiteral("Ctrl+F"))));
+    // F3 alone: the platform's other Find Next key is Go to Line's.
+    item(search, "mnuEFindNext", QStringLiteral("Find &Next"), [&e] { e.FindNext(); },
+         {QKeySequence(Qt::Key_F3)});
+    item(
+        search, "mnuEReplace", QStringLiteral("&Replace\u2026"), [&e] { e.showReplaceDialog(); },
+        platformKeys(QKeySequence::Replace, QKeySequence(QStringLiteral("Ctrl+H"))));
+    item(edit, "mnuEGoToLine", QStringLiteral("&Go to Line\u2026"),
+         [&e] { e.showGoToLineDialog(); }, {QKeySequence(QStringLiteral("Ctrl+G"))});
 
     QMenu *options = addMenu(QStringLiteral("mnuOptions"), QStringLiteral("&Options"));
     item(options, "mnuOViewProject", QStringLiteral("&View Project"),
@@ -184,6 +247,8 @@ void DocumentWindow::buildMenus()
                     [this, &e, family = families.at(i)] { e.setFont(this, family); });
         }
     });
+    item(options, "mnuOIndentation", QStringLiteral("&Indentation\u2026"),
+         [&e] { e.showIndentationDialog(); });
 
     // The tool items come from the one tool table, which names each item and
     // the dialog it opens.
@@ -346,6 +411,52 @@ void DocumentWindow::replaceText(const QString &text, const TextForm &form)
     m_text->setTextCursor(placed);
 }
 
+void DocumentWindow::replaceRange(qsizetype start, qsizetype length, const QString &replacement)
+{
+    QTextCursor edit(m_text->document());
+    edit.beginEditBlock();
+    edit.setPosition(int(start));
+    edit.setPosition(int(start + length), QTextCursor::KeepAnchor);
+    edit.insertText(m_held.holdAgain(replacement));
+    edit.endEditBlock();
+    edit.setPosition(int(start));
+    m_text->setTextCursor(edit);
+}
+
+void DocumentWindow::updateBracketMatch()
+{
+    const bool hadPair = !m_bracketSelections.isEmpty();
+    m_bracketSelections.clear();
+    const QTextCursor caret = m_text->textCursor();
+    if (!caret.hasSelection()) {
+        QTextDocument *document = m_text->document();
+        const std::optional<BracketMatch> match = findMatchingBracket(
+            TextDocumentLines(document), {caret.blockNumber(), caret.positionInBlock()});
+        if (match && match->partner) {
+            QTextEdit::ExtraSelection pair;
+            // A colour of its own, apart from the selection's, dark text
+            // staying well readable on it.
+            pair.format.setBackground(QColor(0xb8, 0xe0, 0xc8));
+            for (const TextPlace &place : {match->bracket, *match->partner}) {
+                const QTextBlock block = document->findBlockByNumber(place.line);
+                pair.cursor = QTextCursor(document);
+                pair.cursor.setPosition(block.position() + place.column);
+                pair.cursor.setPosition(block.position() + place.column + 1,
+                                        QTextCursor::KeepAnchor);
+                m_bracketSelections << pair;
+            }
+        }
+    }
+    // Most keystrokes are nowhere near a bracket: nothing to repaint then.
+    if (hadPair || !m_bracketSelections.isEmpty())
+        updateExtraSelections();
+}
+
+void DocumentWindow::updateExtraSelections()
+{
+    m_text->setExtraSelections(m_bracketSelections + m_markSelections);
+}
+
 void DocumentWindow::stampFile(const QString &path, const FileStamp &stamp)
 {
     m_stampedPath = path;
@@ -359,6 +470,35 @@ bool DocumentWindow::changedOnDisk(const QString &path) const
         return false;
     const FileStamp now = fileStamp(path);
     return now.exists && now != m_stamp;
+}
+
+void DocumentWindow::keepRecoveryCopies(RecoveryStore *store)
+{
+    if (m_recovery || !store)
+        return;
+    m_recovery = new RecoveryWriter(
+        store, [this] { return recoverySnapshot(); }, this);
+}
+
+RecoveryWriter::Snapshot DocumentWindow::recoverySnapshot() const
+{
+    RecoveryCopy copy;
+    copy.title = windowTitle();
+    copy.form = m_form;
+    if (!isUntitled())
+        copy.stamp = m_stamp;
+    // One copy of the raw text here; the rest of the work waits for the worker.
+    copy.text = m_text->document()->toRawText();
+    return {copy, [held = m_held](QString raw) {
+                raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+                return held.release(std::move(raw));
+            }};
+}
+
+void DocumentWindow::dropRecoveryCopy()
+{
+    if (m_recovery)
+        m_recovery->dropCopy();
 }
 
 void DocumentWindow::updateHighlighting()

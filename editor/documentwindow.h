@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "editor/core/recoverywriter.h"
 #include "editor/core/textform.h"
 #include "platform/filestamp.h"
 
 #include <QList>
 #include <QMdiSubWindow>
+#include <QTextEdit>
+#include <QTimer>
 
 class QAction;
 class QMenu;
@@ -16,6 +19,7 @@ namespace corvane {
 class Editor;
 class JavaHighlighter;
 class RecentMenu;
+class RecoveryStore;
 
 // A document window: its text box Text1 and the menu bar that the main window
 // shows while it is active.
@@ -41,6 +45,10 @@ public:
     void setText(const QString &text);
     // Puts a file's text in the box and remembers its form.
     void loadText(const DecodedText &decoded);
+    // Replaces length characters at start (positions of text()) with
+    // replacement as one edit that Undo takes back; the caret goes to the
+    // start of the replacement.
+    void replaceRange(qsizetype start, qsizetype length, const QString &replacement);
     // Replaces the whole text (line ends as '\n') and the form as one edit
     // that Undo takes back, form included. The caret stays on its line and
     // column, as far as the new text has them.
@@ -63,6 +71,17 @@ public:
     // Enables the "MSDK" and "JSDK" submenus from the kit choices.
     void updateKitMenus();
 
+    // Keeps a recovery copy of the text in store while it has unsaved
+    // changes (once; a window without one keeps none).
+    void keepRecoveryCopies(RecoveryStore *store);
+    RecoveryWriter *recoveryWriter() const { return m_recovery; }
+    // The document as its recovery copy holds it. Only the raw text is taken
+    // here; it is made plain on the writer's thread, so a keystroke never
+    // waits for a large document's copy.
+    RecoveryWriter::Snapshot recoverySnapshot() const;
+    // The document needs no copy any more (saved, closed with No, loaded).
+    void dropRecoveryCopy();
+
     // Java colours for a document whose name ends in .java, none otherwise.
     JavaHighlighter *highlighter() const { return m_highlighter; }
 
@@ -76,6 +95,11 @@ protected:
 
 private:
     void buildMenus();
+    // The bracket at the caret and its partner, looked for once the
+    // keystroke and the colours it changes are done.
+    void updateBracketMatch();
+    // The text box shows the bracket pair and the compiler's marks together.
+    void updateExtraSelections();
     QMenu *addMenu(const QString &name, const QString &caption);
     void updateHighlighting();
 
@@ -89,6 +113,10 @@ private:
     HeldCharacters m_held;
     QString m_stampedPath;
     FileStamp m_stamp;
+    RecoveryWriter *m_recovery = nullptr;
+    QList<QTextEdit::ExtraSelection> m_bracketSelections;
+    QList<QTextEdit::ExtraSelection> m_markSelections;
+    QTimer m_bracketTimer;
 };
 
 } // namespace corvane

@@ -3,6 +3,8 @@
 #include "editor/editor.h"
 
 #include "editor/documentwindow.h"
+#include "editor/gotolinedialog.h"
+#include "editor/indentationdialog.h"
 #include "platform/quorlitclient/quorlitclient.h"
 #include "uicommon/ui.h"
 
@@ -13,6 +15,8 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextBlock>
 #include <QTextCursor>
 
 namespace corvane {
@@ -22,13 +26,24 @@ QPlainTextEdit *textOf(DocumentWindow *w)
 {
     return w ? w->textBox() : nullptr;
 }
+
+// The selection replaced by text as one step of its own for Undo, never
+// merged with the typing before or after it.
+void replaceSelection(QPlainTextEdit *box, const QString &text)
+{
+    QTextCursor c = box->textCursor();
+    c.beginEditBlock();
+    c.insertText(text);
+    c.endEditBlock();
+    box->setTextCursor(c);
+}
 } // namespace
 
 void Editor::cut()
 {
     if (QPlainTextEdit *t = textOf(activeDocument())) {
         QApplication::clipboard()->setText(activeDocument()->selectedText());
-        t->textCursor().removeSelectedText();
+        replaceSelection(t, QString());
     }
 }
 
@@ -43,7 +58,7 @@ void Editor::paste()
     QPlainTextEdit *t = textOf(activeDocument());
     const QString text = QApplication::clipboard()->text();
     if (t && !text.isNull())
-        t->textCursor().insertText(text);
+        replaceSelection(t, text);
 }
 
 void Editor::deleteCommand()
@@ -67,8 +82,8 @@ void Editor::deleteCommand()
     } else if (c.selectionStart() == t->document()->characterCount() - 1) {
         return;
     }
-    c.removeSelectedText();
     t->setTextCursor(c);
+    replaceSelection(t, QString());
 }
 
 void Editor::selectAll()
@@ -80,8 +95,7 @@ void Editor::selectAll()
 void Editor::timeDate()
 {
     if (QPlainTextEdit *t = textOf(activeDocument()))
-        t->textCursor().insertText(
-            QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+        replaceSelection(t, QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
 }
 
 void Editor::setFont(DocumentWindow *window, const QString &family)
@@ -109,6 +123,49 @@ void Editor::convertTextToAscii()
     converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     doc->replaceText(converted, TextForm{doc->form().utf8, LineEnd::CrLf});
     m_table.state(doc->slot()).Changed = true;
+}
+
+void Editor::showGoToLineDialog()
+{
+    QPointer<DocumentWindow> doc = activeDocument();
+    if (!doc)
+        return;
+    QPlainTextEdit *box = doc->textBox();
+    const QTextDocument *text = box->document();
+    GoToLineDialog dialog(
+        text->blockCount(),
+        [text](int line) { return text->findBlockByNumber(line - 1).length() - 1; }, mainWindow());
+    if (dialog.exec() != QDialog::Accepted || !doc)
+        return;
+    const LineColumn place = dialog.place();
+    const QTextBlock block = text->findBlockByNumber(place.line - 1);
+    QTextCursor caret(block);
+    caret.setPosition(block.position() + std::clamp(place.column - 1, 0, block.length() - 1));
+    box->setTextCursor(caret);
+    box->centerCursor();
+    // The keyboard back in the document, whose window the dialog had.
+    box->activateWindow();
+    box->setFocus();
+}
+
+const IndentSettings &Editor::indentSettings()
+{
+    if (!m_indent)
+        m_indent = readIndentSettings(m_store);
+    return *m_indent;
+}
+
+void Editor::showIndentationDialog()
+{
+    IndentationDialog dialog(indentSettings(), mainWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const IndentSettings chosen = dialog.settings();
+    if (const QString error = saveIndentSettings(m_store, chosen); !error.isEmpty()) {
+        QMessageBox::warning(mainWindow(), applicationTitle(), error);
+        return;
+    }
+    m_indent = chosen;
 }
 
 } // namespace corvane

@@ -2,8 +2,10 @@
 // The document table and its windows.
 #include "editor/editor.h"
 
+#include "editor/core/recoverystore.h"
 #include "editor/documentwindow.h"
 #include "editor/finddialog.h"
+#include "editor/replacedialog.h"
 #include "platform/quorlitclient/quorlitclient.h"
 #include "platform/settingsstore.h"
 #include "tools/core/kitsettings.h"
@@ -47,8 +49,21 @@ DocumentWindow *Editor::createWindow(int slot, const QString &title)
     // submenus from them.
     ReadKitSettings(m_store, kitSettings());
     w->updateKitMenus();
+    w->keepRecoveryCopies(m_recovery);
     m_host.mdiArea()->addSubWindow(w);
     return w;
+}
+
+void Editor::setRecoveryStore(RecoveryStore *store)
+{
+    if (m_recovery)
+        disconnect(m_recovery, nullptr, this, nullptr);
+    m_recovery = store;
+    if (!store)
+        return;
+    connect(store, &RecoveryStore::problem, this, &Editor::showStatus);
+    for (DocumentWindow *w : openWindows())
+        w->keepRecoveryCopies(store);
 }
 
 void Editor::createFirstWindow()
@@ -70,6 +85,8 @@ void Editor::textBoxFocused(DocumentWindow *window)
 {
     if (m_find && m_find->isVisible())
         m_find->raise();
+    if (m_replace && m_replace->isVisible())
+        m_replace->raise();
     DocumentWindow *active = activeDocument() ? activeDocument() : window;
     // An untitled window has no directory to follow: ask the server nothing.
     if (!active || active->isUntitled())

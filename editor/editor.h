@@ -2,12 +2,16 @@
 #pragma once
 
 #include "editor/core/documenttable.h"
+#include "editor/core/indentation.h"
+#include "editor/core/replace.h"
 #include "editor/core/search.h"
 #include "tools/core/tooltable.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QVector>
+
+#include <optional>
 
 class QAction;
 class QMdiArea;
@@ -18,6 +22,9 @@ class CommonDialog;
 class FindDialog;
 class DocumentWindow;
 class RecentMenu;
+class RecoveryStore;
+struct RecoveryCopy;
+class ReplaceDialog;
 class SettingsStore;
 
 // What the editor needs of the main window.
@@ -69,6 +76,15 @@ public:
     // True after the last document window closed and the Cut, Copy and Paste
     // buttons were hidden.
     bool EditButtonsHidden = false;
+
+    // Where the document windows keep the recovery copies of their unsaved
+    // text; none are kept without a store. Its troubles go to the status bar.
+    void setRecoveryStore(RecoveryStore *store);
+    RecoveryStore *recoveryStore() const { return m_recovery; }
+    // Opens the text of a recovery copy as a changed document under the title
+    // it had (untitled when its file name cannot be written as text); the copy
+    // at copyPath becomes the window's own.
+    DocumentWindow *openRecovered(const RecoveryCopy &copy, const QString &copyPath);
 
     // When the main window first shows: a one-slot table and the window
     // "Untitled".
@@ -135,6 +151,26 @@ public:
 
     FindDialog *findDialog() const;
 
+    // Edit > Search > Replace: the modeless Replace dialog over the active
+    // document, and its three commands (what they find goes to the dialog,
+    // a search that passed the end to the status bar).
+    void showReplaceDialog();
+    ReplaceDialog *replaceDialog() const;
+    const ReplaceOptions &replaceOptions() const { return m_replaceOptions; }
+    void replaceFindNext();
+    void replaceOne();
+    void replaceAll();
+
+    // Edit > Go to Line: asks for a line (and column) of the active document
+    // and puts the caret there, the line in the middle of the box.
+    void showGoToLineDialog();
+
+    // How Enter, Tab and '}' indent, as the settings store holds it.
+    const IndentSettings &indentSettings();
+    // Options > Indentation: asks for the width and tabs or spaces, and
+    // stores them.
+    void showIndentationDialog();
+
     // Opens the tool of a Run or Insert menu item for the document window.
     void openTool(const ToolEntry &entry, DocumentWindow *window);
     void objectEdit();
@@ -157,6 +193,9 @@ private:
     void showStatus(const QString &text);
     // Gives the keyboard back to the Find window while it is open.
     void returnFocusToFind();
+    // Runs a search of the Replace dialog from the selection of the active
+    // document and selects what it found; says what it did not.
+    void replaceSearch(const QString &text, qsizetype from, qsizetype length);
 
     EditorHost &m_host;
     SettingsStore &m_store;
@@ -164,7 +203,11 @@ private:
     QVector<QPointer<DocumentWindow>> m_windows; // by slot - 1
     SearchState m_search;
     QPointer<FindDialog> m_find;
+    QPointer<ReplaceDialog> m_replace;
+    ReplaceOptions m_replaceOptions;
+    std::optional<IndentSettings> m_indent;
     bool m_promptsAnswered = false;
+    RecoveryStore *m_recovery = nullptr;
 };
 
 } // namespace corvane

@@ -55,6 +55,7 @@ DocumentWindow *Editor::LoadIntoNewWindow(const QString &path, QString *why)
     w->loadText(decodeText(bytes));
     w->stampFile(path, stamp);
     m_table.state(slot).Changed = false;
+    w->dropRecoveryCopy();
     w->show();
     emit documentsChanged();
     return w;
@@ -127,6 +128,30 @@ void Editor::OpenRequestedFile(bool showMainFirst)
     afterOpen(path);
 }
 
+DocumentWindow *Editor::openRecovered(const RecoveryCopy &copy, const QString &copyPath)
+{
+    const int slot = m_table.AllocateSlot();
+    const QString path = copy.filePathIsExact() ? copy.filePath() : QString();
+    DocumentWindow *w = createWindow(
+        slot, path.isEmpty() ? QStringLiteral("Untitled:") + QString::number(slot) : path);
+    w->loadText(DecodedText{copy.text, copy.form});
+    // Save then asks first when another program wrote the file since the
+    // copy's document last read or wrote it.
+    if (!path.isEmpty())
+        w->stampFile(path, copy.stamp);
+    w->dropRecoveryCopy(); // the copy on disk already holds this text
+    m_table.state(slot).Changed = true;
+    if (RecoveryWriter *writer = w->recoveryWriter(); writer && !writer->adoptCopy(copyPath))
+        writer->changed(); // the old copy stays for a later start; this one gets its own
+    w->show();
+    if (EditButtonsHidden) {
+        m_host.setEditButtonsVisible(true);
+        EditButtonsHidden = false;
+    }
+    emit documentsChanged();
+    return w;
+}
+
 QString Editor::AskSaveName(const QString &defaultName)
 {
     CommonDialog *dialog = m_host.commonDialog();
@@ -164,6 +189,7 @@ bool Editor::SaveDocument(const QString &path, DocumentWindow *window)
     window->stampFile(path, fileStamp(path));
     window->setWindowTitle(path);
     m_table.state(window->slot()).Changed = false;
+    window->dropRecoveryCopy();
     // The document is in the form it was written in from now on; the one save
     // that changes it says so.
     if (written.utf8 && !window->form().utf8) {
@@ -224,6 +250,9 @@ bool Editor::queryUnload(DocumentWindow *window)
 
 void Editor::unloaded(DocumentWindow *window)
 {
+    // Closed: saved, answered No, or clean. A No followed by Cancel for
+    // another document keeps the window, and with it its copy.
+    window->dropRecoveryCopy();
     const int slot = window->slot();
     if (!m_table.inUse(slot))
         return;

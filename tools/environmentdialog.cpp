@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using namespace Qt::StringLiterals;
+
 namespace corvane {
 
 namespace {
@@ -43,83 +45,38 @@ EnvironmentDialog::EnvironmentDialog(KitSettings &kit, QWidget *parent)
     p.setColor(QPalette::Window, QColor(128, 255, 255));
     setPalette(p);
 
-    using Kind = ToolControl::Kind;
+    using namespace controls;
     const QString browse = QStringLiteral("Browse");
-    const ToolControl kits[] = {
-        {Kind::Option, QStringLiteral("Option1(0)"), {}, {12, 12, 20, 20}, std::nullopt, true},
-        {Kind::Label,
-         QStringLiteral("Label1(0)"),
-         QStringLiteral("Microsoft- SDK- JAVA\\BIN   Path:"),
-         {36, 12, 320, 20}},
-        {Kind::Field, QStringLiteral("Text1(0)"), {}, {36, 36, 310, 24}},
-        {Kind::Button, QStringLiteral("Command1(0)"), browse, {356, 35, 90, 26}},
-        {Kind::Option, QStringLiteral("Option1(1)"), {}, {12, 80, 20, 20}},
-        {Kind::Label,
-         QStringLiteral("Label1(1)"),
-         QStringLiteral("Sun - JDK\\BIN  Path:"),
-         {36, 80, 320, 20}},
-        {Kind::Field, QStringLiteral("Text1(1)"), {}, {36, 104, 310, 24}},
-        {Kind::Button, QStringLiteral("Command1(1)"), browse, {356, 103, 90, 26}},
-        // Looks for an installed JDK; beside the JDK path's label, above its
-        // Browse.
-        {Kind::Button, QStringLiteral("Command5"), QStringLiteral("Detect"), {356, 76, 90, 24}},
-    };
-    addControls(kits);
+    const QString pathTitle = QStringLiteral("Sun Java-sdk/bin  Path");
+    m_kit[0] = addControl(Option{u"Option1(0)"_s, {}, {12, 12, 20, 20}, std::nullopt, true});
+    addControl(Label{u"Label1(0)"_s, u"Microsoft- SDK- JAVA\\BIN   Path:"_s, {36, 12, 320, 20}});
+    m_path[0] = addControl(Field{u"Text1(0)"_s, {}, {36, 36, 310, 24}});
+    addControl(Button{u"Command1(0)"_s, browse, {356, 35, 90, 26}},
+               [this, pathTitle] { pickShortDirectory(pathTitle, m_path[0], m_picked); });
+    m_kit[1] = addControl(Option{u"Option1(1)"_s, {}, {12, 80, 20, 20}});
+    addControl(Label{u"Label1(1)"_s, u"Sun - JDK\\BIN  Path:"_s, {36, 80, 320, 20}});
+    m_path[1] = addControl(Field{u"Text1(1)"_s, {}, {36, 104, 310, 24}});
+    addControl(Button{u"Command1(1)"_s, browse, {356, 103, 90, 26}},
+               [this, pathTitle] { pickShortDirectory(pathTitle, m_path[1], m_picked); });
+    // Looks for an installed JDK; beside the JDK path's label, above its
+    // Browse.
+    m_detect =
+        addControl(Button{u"Command5"_s, u"Detect"_s, {356, 76, 90, 24}}, [this] { detectJdk(); });
     rule(this, 0, 70);
-    const ToolControl classPath[] = {
-        {Kind::Label,
-         QStringLiteral("Label2"),
-         QStringLiteral("Class Path   (\\jdk\\lib\\classes.zip)"),
-         {36, 136, 320, 20}},
-        {Kind::Field, QStringLiteral("Text3"), {}, {36, 158, 310, 24}},
-    };
-    addControls(classPath);
+    addControl(Label{u"Label2"_s, u"Class Path   (\\jdk\\lib\\classes.zip)"_s, {36, 136, 320, 20}});
+    m_classPath = addControl(Field{u"Text3"_s, {}, {36, 158, 310, 24}});
     rule(this, 1, 192);
-    const ToolControl browser[] = {
-        {Kind::Label,
-         QStringLiteral("Label1(2)"),
-         QStringLiteral("Internet Browser:"),
-         {36, 202, 320, 20}},
-        {Kind::Field, QStringLiteral("Text1(2)"), {}, {36, 224, 310, 24}},
-        {Kind::Button, QStringLiteral("Command4"), browse, {356, 223, 90, 26}},
-    };
-    addControls(browser);
+    addControl(Label{u"Label1(2)"_s, u"Internet Browser:"_s, {36, 202, 320, 20}});
+    m_path[2] = addControl(Field{u"Text1(2)"_s, {}, {36, 224, 310, 24}});
+    addControl(Button{u"Command4"_s, browse, {356, 223, 90, 26}}, [this] { browseBrowser(); });
     rule(this, 2, 258);
-    const ToolControl rest[] = {
-        {Kind::Button,
-         QStringLiteral("Command3"),
-         QStringLiteral("Exit - No Save"),
-         {36, 270, 150, 26}},
-        {Kind::Button,
-         QStringLiteral("Command2"),
-         QStringLiteral("Exit - Save Settings"),
-         {200, 270, 170, 26}},
-        // The short form of the directory just picked.
-        {Kind::Field, QStringLiteral("Text2"), QStringLiteral("Text2")},
-    };
-    addControls(rest);
-
-    for (int i = 0; i < 3; ++i)
-        m_path[i] = control<QLineEdit>(QStringLiteral("Text1(%1)").arg(i));
-    m_classPath = control<QLineEdit>(QStringLiteral("Text3"));
-    m_picked = control<QLineEdit>(QStringLiteral("Text2"));
-    for (int i = 0; i < 2; ++i) {
-        m_kit[i] = control<QRadioButton>(QStringLiteral("Option1(%1)").arg(i));
-        connect(control<QPushButton>(QStringLiteral("Command1(%1)").arg(i)), &QPushButton::clicked,
-                this, [this, i] {
-                    pickShortDirectory(QStringLiteral("Sun Java-sdk/bin  Path"), m_path[i],
-                                       m_picked);
-                });
-    }
+    addControl(Button{u"Command3"_s, u"Exit - No Save"_s, {36, 270, 150, 26}},
+               [this] { reject(); });
+    addControl(Button{u"Command2"_s, u"Exit - Save Settings"_s, {200, 270, 170, 26}},
+               [this] { save(); });
+    // The short form of the directory just picked.
+    m_picked = addControl(Field{u"Text2"_s, u"Text2"_s});
     optionGroup({m_kit[0], m_kit[1]});
-    connect(control<QPushButton>(QStringLiteral("Command4")), &QPushButton::clicked, this,
-            &EnvironmentDialog::browseBrowser);
-    connect(control<QPushButton>(QStringLiteral("Command5")), &QPushButton::clicked, this,
-            &EnvironmentDialog::detectJdk);
-    connect(control<QPushButton>(QStringLiteral("Command3")), &QPushButton::clicked, this,
-            &QDialog::reject);
-    connect(control<QPushButton>(QStringLiteral("Command2")), &QPushButton::clicked, this,
-            &EnvironmentDialog::save);
     for (QLineEdit *field : m_path)
         connect(field, &QLineEdit::textChanged, this, &EnvironmentDialog::recomputeClassPath);
 
@@ -165,11 +122,10 @@ void EnvironmentDialog::browseBrowser()
 
 void EnvironmentDialog::detectJdk()
 {
-    auto *button = control<QPushButton>(QStringLiteral("Command5"));
-    button->setEnabled(false);
+    m_detect->setEnabled(false);
     const ToolLookup lookup = currentToolLookup();
     const std::optional<FoundJdk> jdk = findJdk(currentJdkSearch(), lookup.javacVersion);
-    button->setEnabled(true);
+    m_detect->setEnabled(true);
     if (!jdk) {
         QMessageBox::information(this, applicationTitle(),
                                  QStringLiteral("No JDK was found: neither $JAVA_HOME/bin, nor the "

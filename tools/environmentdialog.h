@@ -4,6 +4,7 @@
 #include "tools/tooldialog.h"
 
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace corvane {
@@ -35,6 +36,7 @@ private:
     QLineEdit *m_path[3] = {};        // Text1(0) SDK, Text1(1) JDK, Text1(2) browser
     QLineEdit *m_classPath = nullptr; // Text3
     QLineEdit *m_picked = nullptr;    // Text2
+    QPushButton *m_detect = nullptr;  // Command5
     bool m_activated = false;
 };
 

@@ -7,6 +7,8 @@
 #include "tools/toolhost.h"
 #include "uicommon/ui.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDir>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -58,10 +60,28 @@ QString withLineEnd(const QString &text)
 {
     return text.isEmpty() || text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n');
 }
+
+// A plain top-level widget is a "filler" to a screen reader; Results is a
+// window the user moves to and from.
+QAccessibleInterface *accessibleResultsWindow(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(ResultsWindow::staticMetaObject.className()) && object &&
+        object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
 } // namespace
 
-ResultsWindow::ResultsWindow()
+// A tool window of the main window: the window manager keeps it above the
+// main window while both are shown, as it does a modeless dialog, and it
+// goes with the main window when that is minimised or closed.
+ResultsWindow::ResultsWindow() : QWidget(mainWindow(), Qt::Tool)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(accessibleResultsWindow);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setObjectName(QStringLiteral("DaView"));
     setWindowTitle(QStringLiteral("Results"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -78,7 +98,7 @@ ResultsWindow::ResultsWindow()
     // Compilers point at a column with a '^' under the line: only a
     // fixed-pitch font keeps it under the right character.
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_text->setAccessibleName(windowTitle());
+    m_text->setAccessibleName(QStringLiteral("Results output"));
     m_text->installEventFilter(this);
     m_text->viewport()->installEventFilter(this);
     m_text->viewport()->setMouseTracking(true);

@@ -17,7 +17,8 @@ class QPushButton;
 namespace corvane {
 
 // The results window "Results": the output file of the last tool run in its
-// text box RT1. It exists once; closing it destroys it and the next run
+// text box RT1. A tool window of the main window, kept above it. It exists
+// once; closing it destroys it and the next run
 // loads it afresh. Its parked button Command2 reloads the output file.
 // After a run it shows how the tool ended, as a line after the output and in
 // its label Outcome, and makes every compiler diagnostic that names an

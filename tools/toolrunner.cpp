@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QPointer>
 #include <QProgressBar>
 #include <QSet>
@@ -32,8 +33,12 @@ namespace {
 // mulvane writes a few hundred bytes; anything longer means it hangs.
 constexpr int MulvaneTimeoutMs = 5000;
 constexpr int MulvanePollMs = 5;
-// How often the wait looks for the completion title.
+// How often the wait looks for the completion title while the tool runs.
 constexpr int CompletionPollMs = 40;
+// The batch writes the status file a moment before it retitles its console:
+// once the file is there the title is looked for this often, for so long.
+constexpr int TitlePollMs = 2;
+constexpr int TitleFollowsMs = 1000;
 
 // Notices that the caller was closed (or destroyed) while a run waits.
 class CancelWatch
@@ -198,23 +203,45 @@ RunResult waitForCompletion(const QString &workDir, QProgressBar *progressBar, i
 
     desktop::WindowId done = 0;
     bool consoleGone = false;
+    const auto ended = [&] {
+        if (cancel.cancelled())
+            return true;
+        done = completionWindowOf(pid, before);
+        if (done)
+            return true;
+        if (!desktop::processAlive(pid)) {
+            consoleGone = true;
+            return true;
+        }
+        return false;
+    };
+    const auto endedOrAnimate = [&] {
+        if (ended())
+            return true;
+        counter = nextProgressValue(counter, step, margin);
+        if (bar)
+            bar->setValue(counter);
+        return false;
+    };
+    // Looking for the title often would cost processor time for as long as
+    // the tool runs, and looking rarely would add up to a poll interval to
+    // every run. So the wait looks rarely, is woken the moment the status
+    // file appears in its directory, and then looks often for the title that
+    // follows it.
+    QFileSystemWatcher watcher({QFileInfo(statusFile).path()});
+    desktop::WakeUp wakeUp;
+    QObject::connect(&watcher, &QFileSystemWatcher::directoryChanged, [&wakeUp] { wakeUp.wake(); });
+    bool over = false;
     desktop::waitFor(
         [&] {
-            if (cancel.cancelled())
-                return true;
-            done = completionWindowOf(pid, before);
-            if (done)
-                return true;
-            if (!desktop::processAlive(pid)) {
-                consoleGone = true;
-                return true;
-            }
-            counter = nextProgressValue(counter, step, margin);
-            if (bar)
-                bar->setValue(counter);
-            return false;
+            over = endedOrAnimate();
+            return over || QFileInfo::exists(statusFile);
         },
-        -1, CompletionPollMs);
+        -1, CompletionPollMs, &wakeUp);
+    if (!over)
+        over = desktop::waitFor(ended, TitleFollowsMs, TitlePollMs);
+    if (!over)
+        desktop::waitFor(endedOrAnimate, -1, CompletionPollMs);
 
     ToolOutcome tool;
     tool.elapsedMs = clock.elapsed();

@@ -59,4 +59,17 @@ void offerOnlyShownItems(QMenu *menu)
         new ShownItems(menu);
 }
 
+QList<QKeySequence> platformKeys(QKeySequence::StandardKey key, const QKeySequence &usual,
+                                 const QKeySequence &alsoUsual)
+{
+    QList<QKeySequence> keys{usual};
+    if (!alsoUsual.isEmpty())
+        keys << alsoUsual;
+    for (const QKeySequence &other : QKeySequence::keyBindings(key)) {
+        if (!keys.contains(other))
+            keys << other;
+    }
+    return keys;
+}
+
 } // namespace corvane

@@ -3,6 +3,11 @@
 // existing and its event loop idle, beside the same figure for a minimal Qt 6
 // program that only shows a QMainWindow, and the peak resident memory of both.
 //
+// corvane also times each step of its start-up (QElapsedTimer, from the start
+// of main); the benchmark prints each step's median and its share of the
+// whole start, the time before main (loading the program and its libraries)
+// included.
+//
 // Run on a display, e.g.:  xvfb-run -a build/bench/app/bench_startup [runs]
 // The runs use private XDG directories, never the user's own.
 #include <QCoreApplication>
@@ -11,6 +16,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -19,6 +26,8 @@ struct Sample
 {
     double ms = 0;
     long maxRssKb = 0;
+    // The program's own start-up steps in the order they ended, in ms.
+    std::vector<std::pair<std::string, double>> steps;
 };
 
 // Starts the program with CORVANE_STARTUP_PROBE set: when its event loop
@@ -40,7 +49,11 @@ Sample runOnce(const QString &program, const QString &home)
     while (p.state() != QProcess::NotRunning || p.bytesAvailable()) {
         if (p.canReadLine() || p.waitForReadyRead(10000)) {
             const QByteArray line = p.readLine();
-            if (line.startsWith("ready")) {
+            if (line.startsWith("step ")) {
+                const QList<QByteArray> parts = line.mid(5).trimmed().split('\t');
+                if (parts.size() == 2)
+                    s.steps.emplace_back(parts.at(0).toStdString(), parts.at(1).toLong() / 1000.0);
+            } else if (line.startsWith("ready")) {
                 s.ms = clock.nsecsElapsed() / 1e6;
                 s.maxRssKb = line.mid(6).trimmed().toLong();
                 break;
@@ -57,6 +70,39 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Adds the steps of one run to the lists of all runs: a step that comes more
+// than once in a run counts once, summed; what the program did not time is
+// the time before its main.
+void addSteps(const Sample &s, std::vector<std::string> *order,
+              std::map<std::string, std::vector<double>> *all)
+{
+    const std::string beforeMain = "before main (loading the program)";
+    if (order->empty())
+        order->push_back(beforeMain);
+    std::map<std::string, double> inRun;
+    double sum = 0;
+    for (const auto &[name, ms] : s.steps) {
+        if (std::find(order->begin(), order->end(), name) == order->end())
+            order->push_back(name);
+        inRun[name] += ms;
+        sum += ms;
+    }
+    inRun[beforeMain] = s.ms - sum;
+    for (const auto &[name, ms] : inRun)
+        (*all)[name].push_back(ms);
+}
+
+void printSteps(const char *program, const std::vector<std::string> &order,
+                std::map<std::string, std::vector<double>> &all, double wholeMs)
+{
+    std::printf("%s's start-up steps, median ms and share of its median start\n", program);
+    for (const std::string &name : order) {
+        const double ms = median(all[name]);
+        std::printf("  %-36s %8.1f ms %6.1f %%\n", name.c_str(), ms,
+                    wholeMs > 0 ? 100.0 * ms / wholeMs : 0.0);
+    }
 }
 
 } // namespace
@@ -78,22 +124,30 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     runOnce(corvane, home.path());
     std::vector<double> minimalMs, corvaneMs;
+    std::vector<std::string> stepOrder;
+    std::map<std::string, std::vector<double>> stepMs;
     long minimalRss = 0, corvaneRss = 0;
+    std::vector<std::string> minimalOrder;
+    std::map<std::string, std::vector<double>> minimalStepMs;
     for (int i = 0; i < runs; ++i) {
         const Sample s = runOnce(minimal, home.path());
         minimalMs.push_back(s.ms);
         minimalRss = std::max(minimalRss, s.maxRssKb);
+        addSteps(s, &minimalOrder, &minimalStepMs);
     }
     for (int i = 0; i < runs; ++i) {
         const Sample s = runOnce(corvane, home.path());
         corvaneMs.push_back(s.ms);
+        addSteps(s, &stepOrder, &stepMs);
         corvaneRss = std::max(corvaneRss, s.maxRssKb);
     }
     const double m = median(minimalMs), c = median(corvaneMs);
     std::printf("start-up to idle main window, median of %d runs\n", runs);
     std::printf("  minimal QMainWindow: %8.1f ms   peak RSS %6.1f MB\n", m, minimalRss / 1024.0);
     std::printf("  corvane:             %8.1f ms   peak RSS %6.1f MB\n", c, corvaneRss / 1024.0);
-    std::printf("  ratio corvane/minimal: %.2f (goal <= 1.3); corvane RSS goal < 40 MB\n",
+    std::printf("  ratio corvane/minimal: %.2f (goal <= 1.15); corvane RSS goal < 32 MB\n",
                 m > 0 ? c / m : 0.0);
+    printSteps("minimal QMainWindow", minimalOrder, minimalStepMs, m);
+    printSteps("corvane", stepOrder, stepMs, c);
     return 0;
 }

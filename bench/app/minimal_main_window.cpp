@@ -8,11 +8,14 @@
 
 int main(int argc, char *argv[])
 {
+    corvane::startupStep(nullptr);
     QApplication app(argc, argv);
+    corvane::startupStep("Qt application");
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Minimal"));
     window.resize(506, 412);
     window.show();
+    corvane::startupStep("main window shown");
     corvane::reportStartupWhenIdle();
     return QApplication::exec();
 }

@@ -2,7 +2,8 @@
 // Editor benchmark: opening a 65,000-byte source to the window shown, saving
 // it, Find Next through it to the not-found message, and the latency from a
 // keystroke to the repaint in a 1 MB document, without and with its recovery
-// copy being kept, and what that copy costs the GUI thread; both sources are
+// copy being kept, and what that copy costs the GUI thread, and the keys that
+// indent or look for a matching bracket; both sources are
 // .java files, so the Java colours and the line-number margin are part of
 // every figure.
 //
@@ -10,6 +11,7 @@
 // It uses private XDG directories of its own, never the user's.
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "editor/core/documentlines.h"
 #include "editor/core/recoverystore.h"
 #include "editor/core/recoverywriter.h"
 #include "editor/documentwindow.h"
@@ -164,13 +166,16 @@ int main(int argc, char *argv[])
     PaintCounter counter;
     big->textBox()->viewport()->installEventFilter(&counter);
     QCoreApplication::processEvents();
-    const auto typeKey = [&] {
+    // To the repaint, and on until the bracket search that follows every
+    // keystroke once the colours are done has run too.
+    const auto typeKey = [&](Qt::Key key = Qt::Key_A) {
         const int before = counter.paints;
         QElapsedTimer t;
         t.start();
-        QTest::keyClick(big->textBox(), Qt::Key_A);
+        QTest::keyClick(big->textBox(), key);
         while (counter.paints == before && t.elapsed() < 2000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents();
         return ms(t);
     };
 
@@ -184,18 +189,9 @@ int main(int argc, char *argv[])
         copy.text = big->text();
         return RecoveryWriter::Snapshot{copy, {}};
     });
-    // The same with only the document's raw text taken here, its block
-    // separators made line ends on the worker.
-    RecoveryWriter rawWriter(&recovery, [big] {
-        RecoveryCopy copy;
-        copy.title = big->windowTitle();
-        copy.form = big->form();
-        copy.text = big->textBox()->document()->toRawText();
-        return RecoveryWriter::Snapshot{copy, [](QString text) {
-                                            text.replace(QChar::ParagraphSeparator, u'\n');
-                                            return text;
-                                        }};
-    });
+    // The same as the document window hands its copy over: only the raw
+    // text taken here, its block separators made line ends on the worker.
+    RecoveryWriter rawWriter(&recovery, [big] { return big->recoverySnapshot(); });
     std::vector<double> rawHandOverCpuMs;
     for (int run = 0; run < 20; ++run) {
         rawWriter.changed();
@@ -243,6 +239,36 @@ int main(int argc, char *argv[])
         }
     }
     writer.dropCopy();
+
+    // Keys that do more than insert themselves: Enter, which works out the
+    // new line's indentation, and ')' with no partner, whose bracket search
+    // reads back through the whole megabyte to the top. Each taken back
+    // again, so that the document stays the same.
+    const auto typeAndUndo = [&](Qt::Key key) {
+        const double took = typeKey(key);
+        big->textBox()->undo();
+        QCoreApplication::processEvents();
+        return took;
+    };
+    std::vector<double> enterMs, bracketMs, searchMs;
+    for (int i = 0; i < 50; ++i) {
+        enterMs.push_back(typeAndUndo(Qt::Key_Return));
+        bracketMs.push_back(typeAndUndo(Qt::Key_ParenRight));
+    }
+    // The search itself, which such a long document runs once the typing
+    // pauses.
+    QTest::keyClick(big->textBox(), Qt::Key_ParenRight);
+    const QTextCursor caret = big->textBox()->textCursor();
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const auto match = findMatchingBracket(TextDocumentLines(big->textBox()->document()),
+                                               {caret.blockNumber(), caret.positionInBlock()});
+        searchMs.push_back(ms(t));
+        if (!match || match->partner)
+            std::printf("the bracket search did not go as expected\n");
+    }
+    big->textBox()->undo();
     editor.table().state(big->slot()).Changed = false;
 
     std::printf("Java colours %s\n", coloured ? "on" : "OFF (figures are without them)");
@@ -252,19 +278,28 @@ int main(int argc, char *argv[])
     std::printf("  Find Next through it: %7.2f ms for %d steps to the not-found message\n",
                 median(findMs), findSteps);
     std::printf("1 MB document, keystroke to repaint, of 200: median %.2f ms, 90th percentile "
-                "%.2f ms (goal < 16 ms)\n",
+                "%.2f ms (goal: median < 4 ms)\n",
                 median(keyMs), percentile(keyMs, 90));
     std::printf("1 MB document, recovery copy on the GUI thread, median of 20: take the text "
                 "%.2f ms; hand it to the writer (text taken included) %.2f ms of the thread's "
                 "time, %.2f ms on the clock (goal < 2 ms)\n",
                 median(takeMs), median(handOverCpuMs), median(handOverMs));
-    std::printf("  the same with the raw text taken and finished on the worker: %.2f ms of the "
-                "thread's time\n",
+    std::printf("  as the document window hands it over (raw text taken, finished on the "
+                "worker): %.2f ms of the thread's time (goal < 2 ms)\n",
                 median(rawHandOverCpuMs));
     std::printf("1 MB document, keystroke to repaint with the recovery writer told of every "
                 "change, of 200 taken in turns with the ones above (%d copies written "
                 "meanwhile): median %.2f ms, 90th percentile %.2f ms\n",
                 int(writtenWhileTyping.count()), median(keyWithCopiesMs),
                 percentile(keyWithCopiesMs, 90));
+    std::printf("1 MB document, Enter with its indentation, of 50: median %.2f ms, 90th "
+                "percentile %.2f ms (goal < 4 ms)\n",
+                median(enterMs), percentile(enterMs, 90));
+    std::printf("1 MB document, ')' with no partner, keystroke to repaint, of 50: median %.2f "
+                "ms, 90th percentile %.2f ms (goal: median < 4 ms)\n",
+                median(bracketMs), percentile(bracketMs, 90));
+    std::printf("  its bracket search through the whole text, run once the typing pauses, "
+                "median of 20: %.2f ms\n",
+                median(searchMs));
     return 0;
 }

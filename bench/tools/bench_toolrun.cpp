@@ -151,7 +151,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    std::printf("Tool run protocol, median of %d runs (goal: overhead < 300 ms, CPU while "
+    std::printf("Tool run protocol, median of %d runs (goal: overhead < 110 ms, CPU while "
                 "waiting < 2%% of one core)\n",
                 runs);
     std::printf("%-22s %12s %12s %12s %14s\n", "tool", "protocol ms", "direct ms", "overhead ms",

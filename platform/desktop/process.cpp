@@ -151,12 +151,15 @@ ProgramRun runProgram(const QString &program, const QStringList &arguments, int 
     }
     run.pid = process.processId();
     bool stopped = false;
+    // The program's end wakes the wait at once; the polls are for stop().
+    WakeUp wakeUp;
+    QObject::connect(&process, &QProcess::finished, [&wakeUp] { wakeUp.wake(); });
     waitFor(
         [&] {
             stopped = stop && stop();
             return stopped || process.state() == QProcess::NotRunning;
         },
-        timeoutMs, pollMs);
+        timeoutMs, pollMs, &wakeUp);
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished(1000);

@@ -72,8 +72,8 @@ struct ProgramRun
 
 // Runs program with arguments, without a shell and with no input, and waits
 // until it ends, at most timeoutMs (< 0: no limit), looking every pollMs and
-// processing Qt events in between (waitFor). stop, when given, is asked at
-// every look and ends the wait early.
+// at once when it ends, processing Qt events in between (waitFor). stop, when
+// given, is asked at every look and ends the wait early.
 ProgramRun runProgram(const QString &program, const QStringList &arguments, int timeoutMs,
                       int pollMs = 5, const std::function<bool()> &stop = {});
 

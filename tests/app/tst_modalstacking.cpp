@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The project window keeps above all other windows, yet never above the
-// program's own dialogs: checked in the stacking order of a real window
-// manager, on an X server of this test alone.
+// program's own dialogs; the results window stays above the main window:
+// checked in the stacking order of a real window manager, on an X server of
+// this test alone.
 #include "app/mainwindow.h"
 #include "editor/finddialog.h"
 #include "idefixture.h"
@@ -14,6 +15,7 @@
 #include "testhelpers.h"
 #include "tools/core/kitsettings.h"
 #include "tools/dialogregistry.h"
+#include "tools/resultswindow.h"
 #include "uicommon/commondialog.h"
 #include "uicommon/ui.h"
 
@@ -21,12 +23,47 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
 using namespace corvane;
 using namespace testing;
 
 namespace {
 constexpr int TimeoutMs = testing::WaitMs;
+
+// A click of the first mouse button at a point of the screen, as the user
+// makes it: through the X server, so the window manager sees it.
+bool clickOnScreen(QPoint at)
+{
+    Display *d = XOpenDisplay(nullptr);
+    if (!d)
+        return false;
+    XTestFakeMotionEvent(d, -1, at.x(), at.y(), 0);
+    XTestFakeButtonEvent(d, 1, True, 0);
+    XTestFakeButtonEvent(d, 1, False, 0);
+    XSync(d, False);
+    XCloseDisplay(d);
+    return true;
 }
+
+// A point of the main window that no other window covers.
+QPoint uncoveredPoint(const QWidget &main, const QList<QWidget *> &others)
+{
+    const QRect area = main.geometry().adjusted(8, 8, -8, -8);
+    for (int y = area.bottom(); y > area.top(); y -= 16) {
+        for (int x = area.left(); x < area.right(); x += 16) {
+            const QPoint p(x, y);
+            if (std::none_of(others.begin(), others.end(),
+                             [&p](QWidget *w) { return w->frameGeometry().contains(p); }))
+                return p;
+        }
+    }
+    return {-1, -1};
+}
+} // namespace
 
 class TestModalStacking : public QObject
 {
@@ -134,6 +171,39 @@ private slots:
         QMessageBox::information(&m_ide.main(), applicationTitle(), QStringLiteral("Hello"));
         QCoreApplication::processEvents(); // the band is set again once the box is gone
         QVERIFY(!project->keepsOnTop());
+    }
+
+    void resultsStaysAboveTheMainWindow_data()
+    {
+        QTest::addColumn<bool>("click");
+        QTest::newRow("main window clicked") << true;
+        QTest::newRow("main window activated") << false;
+    }
+    void resultsStaysAboveTheMainWindow()
+    {
+        QFETCH(bool, click);
+        QVERIFY(m_ide.start());
+        MainWindow &main = m_ide.main();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        ResultsWindow *results = ResultsWindow::showMessage(QStringLiteral("compiled"));
+        QVERIFY(QTest::qWaitForWindowExposed(results));
+        QTRY_VERIFY_WITH_TIMEOUT(stackedAbove(results->winId(), main.winId()), TimeoutMs);
+        // Off to the side, so that part of the main window can be clicked.
+        results->move(main.geometry().center());
+        QTRY_COMPARE_WITH_TIMEOUT(results->pos(), main.geometry().center(), TimeoutMs);
+
+        if (click) {
+            const QPoint spot = uncoveredPoint(main, {results, projectWindow()});
+            QVERIFY2(spot.x() >= 0, "no part of the main window is uncovered");
+            QVERIFY(clickOnScreen(spot));
+        } else {
+            QVERIFY(desktop::activateWindow(main.winId()));
+        }
+        // The window manager raises the window it activates.
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), &main, TimeoutMs);
+        QVERIFY(results->isVisible());
+        QVERIFY2(stackedAbove(results->winId(), main.winId()), "Results fell behind");
+        delete results;
     }
 };
 

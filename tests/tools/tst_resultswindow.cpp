@@ -8,6 +8,7 @@
 #include "tools/toolhost.h"
 #include "uicommon/ui.h"
 
+#include <QAccessible>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
@@ -258,8 +259,13 @@ void TestDaView::outputThatIsNoFile()
 void TestDaView::textHasAName()
 {
     ResultsWindow *view = ResultsWindow::showResults();
-    QCOMPARE(accessibleNameOf(view, QStringLiteral("RT1")), QStringLiteral("Results"));
+    QCOMPARE(accessibleNameOf(view, QStringLiteral("RT1")), QStringLiteral("Results output"));
     QCOMPARE(namelessControls(view), QStringList());
+    // A window to a screen reader, named by its title, not a filler.
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(window);
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QStringLiteral("Results"));
 }
 
 void TestDaView::outcomeAfterOutput_data()

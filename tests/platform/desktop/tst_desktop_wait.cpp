@@ -18,6 +18,8 @@ private slots:
     void waitFor_data();
     void waitFor();
     void conditionLookedAtRepeatedly();
+    void wakeUpCutsThePauseShort_data();
+    void wakeUpCutsThePauseShort();
     void processEventsFor();
 };
 
@@ -62,6 +64,41 @@ void TestWait::conditionLookedAtRepeatedly()
     int looks = 0;
     QVERIFY(corvane::desktop::waitFor([&] { return ++looks == 3; }, 10000));
     QCOMPARE(looks, 3);
+}
+
+void TestWait::wakeUpCutsThePauseShort_data()
+{
+    QTest::addColumn<bool>("whileLooking"); // woken by the condition itself, before the pause
+    QTest::newRow("woken during the pause") << false;
+    QTest::newRow("woken while the condition is looked at") << true;
+}
+
+void TestWait::wakeUpCutsThePauseShort()
+{
+    QFETCH(bool, whileLooking);
+    // Pauses as long as the deadline: only a wake brings the second look early.
+    constexpr int LongMs = 60000;
+    WakeUp wakeUp;
+    int looks = 0;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, this, [&wakeUp] { wakeUp.wake(); });
+    QElapsedTimer clock;
+    clock.start();
+    const bool held = corvane::desktop::waitFor(
+        [&] {
+            if (++looks == 1) {
+                if (whileLooking)
+                    wakeUp.wake();
+                else
+                    timer.start(20);
+            }
+            return looks == 2;
+        },
+        LongMs, LongMs, &wakeUp);
+    QVERIFY(held);
+    QCOMPARE(looks, 2);
+    QVERIFY(clock.elapsed() < LongMs / 2);
 }
 
 void TestWait::processEventsFor()
