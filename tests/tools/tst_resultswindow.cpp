@@ -120,7 +120,7 @@ void TestDaView::oneWindowLoadedAfresh()
     QCOMPARE(ResultsWindow::showResults(), first);
     QCOMPARE(resultsText(), QStringLiteral("two\n"));
     first->close();
-    QTRY_VERIFY(!ResultsWindow::instance());
+    QTRY_VERIFY_WITH_TIMEOUT(!ResultsWindow::instance(), testing::WaitMs);
     QVERIFY(QFile::remove(m_app->outputFile()));
     ResultsWindow::showResults();
     QVERIFY(ResultsWindow::instance());
@@ -132,17 +132,21 @@ void TestDaView::textFillsWindow()
     ResultsWindow *view = ResultsWindow::showResults();
     view->resize(700, 500);
     QVERIFY(rt1());
-    QTRY_COMPARE(rt1()->geometry(), QRect(QPoint(0, 0), view->size()));
+    QTRY_COMPARE_WITH_TIMEOUT(rt1()->geometry(), QRect(QPoint(0, 0), view->size()),
+                              testing::WaitMs);
 
     // After a run the verdict stands above the text, which fills the rest.
     ResultsWindow::showRunResults(m_app->path(), ToolOutcome{ToolOutcome::Kind::Exited, 0, 100});
     CHILD_OR_FAIL(verdict, QLabel, view, QStringLiteral("Outcome"));
     QVERIFY(verdict->isVisible());
-    QTRY_COMPARE(rt1()->geometry(), QRect(0, verdict->height(), 700, 500 - verdict->height()));
+    QTRY_COMPARE_WITH_TIMEOUT(rt1()->geometry(),
+                              QRect(0, verdict->height(), 700, 500 - verdict->height()),
+                              testing::WaitMs);
     QVERIFY(verdict->height() > 0);
     ResultsWindow::showMessage(QStringLiteral("not run"));
     QVERIFY(verdict->isHidden());
-    QTRY_COMPARE(rt1()->geometry(), QRect(QPoint(0, 0), view->size()));
+    QTRY_COMPARE_WITH_TIMEOUT(rt1()->geometry(), QRect(QPoint(0, 0), view->size()),
+                              testing::WaitMs);
 }
 
 void TestDaView::messageInPlaceOfOutput()
@@ -395,7 +399,8 @@ void TestDaView::diagnosticsAreLinks()
     const int lines = rt1()->document()->blockCount();
     QCOMPARE(lines, 12);
     // The links are drawn once the window is up.
-    QTRY_VERIFY(!rt1()->document()->findBlockByNumber(1).layout()->formats().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!rt1()->document()->findBlockByNumber(1).layout()->formats().isEmpty(),
+                             testing::WaitMs);
     for (int line = 0; line < lines; ++line) {
         const std::optional<Diagnostic> link = view->linkAt(line);
         const QTextBlock block = rt1()->document()->findBlockByNumber(line);
@@ -432,13 +437,13 @@ void TestDaView::linkFollowsClickAndEnter()
     QWidget *viewport = rt1()->viewport();
 
     QTest::mouseClick(viewport, Qt::LeftButton, {}, lineRect(rt1(), 4).center());
-    QTRY_COMPARE(opened.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, testing::WaitMs);
     QCOMPARE(opened.constLast(), (Opened{f.rel, 3, 9}));
 
     QTextCursor caret(rt1()->document()->findBlockByNumber(8));
     rt1()->setTextCursor(caret);
     QTest::keyClick(rt1(), Qt::Key_Return);
-    QTRY_COMPARE(opened.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 2, testing::WaitMs);
     QCOMPARE(opened.constLast(), (Opened{f.bad, 1, 7}));
 
     // A plain line, Enter on a plain line, and a drag that selects text
@@ -467,7 +472,8 @@ void TestDaView::opensAtTheEndWithoutDiagnostics()
     QVERIFY(QTest::qWaitForWindowExposed(view));
     QVERIFY(rt1());
     QVERIFY(rt1()->textCursor().atEnd());
-    QTRY_COMPARE(rt1()->verticalScrollBar()->value(), rt1()->verticalScrollBar()->maximum());
+    QTRY_COMPARE_WITH_TIMEOUT(rt1()->verticalScrollBar()->value(),
+                              rt1()->verticalScrollBar()->maximum(), testing::WaitMs);
     QVERIFY(rt1()->verticalScrollBar()->maximum() > 0);
 }
 
