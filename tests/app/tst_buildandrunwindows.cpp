@@ -9,6 +9,7 @@
 #include "editor/documentwindow.h"
 #include "idefixture.h"
 #include "platform/desktop/process.h"
+#include "testwait.h"
 #include "tools/core/kitsettings.h"
 #include "tools/resultswindow.h"
 
@@ -181,7 +182,8 @@ void TestBuildAndRunWindows::faultyCompileMarksTheSource()
     }
     QVERIFY(!QFile::exists(m_src->filePath(QStringLiteral("ran"))));
     // The compile's console closes; no console runs the class.
-    QTRY_COMPARE(windowsTitled(QStringLiteral("Finished - temp1")), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(windowsTitled(QStringLiteral("Finished - temp1")), 0,
+                              testing::WaitMs);
 
     const QList<DiagnosticMark> marks = w->compilerMarks();
     QCOMPARE(marks.size(), 1);
@@ -218,7 +220,7 @@ void TestBuildAndRunWindows::faultyCompileMarksTheSource()
     const QPoint at = box->cursorRect(onName).center();
     QHelpEvent tip(QEvent::ToolTip, at, box->viewport()->mapToGlobal(at));
     QApplication::sendEvent(box->viewport(), &tip);
-    QTRY_COMPARE(QToolTip::text(), marks[0].message);
+    QTRY_COMPARE_WITH_TIMEOUT(QToolTip::text(), marks[0].message, testing::WaitMs);
 
     // The caret on the faulty line puts the message in the status bar; off
     // it, the message goes. (Without a window manager the closed results
@@ -267,7 +269,9 @@ void TestBuildAndRunWindows::faultyCompileMarksTheSource()
     ResultsWindow::instance()->close();
     QVERIFY(activateMain());
     QTest::keyClick(box, Qt::Key_F8);
-    QTRY_COMPARE(status(), QStringLiteral("There are no compiler messages in this document."));
+    QTRY_COMPARE_WITH_TIMEOUT(status(),
+                              QStringLiteral("There are no compiler messages in this document."),
+                              testing::WaitMs);
 }
 
 // F5 saves the changed source, compiles it and runs the class in a console
