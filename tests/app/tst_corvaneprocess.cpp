@@ -44,8 +44,10 @@ private slots:
         QVERIFY(p.waitForFinished(60000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
-        QVERIFY2(p.readAllStandardOutput().startsWith("ready"),
-                 p.readAllStandardError().constData());
+        // The probe prints the start-up steps, then "ready" once the IDE is idle.
+        const QByteArray out = p.readAllStandardOutput();
+        QVERIFY2(out.startsWith("ready") || out.contains("\nready "),
+                 QByteArray(out + p.readAllStandardError()).constData());
     }
 
     // A first start with no settings at all stores the JDK it finds as the
