@@ -70,10 +70,11 @@ QAccessibleInterface *accessibleResultsWindow(const QString &className, QObject 
 }
 } // namespace
 
-// A tool window of the main window: the window manager keeps it above the
-// main window while both are shown, as it does a modeless dialog, and it
-// goes with the main window when that is minimised or closed.
-ResultsWindow::ResultsWindow() : QWidget(mainWindow(), Qt::Tool)
+// A modeless dialog window of the main window (transient for it): the
+// window manager keeps it above the main window while both are shown and it
+// goes with the main window when that is minimised or closed. Not a tool
+// window: those need a window manager to take the keyboard on a click.
+ResultsWindow::ResultsWindow() : QWidget(mainWindow(), Qt::Dialog)
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(accessibleResultsWindow);
