@@ -26,6 +26,7 @@ class RecentMenu;
 class RecoveryStore;
 struct RecoveryCopy;
 class ReplaceDialog;
+class ReplaceEngine;
 class SettingsStore;
 
 // What the editor needs of the main window.
@@ -205,6 +206,9 @@ private:
     // Runs a search of the Replace dialog from the selection of the active
     // document and selects what it found; says what it did not.
     void replaceSearch(const QString &text, qsizetype from, qsizetype length);
+    // The active document when the dialog's replacement can be made in it;
+    // otherwise the dialog says why and there is none.
+    DocumentWindow *replaceTarget(const ReplaceEngine &engine);
 
     EditorHost &m_host;
     SettingsStore &m_store;

@@ -94,20 +94,28 @@ void Editor::replaceFindNext()
     }
 }
 
-void Editor::replaceOne()
+DocumentWindow *Editor::replaceTarget(const ReplaceEngine &engine)
 {
-    DocumentWindow *doc = activeDocument();
     if (!m_replace)
-        return;
+        return nullptr;
+    DocumentWindow *doc = activeDocument();
     if (!doc) {
         m_replace->showMessage(noDocumentText(), true);
-        return;
+        return nullptr;
     }
-    const ReplaceEngine engine(m_replaceOptions);
     if (!engine.isValid()) {
         m_replace->showMessage(engine.errorText(), true);
-        return;
+        return nullptr;
     }
+    return doc;
+}
+
+void Editor::replaceOne()
+{
+    const ReplaceEngine engine(m_replaceOptions);
+    DocumentWindow *doc = replaceTarget(engine);
+    if (!doc)
+        return;
     const QString text = doc->text();
     const Selection s = selectionOf(doc);
     // The selection is replaced only when it is a match; either way the next
@@ -123,18 +131,10 @@ void Editor::replaceOne()
 
 void Editor::replaceAll()
 {
-    DocumentWindow *doc = activeDocument();
-    if (!m_replace)
-        return;
-    if (!doc) {
-        m_replace->showMessage(noDocumentText(), true);
-        return;
-    }
     const ReplaceEngine engine(m_replaceOptions);
-    if (!engine.isValid()) {
-        m_replace->showMessage(engine.errorText(), true);
+    DocumentWindow *doc = replaceTarget(engine);
+    if (!doc)
         return;
-    }
     const QString text = doc->text();
     ReplaceAllResult result;
     {
