@@ -2,8 +2,8 @@
 #include "tools/resultswindow.h"
 
 #include "platform/savefile.h"
-#include "platform/textdecode.h"
 #include "tools/core/toolfiles.h"
+#include "tools/resultsview.h"
 #include "tools/toolhost.h"
 #include "uicommon/ui.h"
 
@@ -14,51 +14,19 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextLayout>
 
 namespace corvane {
 
 namespace {
 QPointer<ResultsWindow> g_view;
 
-// RT1's blocks are its lines split at '\n', "\r\n", a lone '\r' and U+2029;
-// the scan must count lines the same way.
-QString linesAsShown(const QString &text)
+QByteArray withLineEnd(QByteArray bytes)
 {
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QChar::ParagraphSeparator))
-        return text;
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    lines.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return lines;
-}
-
-// Whether the lines that fill the window at the end of doc are short enough
-// to lay out at once. Wrapping lines of a hundred thousand characters takes
-// seconds; such output opens at its top, and the label still gives the
-// verdict.
-bool tailIsShort(const QTextDocument *doc)
-{
-    constexpr int Lines = 60;
-    constexpr int MaxCharacters = 20000;
-    int characters = 0;
-    QTextBlock block = doc->lastBlock();
-    for (int i = 0; i < Lines && block.isValid(); ++i, block = block.previous()) {
-        characters += block.length();
-        if (characters > MaxCharacters)
-            return false;
-    }
-    return true;
-}
-
-QString withLineEnd(const QString &text)
-{
-    return text.isEmpty() || text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n');
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes += '\n';
+    return bytes;
 }
 
 // A plain top-level widget is a "filler" to a screen reader; Results is a
@@ -90,11 +58,11 @@ ResultsWindow::ResultsWindow() : QWidget(mainWindow(), Qt::Tool)
     m_verdict->setContentsMargins(4, 2, 4, 2);
     m_verdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_verdict->hide();
-    m_text = new QPlainTextEdit(this);
+    // Only the lines on the screen are decoded and laid out: output of any
+    // size opens at once. The keyboard moves a caret through the lines, so
+    // Enter can follow a link.
+    m_text = new ResultsView(this);
     m_text->setObjectName(QStringLiteral("RT1"));
-    m_text->setReadOnly(true);
-    // The keyboard moves a caret through the lines, so Enter can follow a link.
-    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // Compilers point at a column with a '^' under the line: only a
     // fixed-pitch font keeps it under the right character.
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -103,12 +71,6 @@ ResultsWindow::ResultsWindow() : QWidget(mainWindow(), Qt::Tool)
     m_text->viewport()->installEventFilter(this);
     m_text->viewport()->setMouseTracking(true);
     setFocusProxy(m_text);
-    m_linkFormat.setForeground(palette().color(QPalette::Link));
-    m_linkFormat.setFontUnderline(true);
-    m_linkFormat.setAnchor(true);
-    // Links are drawn as their lines come into view: formatting every
-    // diagnostic of a large output up front would hold up the window.
-    connect(m_text, &QPlainTextEdit::updateRequest, this, &ResultsWindow::drawVisibleLinks);
     m_reload = new QPushButton(this);
     m_reload->setObjectName(QStringLiteral("Command2"));
     m_reload->setFocusPolicy(Qt::NoFocus);
@@ -117,12 +79,7 @@ ResultsWindow::ResultsWindow() : QWidget(mainWindow(), Qt::Tool)
     resize(446, 268);
 }
 
-ResultsWindow::~ResultsWindow()
-{
-    // The text box outlives this part of the window and repaints on its way
-    // out: it must no longer call back.
-    disconnect(m_text, nullptr, this, nullptr);
-}
+ResultsWindow::~ResultsWindow() = default;
 
 ResultsWindow *ResultsWindow::instance()
 {
@@ -148,12 +105,10 @@ void ResultsWindow::present()
     // Opens at the first diagnostic, or else at the end, where a tool's
     // verdict stands.
     if (m_firstLink >= 0) {
-        QTextCursor caret(m_text->document()->findBlockByNumber(m_firstLink));
-        m_text->setTextCursor(caret);
-        m_text->centerCursor();
-    } else if (tailIsShort(m_text->document())) {
-        m_text->moveCursor(QTextCursor::End);
-        m_text->ensureCursorVisible();
+        m_text->setCaret({m_firstLink, 0});
+        m_text->ensureCaretVisible(true);
+    } else {
+        m_text->moveCaretToEnd();
     }
 }
 
@@ -188,7 +143,7 @@ ResultsWindow *ResultsWindow::showMessage(const QString &message)
     ResultsWindow *view = load();
     view->setOutcome(std::nullopt);
     view->m_note.clear();
-    view->showText(message);
+    view->showContent(message.toUtf8());
     view->present();
     return view;
 }
@@ -208,64 +163,57 @@ void ResultsWindow::setOutcome(const std::optional<ToolOutcome> &outcome)
     layOut();
 }
 
-std::optional<QString> ResultsWindow::readOutput()
+std::optional<QByteArray> ResultsWindow::readOutput()
 {
     // The safe reader: a FIFO or a device at the output file's name is
-    // refused instead of blocking or filling memory.
+    // refused instead of blocking or filling memory. The bytes are read once
+    // and kept: later changes to the file show at the next reload.
     QByteArray bytes;
     if (readWholeFile(toolOutputFile(), &bytes) != ReadResult::Ok)
         return std::nullopt;
-    return decodeUtf8OrLatin1(bytes);
+    return bytes;
 }
 
 void ResultsWindow::reload()
 {
-    const std::optional<QString> output = readOutput();
+    std::optional<QByteArray> output = readOutput();
     if (!output && !m_outcome)
         return;
-    QString text = output.value_or(QString());
+    QByteArray bytes = std::move(output).value_or(QByteArray());
     if (m_outcome)
-        text = withLineEnd(text) + outcomeLine(*m_outcome);
+        bytes = withLineEnd(std::move(bytes)) + outcomeLine(*m_outcome).toUtf8();
     if (!m_note.isEmpty())
-        text = text.isEmpty() ? m_note : withLineEnd(text) + QLatin1Char('\n') + m_note;
-    showText(text);
+        bytes = bytes.isEmpty() ? m_note.toUtf8()
+                                : withLineEnd(std::move(bytes)) + '\n' + m_note.toUtf8();
+    showContent(std::move(bytes));
 }
 
-void ResultsWindow::showText(const QString &text)
+void ResultsWindow::showContent(QByteArray bytes)
 {
     m_links.clear();
     m_firstLink = -1;
-    if (m_outcome) {
-        const QString workDir = m_workDir.isEmpty() ? QDir::currentPath() : m_workDir;
-        const QList<DiagnosticAt> found =
-            findDiagnostics(linesAsShown(text), workDir, isExistingRegularFile);
-        for (const DiagnosticAt &at : found)
-            m_links.insert(at.lineIndex, at.diagnostic);
-        if (!found.isEmpty())
-            m_firstLink = found.constFirst().lineIndex;
-    }
-    m_text->setPlainText(text);
-}
-
-void ResultsWindow::drawVisibleLinks()
-{
-    if (m_links.isEmpty())
+    m_text->setContent(std::move(bytes));
+    if (!m_outcome)
         return;
-    const QRect area = m_text->viewport()->rect();
-    QTextBlock block = m_text->cursorForPosition(area.topLeft()).block();
-    const int last = m_text->cursorForPosition(area.bottomLeft()).blockNumber();
-    QTextDocument *doc = m_text->document();
-    for (; block.isValid() && block.blockNumber() <= last; block = block.next()) {
-        QTextLayout *layout = block.layout();
-        if (!m_links.contains(block.blockNumber()) || !layout->formats().isEmpty())
-            continue;
-        QTextLayout::FormatRange range;
-        range.start = 0;
-        range.length = block.length() - 1;
-        range.format = m_linkFormat;
-        layout->setFormats({range});
-        doc->markContentsDirty(block.position(), block.length());
+    const QString workDir = m_workDir.isEmpty() ? QDir::currentPath() : m_workDir;
+    const LineIndex &lines = m_text->lines();
+    // Only lines that hold one of the two words can be diagnostics; the rest
+    // are not decoded.
+    const auto mayHold = [&lines](qsizetype line) {
+        const QByteArrayView bytes = lines.lineBytes(line);
+        return bytes.contains("error") || bytes.contains("warning");
+    };
+    const QList<DiagnosticAt> found = findDiagnosticsInLines(
+        lines.lineCount(), [&lines](qsizetype line) { return lines.lineText(line); }, mayHold,
+        workDir, isExistingRegularFile);
+    QSet<qsizetype> linkLines;
+    for (const DiagnosticAt &at : found) {
+        m_links.insert(at.lineIndex, at.diagnostic);
+        linkLines.insert(at.lineIndex);
     }
+    if (!found.isEmpty())
+        m_firstLink = found.constFirst().lineIndex;
+    m_text->setLinkLines(std::move(linkLines));
 }
 
 std::optional<Diagnostic> ResultsWindow::linkAt(int lineIndex) const
@@ -291,20 +239,19 @@ bool ResultsWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_text && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            openLinkAt(m_text->textCursor().blockNumber()))
+            openLinkAt(int(m_text->caret().line)))
             return true;
     } else if (watched == m_text->viewport() && !m_links.isEmpty()) {
         if (event->type() == QEvent::MouseMove) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
-            const int line = m_text->cursorForPosition(mouse->position().toPoint()).blockNumber();
+            const qsizetype line = m_text->positionAt(mouse->position().toPoint()).line;
             m_text->viewport()->setCursor(m_links.contains(line) ? Qt::PointingHandCursor
                                                                  : Qt::IBeamCursor);
         } else if (event->type() == QEvent::MouseButtonRelease) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             // A drag that selected text is a selection, not a click.
-            if (mouse->button() == Qt::LeftButton && !m_text->textCursor().hasSelection()) {
-                const int line =
-                    m_text->cursorForPosition(mouse->position().toPoint()).blockNumber();
+            if (mouse->button() == Qt::LeftButton && !m_text->hasSelection()) {
+                const int line = int(m_text->positionAt(mouse->position().toPoint()).line);
                 // Once the text box has finished with the click: the file's
                 // window then keeps the focus.
                 if (m_links.contains(line))

@@ -11,15 +11,14 @@
 //   xvfb-run -a -s '-screen 0 1280x1024x24' build/bench/tools/bench_results [runs]
 #include "tools/core/diagnostics.h"
 #include "tools/core/toolfiles.h"
+#include "tools/resultsview.h"
 #include "tools/resultswindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
 
 #include <algorithm>
 #include <cstdio>
@@ -86,10 +85,10 @@ double showMs(const QString &runDir)
     if (!QTest::qWaitForWindowExposed(view))
         return -1;
     // The window opens at the first diagnostic: wait until its link is drawn.
-    auto *text = view->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
-    const QTextBlock first = text->textCursor().block();
-    if (view->linkAt(first.blockNumber())) {
-        while (first.layout()->formats().isEmpty() && clock.elapsed() < 60000)
+    auto *text = view->findChild<ResultsView *>(QStringLiteral("RT1"));
+    const qsizetype first = text->caret().line;
+    if (view->linkAt(int(first))) {
+        while (text->lineFormats(first).isEmpty() && clock.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     } else {
         QCoreApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "toolstest.h"
 
 #include "tools/core/runstatus.h"
+#include "tools/resultsview.h"
 #include "tools/resultswindow.h"
 #include "tools/toolhost.h"
 #include "uicommon/ui.h"
@@ -12,10 +13,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QtTest>
 
 #include <memory>
@@ -54,16 +53,11 @@ private slots:
 
 private:
     std::unique_ptr<AppDir> m_app;
-    static QPlainTextEdit *rt1()
-    {
-        return ResultsWindow::instance() ? testing::child<QPlainTextEdit>(ResultsWindow::instance(),
-                                                                          QStringLiteral("RT1"))
-                                         : nullptr;
-    }
+    static ResultsView *rt1() { return resultsView(); }
     // The text shown, or a placeholder that fails the comparison.
     static QString resultsText()
     {
-        return rt1() ? rt1()->toPlainText() : QStringLiteral("<no results text>");
+        return rt1() ? rt1()->text() : QStringLiteral("<no results text>");
     }
 };
 
@@ -370,10 +364,9 @@ public:
     QList<Opened> opened;
 };
 
-QRect lineRect(QPlainTextEdit *text, int line)
+QRect lineRect(ResultsView *text, int line)
 {
-    QTextCursor at(text->document()->findBlockByNumber(line));
-    return text->cursorRect(at);
+    return text->positionRect({line, 0});
 }
 
 } // namespace
@@ -392,26 +385,26 @@ void TestDaView::diagnosticsAreLinks()
     const QHash<int, Opened> expected = {
         {1, {f.bad, 2, 14}}, {4, {f.rel, 3, 9}}, {8, {f.bad, 1, 7}}};
     QVERIFY(rt1());
-    const int lines = rt1()->document()->blockCount();
+    const int lines = int(rt1()->lineCount());
     QCOMPARE(lines, 12);
     // The links are drawn once the window is up.
-    QTRY_VERIFY(!rt1()->document()->findBlockByNumber(1).layout()->formats().isEmpty());
+    QTRY_VERIFY(!rt1()->lineFormats(1).isEmpty());
     for (int line = 0; line < lines; ++line) {
         const std::optional<Diagnostic> link = view->linkAt(line);
-        const QTextBlock block = rt1()->document()->findBlockByNumber(line);
-        const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+        const QString block = rt1()->lineText(line);
+        const QList<QTextLayout::FormatRange> formats = rt1()->lineFormats(line);
         if (!expected.contains(line)) {
-            QVERIFY2(!link, qPrintable(block.text()));
-            QVERIFY2(formats.isEmpty(), qPrintable(block.text()));
+            QVERIFY2(!link, qPrintable(block));
+            QVERIFY2(formats.isEmpty(), qPrintable(block));
             continue;
         }
-        QVERIFY2(link, qPrintable(block.text()));
+        QVERIFY2(link, qPrintable(block));
         QCOMPARE((Opened{link->file, link->line, link->column}), expected.value(line));
         QCOMPARE(formats.size(), 1);
         QVERIFY(formats.constFirst().format.fontUnderline());
-        QCOMPARE(formats.constFirst().length, block.length() - 1);
+        QCOMPARE(formats.constFirst().length, block.size());
     }
-    QCOMPARE(rt1()->textCursor().blockNumber(), 1);
+    QCOMPARE(int(rt1()->caret().line), 1);
     QVERIFY(rt1()->viewport()->rect().contains(lineRect(rt1(), 1).center()));
     // Still plain, selectable text.
     QVERIFY(rt1()->textInteractionFlags() & Qt::TextSelectableByMouse);
@@ -435,8 +428,7 @@ void TestDaView::linkFollowsClickAndEnter()
     QTRY_COMPARE(opened.size(), 1);
     QCOMPARE(opened.constLast(), (Opened{f.rel, 3, 9}));
 
-    QTextCursor caret(rt1()->document()->findBlockByNumber(8));
-    rt1()->setTextCursor(caret);
+    rt1()->setCaret({8, 0});
     QTest::keyClick(rt1(), Qt::Key_Return);
     QTRY_COMPARE(opened.size(), 2);
     QCOMPARE(opened.constLast(), (Opened{f.bad, 1, 7}));
@@ -444,13 +436,13 @@ void TestDaView::linkFollowsClickAndEnter()
     // A plain line, Enter on a plain line, and a drag that selects text
     // across a link open nothing.
     QTest::mouseClick(viewport, Qt::LeftButton, {}, lineRect(rt1(), 7).center());
-    rt1()->setTextCursor(QTextCursor(rt1()->document()->findBlockByNumber(9)));
+    rt1()->setCaret({9, 0});
     QTest::keyClick(rt1(), Qt::Key_Return);
     const QPoint from = lineRect(rt1(), 1).center();
     QTest::mousePress(viewport, Qt::LeftButton, {}, from);
     QTest::mouseMove(viewport, from + QPoint(60, 0));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(60, 0));
-    QVERIFY(rt1()->textCursor().hasSelection());
+    QVERIFY(rt1()->hasSelection());
     QCoreApplication::processEvents();
     QCOMPARE(opened.size(), 2);
 }
@@ -466,7 +458,7 @@ void TestDaView::opensAtTheEndWithoutDiagnostics()
         ResultsWindow::showRunResults(m_app->path(), ToolOutcome{ToolOutcome::Kind::Exited, 0, 10});
     QVERIFY(QTest::qWaitForWindowExposed(view));
     QVERIFY(rt1());
-    QVERIFY(rt1()->textCursor().atEnd());
+    QVERIFY(rt1()->atEnd());
     QTRY_COMPARE(rt1()->verticalScrollBar()->value(), rt1()->verticalScrollBar()->maximum());
     QVERIFY(rt1()->verticalScrollBar()->maximum() > 0);
 }
@@ -504,7 +496,7 @@ void TestDaView::hostileOutput()
         ResultsWindow::showRunResults(f.dir.path(), ToolOutcome{ToolOutcome::Kind::Exited, 1, 10});
     QVERIFY(rt1());
     QList<int> found;
-    for (int line = 0; line < rt1()->document()->blockCount(); ++line) {
+    for (int line = 0; line < rt1()->lineCount(); ++line) {
         if (view->linkAt(line))
             found.append(line);
     }
