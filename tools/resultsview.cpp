@@ -109,8 +109,8 @@ public:
             return {};
         }
         // A line's text ends before its line end: step over it.
-        const int next = type == QAccessible::CharBoundary || e > offset ? e : e + 1;
-        return textAtOffset(std::max(next, offset + 1), type, start, end);
+        const bool inLine = type == QAccessible::CharBoundary || type == QAccessible::WordBoundary;
+        return textAtOffset(std::max(inLine ? e : e + 1, offset + 1), type, start, end);
     }
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int *start,
                          int *end) const override

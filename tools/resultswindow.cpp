@@ -180,11 +180,18 @@ void ResultsWindow::reload()
     if (!output && !m_outcome)
         return;
     QByteArray bytes = std::move(output).value_or(QByteArray());
-    if (m_outcome)
-        bytes = withLineEnd(std::move(bytes)) + outcomeLine(*m_outcome).toUtf8();
-    if (!m_note.isEmpty())
-        bytes = bytes.isEmpty() ? m_note.toUtf8()
-                                : withLineEnd(std::move(bytes)) + '\n' + m_note.toUtf8();
+    // Appended in place: a copy of 100 MB of output would double the peak.
+    if (m_outcome) {
+        bytes = withLineEnd(std::move(bytes));
+        bytes += outcomeLine(*m_outcome).toUtf8();
+    }
+    if (!m_note.isEmpty()) {
+        if (!bytes.isEmpty()) {
+            bytes = withLineEnd(std::move(bytes));
+            bytes += '\n';
+        }
+        bytes += m_note.toUtf8();
+    }
     showContent(std::move(bytes));
 }
 
