@@ -212,7 +212,7 @@ void ResultsView::setContent(QByteArray bytes)
     m_decoded.clear();
     m_lengths.clear();
     m_offsets.clear();
-    m_links.clear();
+    m_isLink = nullptr;
     m_drawnLinks.clear();
     m_top = {};
     m_caret = m_anchor = {};
@@ -244,9 +244,9 @@ QString ResultsView::text() const
     return all;
 }
 
-void ResultsView::setLinkLines(QSet<qsizetype> lines)
+void ResultsView::setLinkTest(std::function<bool(qsizetype)> isLink)
 {
-    m_links = std::move(lines);
+    m_isLink = std::move(isLink);
     m_drawnLinks.clear();
     viewport()->update();
 }
@@ -495,7 +495,7 @@ void ResultsView::paintEvent(QPaintEvent *)
         QTextLayout layout;
         layOutRow(&layout, segment);
         QList<QTextLayout::FormatRange> formats;
-        if (m_links.contains(row.line)) {
+        if (m_isLink && m_isLink(row.line)) {
             formats.append({0, int(segment.size()), m_linkFormat});
             m_drawnLinks.insert(row.line);
         }

@@ -9,6 +9,8 @@
 #include <QTextCharFormat>
 #include <QTextLayout>
 
+#include <functional>
+
 class QMenu;
 
 namespace corvane {
@@ -42,8 +44,9 @@ public:
     // The whole text, lines joined by '\n'.
     QString text() const;
 
-    // Lines drawn as links (underlined, in the link colour).
-    void setLinkLines(QSet<qsizetype> lines);
+    // Which lines are drawn as links (underlined, in the link colour); asked
+    // only for the lines shown.
+    void setLinkTest(std::function<bool(qsizetype)> isLink);
     // The formats line was drawn with: its link format once it has been
     // shown, otherwise none.
     QList<QTextLayout::FormatRange> lineFormats(qsizetype line) const;
@@ -123,7 +126,7 @@ private:
     mutable QHash<qsizetype, QString> m_decoded;
     mutable QHash<qsizetype, qsizetype> m_lengths;
     mutable std::vector<qsizetype> m_offsets;
-    QSet<qsizetype> m_links;
+    std::function<bool(qsizetype)> m_isLink;
     mutable QSet<qsizetype> m_drawnLinks;
     QTextCharFormat m_linkFormat;
     Row m_top;

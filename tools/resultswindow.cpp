@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace corvane {
 
 namespace {
@@ -79,7 +81,12 @@ ResultsWindow::ResultsWindow() : QWidget(mainWindow(), Qt::Tool)
     resize(446, 268);
 }
 
-ResultsWindow::~ResultsWindow() = default;
+ResultsWindow::~ResultsWindow()
+{
+    // The view outlives this part of the window and may repaint on its way
+    // out: it must no longer ask for links.
+    m_text->setLinkTest(nullptr);
+}
 
 ResultsWindow *ResultsWindow::instance()
 {
@@ -213,22 +220,21 @@ void ResultsWindow::showContent(QByteArray bytes)
     const QList<DiagnosticAt> found = findDiagnosticsInLines(
         lines.lineCount(), [&lines](qsizetype line) { return lines.lineText(line); }, mayHold,
         workDir, isExistingRegularFile);
-    QSet<qsizetype> linkLines;
-    for (const DiagnosticAt &at : found) {
-        m_links.insert(at.lineIndex, at.diagnostic);
-        linkLines.insert(at.lineIndex);
-    }
+    m_links = found;
     if (!found.isEmpty())
         m_firstLink = found.constFirst().lineIndex;
-    m_text->setLinkLines(std::move(linkLines));
+    m_text->setLinkTest([this](qsizetype line) { return linkAt(int(line)).has_value(); });
 }
 
 std::optional<Diagnostic> ResultsWindow::linkAt(int lineIndex) const
 {
-    const auto it = m_links.constFind(lineIndex);
-    if (it == m_links.constEnd())
+    // In line order, as the scan found them.
+    const auto it =
+        std::lower_bound(m_links.cbegin(), m_links.cend(), lineIndex,
+                         [](const DiagnosticAt &at, int line) { return at.lineIndex < line; });
+    if (it == m_links.cend() || it->lineIndex != lineIndex)
         return std::nullopt;
-    return *it;
+    return it->diagnostic;
 }
 
 bool ResultsWindow::openLinkAt(int lineIndex) const
@@ -252,8 +258,8 @@ bool ResultsWindow::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::MouseMove) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             const qsizetype line = m_text->positionAt(mouse->position().toPoint()).line;
-            m_text->viewport()->setCursor(m_links.contains(line) ? Qt::PointingHandCursor
-                                                                 : Qt::IBeamCursor);
+            m_text->viewport()->setCursor(linkAt(int(line)) ? Qt::PointingHandCursor
+                                                            : Qt::IBeamCursor);
         } else if (event->type() == QEvent::MouseButtonRelease) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             // A drag that selected text is a selection, not a click.
@@ -261,7 +267,7 @@ bool ResultsWindow::eventFilter(QObject *watched, QEvent *event)
                 const int line = int(m_text->positionAt(mouse->position().toPoint()).line);
                 // Once the text box has finished with the click: the file's
                 // window then keeps the focus.
-                if (m_links.contains(line))
+                if (linkAt(line))
                     QMetaObject::invokeMethod(
                         this, [this, line] { openLinkAt(line); }, Qt::QueuedConnection);
             }

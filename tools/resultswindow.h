@@ -4,7 +4,7 @@
 #include "tools/core/diagnostics.h"
 #include "tools/core/runstatus.h"
 
-#include <QHash>
+#include <QList>
 #include <QWidget>
 
 #include <optional>
@@ -75,7 +75,7 @@ private:
     std::optional<ToolOutcome> m_outcome;
     QString m_workDir;
     QString m_note;
-    QHash<int, Diagnostic> m_links;
+    QList<DiagnosticAt> m_links;
     int m_firstLink = -1;
 };
 

@@ -216,8 +216,9 @@ QList<DiagnosticAt> findDiagnostics(QStringView output, const QString &runDirect
         start = end + 1;
     }
     return findDiagnosticsInLines(
-        lines.size(), [&lines](qsizetype i) { return lines[i].toString(); }, {}, runDirectory,
-        fileExists);
+        lines.size(),
+        [&lines](qsizetype i) { return QString::fromRawData(lines[i].data(), lines[i].size()); },
+        {}, runDirectory, fileExists);
 }
 
 QList<DiagnosticAt> findDiagnosticsInLines(qsizetype lineCount,
@@ -250,6 +251,9 @@ QList<DiagnosticAt> findDiagnosticsInLines(qsizetype lineCount,
             continue;
         if (at > std::numeric_limits<int>::max())
             break;
+        // One text per file, shared by all its diagnostics: an output of
+        // a hundred thousand diagnostics keeps a few paths, not a copy each.
+        diagnostic.file = known.key();
         result.append({int(at), diagnostic});
     }
     return result;
