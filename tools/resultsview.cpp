@@ -359,7 +359,7 @@ qsizetype ResultsView::lineLength(qsizetype line) const
     if (m_lengths.size() >= DecodedLinesKept * 8)
         m_lengths.clear();
     const QByteArrayView bytes = m_lines.lineBytes(line);
-    const qsizetype length = bytes.size() < 4096 ? lengthOf(bytes) : lineText(line).size();
+    const qsizetype length = lengthOf(bytes);
     m_lengths.insert(line, length);
     return length;
 }
@@ -418,7 +418,7 @@ void ResultsView::scrollToRow(Row top)
         return;
     m_top = top;
     m_settingScrollBar = true;
-    verticalScrollBar()->setValue(int(std::min<qsizetype>(m_top.line, INT_MAX)));
+    verticalScrollBar()->setValue(scrollValueOf(m_top));
     m_settingScrollBar = false;
     viewport()->update();
 }
@@ -433,14 +433,47 @@ void ResultsView::scrollRows(qsizetype rows)
     scrollToRow(top);
 }
 
+// A few thousand lines are counted in rows, so that the scroll bar also
+// moves through a wrapped line of millions of characters; beyond that it
+// counts lines, which costs nothing to find.
+bool ResultsView::scrollsByRows() const
+{
+    return lineCount() <= DecodedLinesKept * 8;
+}
+
+int ResultsView::scrollValueOf(Row row) const
+{
+    qsizetype value = row.line;
+    if (scrollsByRows()) {
+        value = row.row;
+        for (qsizetype line = 0; line < row.line; ++line)
+            value += rowsOf(line);
+    }
+    return int(std::min<qsizetype>(value, INT_MAX));
+}
+
+ResultsView::Row ResultsView::rowOfScrollValue(int value) const
+{
+    if (!scrollsByRows())
+        return {value, 0};
+    qsizetype left = value;
+    for (qsizetype line = 0; line < lineCount(); ++line) {
+        const qsizetype rows = rowsOf(line);
+        if (left < rows)
+            return {line, left};
+        left -= rows;
+    }
+    return endTop();
+}
+
 void ResultsView::updateScrollBar()
 {
     const Row end = endTop();
     m_settingScrollBar = true;
-    verticalScrollBar()->setRange(0, int(std::min<qsizetype>(end.line, INT_MAX)));
+    verticalScrollBar()->setRange(0, scrollValueOf(end));
     verticalScrollBar()->setPageStep(visibleRows());
     m_top = std::min(m_top, end);
-    verticalScrollBar()->setValue(int(std::min<qsizetype>(m_top.line, INT_MAX)));
+    verticalScrollBar()->setValue(scrollValueOf(m_top));
     m_settingScrollBar = false;
 }
 
@@ -448,7 +481,7 @@ void ResultsView::scrollContentsBy(int, int)
 {
     if (m_settingScrollBar)
         return;
-    m_top = std::min(Row{verticalScrollBar()->value(), 0}, endTop());
+    m_top = std::min(rowOfScrollValue(verticalScrollBar()->value()), endTop());
     viewport()->update();
 }
 

@@ -120,6 +120,9 @@ private:
     bool previousRow(Row *row) const;
     void layOutRow(QTextLayout *layout, const QString &segment) const;
     void updateScrollBar();
+    bool scrollsByRows() const;
+    int scrollValueOf(Row row) const;
+    Row rowOfScrollValue(int value) const;
     void moveVertically(qsizetype rows, bool extend);
 
     LineIndex m_lines;

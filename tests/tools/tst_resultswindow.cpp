@@ -647,6 +647,11 @@ void TestDaView::lineLongerThanTheView()
     QCOMPARE(int(rt1()->caret().line), 1);
     QVERIFY(rt1()->caret().column > wide.size() - columns);
     QVERIFY(rt1()->viewport()->rect().contains(rt1()->positionRect(rt1()->caret()).center()));
+    // The scroll bar moves through the rows of the line too.
+    QScrollBar *bar = rt1()->verticalScrollBar();
+    QVERIFY(bar->maximum() > wide.size() / columns - 100);
+    bar->setValue(51);
+    QCOMPARE(rt1()->positionAt(QPoint(1, 1)), (ResultsView::Position{1, 50 * columns}));
 }
 
 // The bytes shown are the bytes read: a tool that cuts or extends its
