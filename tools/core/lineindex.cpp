@@ -3,6 +3,7 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <limits>
 
 namespace corvane {
@@ -12,11 +13,14 @@ LineIndex::LineIndex(QByteArray bytes) : m_bytes(std::move(bytes))
     constexpr qsizetype Limit = std::numeric_limits<quint32>::max();
     if (m_bytes.size() > Limit)
         m_bytes.truncate(Limit);
-    // About one line per 40 bytes in a compiler's output.
-    m_starts.reserve(size_t(m_bytes.size() / 40 + 1));
-    m_starts.push_back(0);
     const char *data = m_bytes.constData();
     const qsizetype size = m_bytes.size();
+    // Counted first, so that the index is made at its size once: growing it
+    // would hold two copies at a time, which for millions of empty lines is
+    // more than the output itself.
+    const auto ends = std::count(data, data + size, '\n') + std::count(data, data + size, '\r');
+    m_starts.reserve(size_t(ends) + 1);
+    m_starts.push_back(0);
     for (qsizetype i = 0; i < size; ++i) {
         const char c = data[i];
         if (c == '\n') {
