@@ -736,6 +736,17 @@ void ResultsView::focusOutEvent(QFocusEvent *event)
     viewport()->update();
 }
 
+void ResultsView::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    // Another font wraps the lines at another column.
+    if (event->type() == QEvent::FontChange) {
+        m_top.row = 0;
+        updateScrollBar();
+        viewport()->update();
+    }
+}
+
 void ResultsView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
