@@ -14,6 +14,7 @@
 #include "platform/startupprobe.h"
 #include "project/projectlist.h"
 #include "project/projectwindow.h"
+#include "tools/buildrun.h"
 #include "tools/core/kitsettings.h"
 #include "tools/dialogregistry.h"
 #include "tools/resultswindow.h"
@@ -165,19 +166,36 @@ void MainWindow::updateStatusPosition()
     }
     if (!box) {
         m_position->clear();
+        showMarkMessage(QString());
         return;
     }
     const QTextCursor caret = box->textCursor();
     const QTextBlock line = caret.block();
     m_position->setText(statusLineText(
         line.blockNumber() + 1, caretColumn(line.text(), caret.positionInBlock()), doc->form()));
+    showMarkMessage(doc->markMessageOnLine(line.blockNumber()));
+}
+
+void MainWindow::showMarkMessage(const QString &message)
+{
+    const QString shown = m_status->currentMessage();
+    const bool ours = !m_markMessage.isEmpty() && shown == m_markMessage;
+    if (message.isEmpty()) {
+        if (ours)
+            m_status->clearMessage();
+    } else if ((shown.isEmpty() || ours) && shown != message) {
+        m_status->showMessage(message);
+    }
+    m_markMessage = message;
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // The user's next key or click in the document ends a status message.
+    // The user's next key or click in the document ends a status message;
+    // a compiler message stays while the caret stays on its line.
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress) &&
-        m_watchedBox && (watched == m_watchedBox || watched == m_watchedBox->viewport()))
+        m_watchedBox && (watched == m_watchedBox || watched == m_watchedBox->viewport()) &&
+        (m_markMessage.isEmpty() || m_status->currentMessage() != m_markMessage))
         m_status->clearMessage();
     return QMainWindow::eventFilter(watched, event);
 }
@@ -194,6 +212,15 @@ void MainWindow::openTool(const ToolEntry &entry, DocumentWindow *document)
         return;
     }
     corvane::openTool(entry, document ? document->windowTitle() : QString(), kitSettings(), this);
+    // The Environment dialog may have chosen or dropped the JDK.
+    for (DocumentWindow *w : m_editor->openWindows())
+        w->updateBuildAndRun();
+}
+
+void MainWindow::buildAndRun(const QString &sourcePath)
+{
+    if (!BuildAndRun(sourcePath, kitSettings(), this).started)
+        showStatusMessage(QStringLiteral("Build and Run is already running."));
 }
 
 void MainWindow::showObjectBrowser()
@@ -213,6 +240,13 @@ void MainWindow::showObjectBrowser()
 void MainWindow::openDiagnostic(const QString &file, int line, int column)
 {
     m_editor->showFileAt(file, line, column);
+}
+
+void MainWindow::compileEnded(const CompileReport &report)
+{
+    m_editor->showCompileMessages(report);
+    // The caret may stand on a line that now has a message.
+    scheduleStatusPosition();
 }
 
 MainWindow::~MainWindow()

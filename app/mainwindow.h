@@ -51,9 +51,11 @@ public:
     void showStatusMessage(const QString &text) override;
     void openTool(const ToolEntry &entry, DocumentWindow *document) override;
     void showObjectBrowser() override;
+    void buildAndRun(const QString &sourcePath) override;
 
     // ToolHost
     void openDiagnostic(const QString &file, int line, int column) override;
+    void compileEnded(const CompileReport &report) override;
 
     // File > Exit of the main window's own menu: ends at once, without
     // saving the placement.
@@ -83,13 +85,17 @@ private:
     // worked out once the event that moved it is done.
     void scheduleStatusPosition();
     void updateStatusPosition();
+    // The compiler's message for the caret's line, unless another message
+    // stands in the bar.
+    void showMarkMessage(const QString &message);
 
     SettingsStore &m_store;
     std::unique_ptr<Editor> m_editor;
     QMdiArea *m_mdi;
     QWidget *m_toolbar;
     QStatusBar *m_status;
-    QLabel *m_position; // StatusPosition, beside the status messages
+    QLabel *m_position;    // StatusPosition, beside the status messages
+    QString m_markMessage; // the compiler's message the bar shows for the caret's line
     QTimer m_positionTimer;
     QPointer<QPlainTextEdit> m_watchedBox;
     QList<QMetaObject::Connection> m_watchedConnections;

@@ -7,6 +7,7 @@
 #include "editor/javahighlighter.h"
 #include "editor/linenumbers.h"
 #include "editor/recentmenu.h"
+#include "tools/core/buildandrun.h"
 #include "tools/core/kitsettings.h"
 #include "tools/core/tooltable.h"
 #include "uicommon/menuitems.h"
@@ -17,6 +18,7 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontDatabase>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
@@ -26,6 +28,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -66,6 +69,32 @@ protected:
         return data;
     }
 
+    std::optional<MarkSeverity> lineMark(const QTextBlock &block) const override
+    {
+        return m_window->markSeverityOf(block);
+    }
+
+    QString lineMarkMessage(const QTextBlock &block) const override
+    {
+        return m_window->markMessagesOf(block);
+    }
+
+    // Over an underlined place, the compiler's message.
+    bool viewportEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip) {
+            const auto *help = static_cast<QHelpEvent *>(event);
+            const QString message =
+                m_window->markMessageAt(cursorForPosition(help->pos()).position());
+            if (message.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), message, viewport());
+            return true;
+        }
+        return NumberedTextEdit::viewportEvent(event);
+    }
+
 private:
     DocumentWindow *m_window;
     Editor &m_editor;
@@ -102,6 +131,7 @@ DocumentWindow::DocumentWindow(Editor &editor, int slot) : m_editor(editor), m_s
     // and a screen reader names the text box by it.
     connect(this, &QWidget::windowTitleChanged, this, &DocumentWindow::updateHighlighting);
     connect(this, &QWidget::windowTitleChanged, m_text, &QWidget::setAccessibleName);
+    connect(this, &QWidget::windowTitleChanged, this, &DocumentWindow::updateBuildAndRun);
     // After the colours of a change: the bracket search reads the states the
     // highlighter leaves on the lines. In a long document a bracket with no
     // partner sends the search through the whole text, so there it waits
@@ -287,6 +317,15 @@ void DocumentWindow::buildMenus()
     toolItems(jsdk, ToolMenu::Jsdk);
     run->addSeparator();
     toolItems(run, ToolMenu::Run);
+    run->addSeparator();
+    m_buildAndRun = item(run, "mnuBuildAndRun", QStringLiteral("&Build and Run"),
+                         [this, &e] { e.buildAndRun(this); }, {QKeySequence(Qt::Key_F5)});
+    item(run, "mnuNextMessage", QStringLiteral("&Next Compiler Message"),
+         [this] { goToCompilerMark(true); }, {QKeySequence(Qt::Key_F8)});
+    item(run, "mnuPreviousMessage", QStringLiteral("&Previous Compiler Message"),
+         [this] { goToCompilerMark(false); }, {QKeySequence(Qt::SHIFT | Qt::Key_F8)});
+    // A disabled Build and Run says why.
+    run->setToolTipsVisible(true);
     connect(run, &QMenu::aboutToShow, this, [this, &e] { e.runMenuOpened(this); });
 
     QMenu *tools = addMenu(QStringLiteral("mnuTools"), QStringLiteral("&Tools"));
@@ -345,7 +384,10 @@ QString DocumentWindow::selectedText() const
 
 void DocumentWindow::setText(const QString &text)
 {
+    // Marks of another text mean nothing in this one.
+    m_markSelections.clear();
     m_text->setPlainText(m_held.hold(text));
+    updateExtraSelections();
 }
 
 void DocumentWindow::loadText(const DecodedText &decoded)
@@ -396,6 +438,9 @@ void DocumentWindow::replaceText(const QString &text, const TextForm &form)
     const QTextCursor caret = m_text->textCursor();
     const int line = caret.blockNumber();
     const int column = caret.positionInBlock();
+    // The whole text goes, and the marks' places with it: they keep their
+    // lines and columns instead.
+    const QList<DiagnosticMark> marks = compilerMarks();
     QTextCursor edit(m_text->document());
     edit.beginEditBlock();
     edit.select(QTextCursor::Document);
@@ -403,6 +448,7 @@ void DocumentWindow::replaceText(const QString &text, const TextForm &form)
     m_text->document()->appendUndoItem(new FormChange(this, m_form, form));
     edit.endEditBlock();
     setForm(form);
+    placeMarks(marks);
 
     const QTextBlock block =
         m_text->document()->findBlockByNumber(std::min(line, m_text->document()->blockCount() - 1));
@@ -522,6 +568,176 @@ void DocumentWindow::updateKitMenus()
     const KitSettings &kit = kitSettings();
     menu(QStringLiteral("mnuMSDK"))->setEnabled(kit.msdkSelected());
     menu(QStringLiteral("mnuJSDK"))->setEnabled(kit.jsdkSelected());
+    updateBuildAndRun();
+}
+
+void DocumentWindow::updateBuildAndRun()
+{
+    if (!m_buildAndRun)
+        return;
+    const QString reason =
+        buildAndRunUnavailableReason(kitSettings(), isUntitled() ? QString() : windowTitle());
+    m_buildAndRun->setEnabled(reason.isEmpty());
+    m_buildAndRun->setToolTip(
+        reason.isEmpty() ? QStringLiteral("Save, compile with javac and run the class (F5)")
+                         : reason);
+}
+
+namespace {
+
+// Each underline carries what the status bar, the tool tip and the margin say.
+constexpr int SeverityProperty = QTextFormat::UserProperty;
+
+QTextCharFormat markFormat(MarkSeverity severity, const QString &message)
+{
+    QTextCharFormat format;
+    format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+    format.setUnderlineColor(severity == MarkSeverity::Error ? QColor(0xc8, 0x10, 0x1e)
+                                                             : QColor(0xd8, 0x8a, 0x00));
+    format.setProperty(SeverityProperty, int(severity));
+    format.setToolTip(message);
+    return format;
+}
+
+MarkSeverity severityOf(const QTextEdit::ExtraSelection &selection)
+{
+    return MarkSeverity(selection.format.intProperty(SeverityProperty));
+}
+
+} // namespace
+
+void DocumentWindow::setCompilerMarks(const QList<SourceMessage> &messages)
+{
+    placeMarks(marksForText(messages, TextDocumentLines(m_text->document())));
+}
+
+void DocumentWindow::placeMarks(const QList<DiagnosticMark> &marks)
+{
+    const QTextDocument *doc = m_text->document();
+    m_markSelections.clear();
+    m_markSelections.reserve(marks.size());
+    // Blocks are looked up in order, each from the one before: no search
+    // from the top for each of a thousand marks.
+    QTextBlock block = doc->firstBlock();
+    for (const DiagnosticMark &mark : marks) {
+        // Clipped to the text, which may have changed since the marks were
+        // worked out.
+        const int line = std::clamp(mark.line, 0, doc->blockCount() - 1);
+        if (block.blockNumber() > line || line - block.blockNumber() > 64)
+            block = doc->findBlockByNumber(line);
+        while (block.blockNumber() < line)
+            block = block.next();
+        const int last = block.length() - 1;
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(block);
+        selection.cursor.setPosition(block.position() + std::clamp(mark.startColumn, 0, last));
+        selection.cursor.setPosition(block.position() +
+                                         std::clamp(mark.endColumn, mark.startColumn, last),
+                                     QTextCursor::KeepAnchor);
+        selection.format = markFormat(mark.severity, mark.message);
+        m_markSelections.append(selection);
+    }
+    updateExtraSelections();
+    static_cast<NumberedTextEdit *>(m_text)->lineNumberMargin()->update();
+}
+
+QList<DiagnosticMark> DocumentWindow::compilerMarks() const
+{
+    QList<DiagnosticMark> marks;
+    marks.reserve(m_markSelections.size());
+    for (const QTextEdit::ExtraSelection &selection : m_markSelections) {
+        const QTextCursor &range = selection.cursor;
+        const QTextBlock block = m_text->document()->findBlock(range.selectionStart());
+        DiagnosticMark mark;
+        mark.line = block.blockNumber();
+        mark.startColumn = range.selectionStart() - block.position();
+        // An edit that joined lines may have carried the end further.
+        mark.endColumn = std::min(range.selectionEnd() - block.position(), block.length() - 1);
+        mark.severity = severityOf(selection);
+        mark.message = selection.format.toolTip();
+        marks.append(mark);
+    }
+    return marks;
+}
+
+std::pair<qsizetype, qsizetype> DocumentWindow::marksStartingIn(int from, int to) const
+{
+    // Edits move the marks' places but never change their order.
+    const auto startsBefore = [](const QTextEdit::ExtraSelection &s, int position) {
+        return s.cursor.selectionStart() < position;
+    };
+    const auto first =
+        std::lower_bound(m_markSelections.begin(), m_markSelections.end(), from, startsBefore);
+    const auto last = std::lower_bound(first, m_markSelections.end(), to, startsBefore);
+    return {first - m_markSelections.begin(), last - m_markSelections.begin()};
+}
+
+QString DocumentWindow::markMessageOnLine(int line) const
+{
+    const QTextBlock block = m_text->document()->findBlockByNumber(line);
+    if (!block.isValid())
+        return QString();
+    const auto [first, last] = marksStartingIn(block.position(), block.position() + block.length());
+    if (first == last)
+        return QString();
+    // javac's detail lines follow on the same line of the bar.
+    QString message = m_markSelections.at(first).format.toolTip();
+    message.replace(QLatin1Char('\n'), QStringLiteral("; "));
+    return message;
+}
+
+QString DocumentWindow::markMessageAt(int position) const
+{
+    for (const QTextEdit::ExtraSelection &s : m_markSelections) {
+        if (s.cursor.selectionStart() > position)
+            break;
+        if (s.cursor.hasSelection() && position <= s.cursor.selectionEnd())
+            return s.format.toolTip();
+    }
+    return QString();
+}
+
+std::optional<MarkSeverity> DocumentWindow::markSeverityOf(const QTextBlock &block) const
+{
+    const auto [first, last] = marksStartingIn(block.position(), block.position() + block.length());
+    std::optional<MarkSeverity> worst;
+    for (qsizetype i = first; i < last; ++i) {
+        if (severityOf(m_markSelections.at(i)) == MarkSeverity::Error)
+            return MarkSeverity::Error;
+        worst = MarkSeverity::Warning;
+    }
+    return worst;
+}
+
+QString DocumentWindow::markMessagesOf(const QTextBlock &block) const
+{
+    const auto [first, last] = marksStartingIn(block.position(), block.position() + block.length());
+    QStringList messages;
+    for (qsizetype i = first; i < last; ++i)
+        messages << m_markSelections.at(i).format.toolTip();
+    return messages.join(QStringLiteral("\n\n"));
+}
+
+void DocumentWindow::goToCompilerMark(bool forward)
+{
+    const QTextCursor caret = m_text->textCursor();
+    const TextPlace place{caret.blockNumber(), caret.positionInBlock()};
+    const QList<DiagnosticMark> marks = compilerMarks();
+    const MarkStep step = forward ? nextMark(marks, place) : previousMark(marks, place);
+    if (step.index < 0) {
+        m_editor.host().showStatusMessage(
+            QStringLiteral("There are no compiler messages in this document."));
+        return;
+    }
+    QTextCursor to(m_text->document());
+    to.setPosition(m_markSelections.at(step.index).cursor.selectionStart());
+    m_text->setTextCursor(to);
+    m_text->centerCursor();
+    m_text->setFocus();
+    if (step.wrapped)
+        m_editor.host().showStatusMessage(
+            forward ? QStringLiteral("Passed the last compiler message: back at the first.")
+                    : QStringLiteral("Passed the first compiler message: back at the last."));
 }
 
 void DocumentWindow::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "editor/core/diagnosticmarks.h"
 #include "editor/core/recoverywriter.h"
 #include "editor/core/textform.h"
 #include "platform/filestamp.h"
@@ -10,9 +11,12 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <optional>
+
 class QAction;
 class QMenu;
 class QPlainTextEdit;
+class QTextBlock;
 
 namespace corvane {
 
@@ -85,6 +89,28 @@ public:
     // Java colours for a document whose name ends in .java, none otherwise.
     JavaHighlighter *highlighter() const { return m_highlighter; }
 
+    // Enables Build and Run, or disables it with the reason as its tool tip.
+    void updateBuildAndRun();
+
+    // The compiler's marks: what a compile said about this document's file,
+    // placed in its current text. They replace the earlier ones and move
+    // with the text while it is edited.
+    void setCompilerMarks(const QList<SourceMessage> &messages);
+    // The marks where the text now has them, sorted by place.
+    QList<DiagnosticMark> compilerMarks() const;
+    // The first message of the marks on line (from 0), as one line of text
+    // for the status bar; empty when the line has no mark.
+    QString markMessageOnLine(int line) const;
+    // The message of the mark that covers the text position, for its tool tip.
+    QString markMessageAt(int position) const;
+    // The worst severity of the marks of block, for the margin.
+    std::optional<MarkSeverity> markSeverityOf(const QTextBlock &block) const;
+    // The messages of the marks of block, for the margin's tool tip.
+    QString markMessagesOf(const QTextBlock &block) const;
+    // F8 and Shift+F8: the caret goes to the next or previous mark, round
+    // past the end.
+    void goToCompilerMark(bool forward);
+
 signals:
     // The form the document is written in changed (a load, a save, a
     // conversion, or Undo of one).
@@ -102,6 +128,9 @@ private:
     void updateExtraSelections();
     QMenu *addMenu(const QString &name, const QString &caption);
     void updateHighlighting();
+    void placeMarks(const QList<DiagnosticMark> &marks);
+    // The indexes [first, last) of the marks that start at positions from..to-1.
+    std::pair<qsizetype, qsizetype> marksStartingIn(int from, int to) const;
 
     Editor &m_editor;
     int m_slot;
@@ -109,13 +138,17 @@ private:
     QList<QMenu *> m_menus;
     RecentMenu *m_recent = nullptr;
     JavaHighlighter *m_highlighter = nullptr;
+    QAction *m_buildAndRun = nullptr;
+    // The text box's extra selections: the bracket at the caret and its
+    // partner, and the compiler marks' underlines (sorted by place, each
+    // carrying its severity and message in its format).
+    QList<QTextEdit::ExtraSelection> m_bracketSelections;
+    QList<QTextEdit::ExtraSelection> m_markSelections;
     TextForm m_form;
     HeldCharacters m_held;
     QString m_stampedPath;
     FileStamp m_stamp;
     RecoveryWriter *m_recovery = nullptr;
-    QList<QTextEdit::ExtraSelection> m_bracketSelections;
-    QList<QTextEdit::ExtraSelection> m_markSelections;
     QTimer m_bracketTimer;
 };
 

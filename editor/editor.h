@@ -5,6 +5,7 @@
 #include "editor/core/indentation.h"
 #include "editor/core/replace.h"
 #include "editor/core/search.h"
+#include "tools/core/diagnosticmessage.h"
 #include "tools/core/tooltable.h"
 
 #include <QObject>
@@ -51,6 +52,8 @@ public:
     virtual void openTool(const ToolEntry &entry, DocumentWindow *document) = 0;
     // Tools > Object Edit: the source object browser of the current document.
     virtual void showObjectBrowser() = 0;
+    // Run > Build and Run of the saved Java source at sourcePath.
+    virtual void buildAndRun(const QString &sourcePath) = 0;
 };
 
 // The document windows and their commands: the document table, the file
@@ -174,6 +177,12 @@ public:
     // Opens the tool of a Run or Insert menu item for the document window.
     void openTool(const ToolEntry &entry, DocumentWindow *window);
     void objectEdit();
+    // Run > Build and Run (F5): saves the document when it changed, then
+    // builds and runs it; when it cannot, the status bar says why.
+    void buildAndRun(DocumentWindow *window);
+    // The end of a compile: every open document whose file it names shows
+    // its messages as marks, and the compiled file's old marks go.
+    void showCompileMessages(const CompileReport &report);
 
 signals:
     void documentsChanged();

@@ -2,8 +2,10 @@
 // The Run and Insert menus and the tools they open.
 #include "editor/editor.h"
 
+#include "editor/core/diagnosticmarks.h"
 #include "editor/documentwindow.h"
 #include "platform/settingsstore.h"
+#include "tools/core/buildandrun.h"
 #include "tools/core/kitsettings.h"
 
 namespace corvane {
@@ -28,6 +30,48 @@ void Editor::openTool(const ToolEntry &entry, DocumentWindow *window)
 void Editor::objectEdit()
 {
     m_host.showObjectBrowser();
+}
+
+void Editor::buildAndRun(DocumentWindow *window)
+{
+    ReadKitSettings(m_store, kitSettings());
+    window->updateKitMenus();
+    const QString reason = buildAndRunUnavailableReason(
+        kitSettings(), window->isUntitled() ? QString() : window->windowTitle());
+    if (!reason.isEmpty()) {
+        showStatus(reason);
+        return;
+    }
+    // The compiler reads the file: what is on the screen must be in it.
+    if (m_table.inUse(window->slot()) && m_table.state(window->slot()).Changed && !Save(window))
+        return;
+    m_host.buildAndRun(window->windowTitle());
+}
+
+void Editor::showCompileMessages(const CompileReport &report)
+{
+    QList<SourceMessage> messages;
+    messages.reserve(report.diagnostics.size());
+    for (qsizetype i = 0; i < report.diagnostics.size(); ++i) {
+        const Diagnostic &d = report.diagnostics.at(i);
+        messages.append(
+            {d.file, d.line, d.column,
+             d.kind == Diagnostic::Kind::Warning ? MarkSeverity::Warning : MarkSeverity::Error,
+             report.messages.value(i)});
+    }
+    const QHash<QString, QList<SourceMessage>> byFile = groupMessagesByFile(messages);
+    const QString compiled = markFileKey(report.source);
+    // A file open in two windows (by two names) is marked in both.
+    for (DocumentWindow *w : openWindows()) {
+        if (w->isUntitled())
+            continue;
+        const QString key = markFileKey(w->windowTitle());
+        const auto found = byFile.constFind(key);
+        if (found != byFile.constEnd())
+            w->setCompilerMarks(*found);
+        else if (key == compiled)
+            w->setCompilerMarks({});
+    }
 }
 
 } // namespace corvane

@@ -7,6 +7,7 @@
 
 #include "scopedenv.h"
 #include "testfiles.h"
+#include "testwait.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,8 +23,10 @@
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
+#include <QVariant>
 #include <functional>
 #include <memory>
+#include <source_location>
 
 namespace testing {
 
@@ -62,11 +65,20 @@ inline QString missingControl(const QObject *parent, const QString &name)
 }
 
 // The text of the control named name inside parent (a label, button, check
-// box or text box), or "<no control name>" so a comparison fails naming it.
-inline QString textOf(const QObject *parent, const QString &name)
+// box or text box). A missing control, or one without a text, fails the
+// running test at the caller's line and gives "<no control name>", so that
+// no expected text, not even an empty one, can match it.
+inline QString textOf(const QObject *parent, const QString &name,
+                      std::source_location where = std::source_location::current())
 {
     const QObject *w = child<QObject>(parent, name);
-    return w ? w->property("text").toString() : QStringLiteral("<no control %1>").arg(name);
+    const QVariant text = w ? w->property("text") : QVariant();
+    if (text.isValid())
+        return text.toString();
+    const QString why =
+        w ? QStringLiteral("control %1 has no text").arg(name) : missingControl(parent, name);
+    QTest::qFail(qPrintable(why), where.file_name(), int(where.line()));
+    return QStringLiteral("<no control %1>").arg(name);
 }
 
 } // namespace testing
@@ -113,7 +125,7 @@ inline void dismissModal(QWidget *w)
 // Answers the modal widgets that appear from now on, in order, one answer
 // each, as soon as each is shown (the modal loop showing it keeps running
 // events). Gives up after the deadline.
-inline void answerModals(QList<Answer> answers, int deadlineMs = 15000)
+inline void answerModals(QList<Answer> answers, int deadlineMs = WaitMs)
 {
     struct State
     {

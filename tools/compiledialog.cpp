@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tools/compiledialog.h"
 
+#include "tools/compilereport.h"
 #include "tools/consolepaste.h"
 #include "tools/core/compilecommands.h"
 #include "tools/core/toolfiles.h"
@@ -153,13 +154,16 @@ void CompileDialog::fillCommonOptions(CompileOptions &o, const QString &kitPath)
 
 void CompileDialog::compile()
 {
+    // Taken before the run, which closes the dialog.
+    const QString source = m_sourceDir->text() + m_file->text();
     // The command as last built: "Compile" does not rebuild it first.
-    runTool(*this, {.command = m_command->text(),
-                    .directory = m_sourceDir->text(),
-                    .progressStep = m_style.progressStep,
-                    .progressMargin = m_style.progressMargin,
-                    .after = AfterTool::CloseAndShowResults,
-                    .wait = ToolWait::RunToolAndWait});
+    const RunResult result = runTool(*this, {.command = m_command->text(),
+                                             .directory = m_sourceDir->text(),
+                                             .progressStep = m_style.progressStep,
+                                             .progressMargin = m_style.progressMargin,
+                                             .after = AfterTool::CloseAndShowResults,
+                                             .wait = ToolWait::RunToolAndWait});
+    reportCompile(source, result);
 }
 
 void CompileDialog::consolePaste()

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tools/resultswindow.h"
 
-#include "platform/savefile.h"
 #include "tools/core/toolfiles.h"
 #include "tools/resultsview.h"
 #include "tools/toolhost.h"
@@ -170,20 +169,10 @@ void ResultsWindow::setOutcome(const std::optional<ToolOutcome> &outcome)
     layOut();
 }
 
-std::optional<QByteArray> ResultsWindow::readOutput()
-{
-    // The safe reader: a FIFO or a device at the output file's name is
-    // refused instead of blocking or filling memory. The bytes are read once
-    // and kept: later changes to the file show at the next reload.
-    QByteArray bytes;
-    if (readWholeFile(toolOutputFile(), &bytes) != ReadResult::Ok)
-        return std::nullopt;
-    return bytes;
-}
-
 void ResultsWindow::reload()
 {
-    std::optional<QByteArray> output = readOutput();
+    // Read once and kept: later changes to the file show at the next reload.
+    std::optional<QByteArray> output = readToolOutputBytes();
     if (!output && !m_outcome)
         return;
     QByteArray bytes = std::move(output).value_or(QByteArray());

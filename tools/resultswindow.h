@@ -62,7 +62,6 @@ protected:
 private:
     ResultsWindow();
     static ResultsWindow *load();
-    static std::optional<QByteArray> readOutput();
     void present();
     void showContent(QByteArray bytes);
     void setOutcome(const std::optional<ToolOutcome> &outcome);

@@ -5,7 +5,8 @@
 // copy being kept, and what that copy costs the GUI thread, and the keys that
 // indent or look for a matching bracket; both sources are
 // .java files, so the Java colours and the line-number margin are part of
-// every figure.
+// every figure. Last, a compile's 1,000 messages placed as marks in the 1 MB
+// document, and typing with them on.
 //
 // Run on a display, e.g.:  xvfb-run -a build/bench/editor/bench_editor
 // It uses private XDG directories of its own, never the user's.
@@ -269,6 +270,27 @@ int main(int argc, char *argv[])
             std::printf("the bracket search did not go as expected\n");
     }
     big->textBox()->undo();
+    // A compile's 1,000 messages about the 1 MB document: placing their
+    // marks in the window (underlines, margin), then typing with them on.
+    QList<SourceMessage> messages;
+    const int lines = big->textBox()->document()->blockCount();
+    for (int i = 0; i < 1000; ++i)
+        messages.append({huge, 1 + i * (lines / 1000), 9, MarkSeverity::Error,
+                         QStringLiteral("cannot find symbol\nsymbol:   variable x")});
+    std::vector<double> marksMs;
+    for (int run = 0; run < 9; ++run) {
+        big->setCompilerMarks({});
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        big->setCompilerMarks(messages);
+        marksMs.push_back(ms(t));
+    }
+    const qsizetype placed = big->compilerMarks().size();
+    QCoreApplication::processEvents();
+    std::vector<double> keyWithMarksMs;
+    for (int i = 0; i < 50; ++i)
+        keyWithMarksMs.push_back(typeKey());
     editor.table().state(big->slot()).Changed = false;
 
     std::printf("Java colours %s\n", coloured ? "on" : "OFF (figures are without them)");
@@ -301,5 +323,9 @@ int main(int argc, char *argv[])
     std::printf("  its bracket search through the whole text, run once the typing pauses, "
                 "median of 20: %.2f ms\n",
                 median(searchMs));
+    std::printf("1 MB document, 1,000 compiler messages: %.2f ms to place %lld marks in the "
+                "window, median of 9 (goal < 50 ms); keystroke to repaint with them on, of 50: "
+                "median %.2f ms (goal < 4 ms)\n",
+                median(marksMs), qlonglong(placed), median(keyWithMarksMs));
     return 0;
 }

@@ -25,7 +25,7 @@ using namespace testing;
 
 namespace {
 
-constexpr int TimeoutMs = 10000;
+constexpr int TimeoutMs = testing::WaitMs;
 
 QString describe(const QRect &r)
 {

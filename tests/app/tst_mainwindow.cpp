@@ -133,7 +133,7 @@ private slots:
             MainWindow &main = start();
             main.move(120, 90);
             main.resize(600, 450);
-            QTRY_COMPARE(main.pos(), QPoint(120, 90));
+            QTRY_COMPARE_WITH_TIMEOUT(main.pos(), QPoint(120, 90), testing::WaitMs);
             main.close(); // the close box
         }
         QCOMPARE(m_ide.store->read(QStringLiteral("S_Left"), QStringLiteral("S_Left")),
@@ -161,9 +161,9 @@ private slots:
         MainWindow &main = start();
         main.move(100, 100);
         main.resize(500, 400);
-        QTRY_COMPARE(main.pos(), QPoint(100, 100));
+        QTRY_COMPARE_WITH_TIMEOUT(main.pos(), QPoint(100, 100), testing::WaitMs);
         main.showMaximized();
-        QTRY_VERIFY(main.isMaximized());
+        QTRY_VERIFY_WITH_TIMEOUT(main.isMaximized(), testing::WaitMs);
         main.close();
         const Placement p = ReadPlacement(*m_ide.store);
         QCOMPARE(p.width, 500 * 15);
@@ -219,9 +219,9 @@ private slots:
     {
         MainWindow &main = start();
         documents().first()->close();
-        QTRY_VERIFY(!main.editor().AnyDocumentOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!main.editor().AnyDocumentOpen(), testing::WaitMs);
         main.move(300, 300);
-        QTRY_COMPARE(main.pos(), QPoint(300, 300));
+        QTRY_COMPARE_WITH_TIMEOUT(main.pos(), QPoint(300, 300), testing::WaitMs);
         QCOMPARE(main.menuBar()->actions().first()->text(), QStringLiteral("&File"));
         QVERIFY(main.menuBar()->actions().size() == 2); // the frame's own menus
         QSignalSpy ended(&main, &MainWindow::ended);
@@ -255,7 +255,8 @@ private slots:
     {
         MainWindow &main = start();
         documents().first()->close();
-        QTRY_VERIFY(main.button(QStringLiteral("imgCutButton"))->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(main.button(QStringLiteral("imgCutButton"))->isHidden(),
+                                 testing::WaitMs);
         QVERIFY(main.button(QStringLiteral("imgCopyButton"))->isHidden());
         QVERIFY(main.button(QStringLiteral("imgPasteButton"))->isHidden());
         QVERIFY(!main.button(QStringLiteral("imgFileNewButton"))->isHidden());
@@ -431,18 +432,23 @@ private slots:
         MainWindow &main = start();
         QLabel *label = positionLabel();
         QVERIFY(label);
-        QTRY_COMPARE(label->text(), QStringLiteral("Ln 1, Col 1  CR LF  UTF-8"));
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("Ln 1, Col 1  CR LF  UTF-8"),
+                                  testing::WaitMs);
         QPlainTextEdit *box = documents().first()->textBox();
         QTest::keyClicks(box, QStringLiteral("class A"));
-        QTRY_COMPARE(label->text(), QStringLiteral("Ln 1, Col 8  CR LF  UTF-8"));
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("Ln 1, Col 8  CR LF  UTF-8"),
+                                  testing::WaitMs);
         QTest::keyClick(box, Qt::Key_Return);
         QTest::keyClicks(box, QStringLiteral("{}"));
-        QTRY_COMPARE(label->text(), QStringLiteral("Ln 2, Col 3  CR LF  UTF-8"));
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("Ln 2, Col 3  CR LF  UTF-8"),
+                                  testing::WaitMs);
         QTest::keyClick(box, Qt::Key_Up);
         QTest::keyClick(box, Qt::Key_Home);
-        QTRY_COMPARE(label->text(), QStringLiteral("Ln 1, Col 1  CR LF  UTF-8"));
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("Ln 1, Col 1  CR LF  UTF-8"),
+                                  testing::WaitMs);
         QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
-        QTRY_COMPARE(label->text(), QStringLiteral("Ln 2, Col 3  CR LF  UTF-8"));
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("Ln 2, Col 3  CR LF  UTF-8"),
+                                  testing::WaitMs);
         // A status message takes the whole bar; the next key in the document
         // ends it and brings the place back.
         static_cast<EditorHost &>(main).showStatusMessage(QStringLiteral("Saved /a/B.java"));
@@ -451,7 +457,8 @@ private slots:
         QTest::keyClick(box, Qt::Key_Left);
         QCOMPARE(main.statusBar()->currentMessage(), QString());
         QVERIFY(label->isVisible());
-        QTRY_COMPARE(label->text(), QStringLiteral("Ln 2, Col 2  CR LF  UTF-8"));
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("Ln 2, Col 2  CR LF  UTF-8"),
+                                  testing::WaitMs);
     }
 
     // A refusal is read whole: the place in the document gives way to it
@@ -461,7 +468,7 @@ private slots:
         MainWindow &main = start();
         QLabel *label = positionLabel();
         QVERIFY(label);
-        QTRY_VERIFY(label->isVisible() && !label->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(label->isVisible() && !label->text().isEmpty(), testing::WaitMs);
         const QString missing = QStringLiteral("/nosuch/dir/Nosuch.java");
         main.editor().OpenRequestPath = missing;
         main.editor().OpenRequestedFile(false);
@@ -497,7 +504,8 @@ private slots:
         main.mdiArea()->setActiveSubWindow(doc);
         QPlainTextEdit *box = doc->textBox();
         box->moveCursor(QTextCursor::End);
-        QTRY_COMPARE(label->text(), QStringLiteral("Ln 2, Col 1  CR LF  Latin-1"));
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("Ln 2, Col 1  CR LF  Latin-1"),
+                                  testing::WaitMs);
         // A save that Latin-1 can carry says nothing and keeps the form.
         QVERIFY(main.editor().Save(doc));
         QCOMPARE(main.statusBar()->currentMessage(), QString());
@@ -516,7 +524,8 @@ private slots:
                 main.statusBar()->width() - 40);
         QVERIFY(doc->form().utf8);
         QTest::keyClick(box, Qt::Key_Left);
-        QTRY_COMPARE(label->text(), QStringLiteral("Ln 2, Col 1  CR LF  UTF-8"));
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("Ln 2, Col 1  CR LF  UTF-8"),
+                                  testing::WaitMs);
         // The next save is UTF-8 already and says nothing.
         QVERIFY(main.editor().Save(doc));
         QCOMPARE(main.statusBar()->currentMessage(), QString());
@@ -552,19 +561,21 @@ private slots:
         DocumentWindow *doc = main.editor().LoadIntoNewWindow(file("Form.java"));
         QVERIFY(doc);
         main.mdiArea()->setActiveSubWindow(doc);
-        QTRY_COMPARE(label->text(), atStart);
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), atStart, testing::WaitMs);
         QTest::keyClick(doc->textBox(), Qt::Key_End, Qt::ControlModifier);
-        QTRY_COMPARE(label->text(), atEnd);
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), atEnd, testing::WaitMs);
         // Another window shows its own place and form; coming back shows
         // this one's again.
         main.mdiArea()->setActiveSubWindow(untitled);
-        QTRY_COMPARE(label->text(), QStringLiteral("Ln 1, Col 1  CR LF  UTF-8"));
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("Ln 1, Col 1  CR LF  UTF-8"),
+                                  testing::WaitMs);
         // The window left behind no longer moves the label.
         QTest::keyClick(doc->textBox(), Qt::Key_Home, Qt::ControlModifier);
         QTest::keyClicks(untitled->textBox(), QStringLiteral("xy"));
-        QTRY_COMPARE(label->text(), QStringLiteral("Ln 1, Col 3  CR LF  UTF-8"));
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("Ln 1, Col 3  CR LF  UTF-8"),
+                                  testing::WaitMs);
         main.mdiArea()->setActiveSubWindow(doc);
-        QTRY_COMPARE(label->text(), atStart);
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), atStart, testing::WaitMs);
     }
 
     void statusPositionIsEmptyWithoutDocuments()
@@ -572,12 +583,13 @@ private slots:
         MainWindow &main = start();
         QLabel *label = positionLabel();
         QVERIFY(label);
-        QTRY_VERIFY(!label->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!label->text().isEmpty(), testing::WaitMs);
         documents().first()->close();
-        QTRY_VERIFY(!main.editor().AnyDocumentOpen());
-        QTRY_COMPARE(label->text(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(!main.editor().AnyDocumentOpen(), testing::WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), QString(), testing::WaitMs);
         mainItem("mnuFNew")->trigger();
-        QTRY_COMPARE(label->text(), QStringLiteral("Ln 1, Col 1  CR LF  UTF-8"));
+        QTRY_COMPARE_WITH_TIMEOUT(label->text(), QStringLiteral("Ln 1, Col 1  CR LF  UTF-8"),
+                                  testing::WaitMs);
     }
 
     void toolbarButtonsSayWhatTheyDo_data()
@@ -626,7 +638,7 @@ private slots:
     {
         MainWindow &main = start();
         documents().first()->close();
-        QTRY_VERIFY(!main.editor().AnyDocumentOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!main.editor().AnyDocumentOpen(), testing::WaitMs);
         QMenu *fileMenu =
             main.findChild<QMenu *>(QStringLiteral("mnuFile"), Qt::FindDirectChildrenOnly);
         QVERIFY(fileMenu);
@@ -733,7 +745,7 @@ private slots:
     {
         MainWindow &main = start();
         main.move(200, 150);
-        QTRY_COMPARE(main.pos(), QPoint(200, 150));
+        QTRY_COMPARE_WITH_TIMEOUT(main.pos(), QPoint(200, 150), testing::WaitMs);
         QDialog dialog;
         dialog.resize(120, 80);
         centreOnMainWindow(&dialog);
@@ -744,7 +756,7 @@ private slots:
         const QRect screen = main.screen()->availableGeometry();
         for (const QPoint corner : {QPoint(-400, -300), screen.bottomRight() - QPoint(50, 50)}) {
             main.move(corner);
-            QTRY_COMPARE(main.pos(), corner);
+            QTRY_COMPARE_WITH_TIMEOUT(main.pos(), corner, testing::WaitMs);
             centreOnMainWindow(&dialog);
             QVERIFY2(screen.contains(QRect(dialog.pos(), dialog.size())),
                      qPrintable(QStringLiteral("main window at %1,%2: dialog at %3,%4")

@@ -32,7 +32,7 @@ using namespace corvane;
 using namespace testing;
 
 namespace {
-constexpr int TimeoutMs = 10000;
+constexpr int TimeoutMs = testing::WaitMs;
 
 // A click of the first mouse button at a point of the screen, as the user
 // makes it: through the X server, so the window manager sees it.

@@ -152,7 +152,7 @@ private slots:
 
         doc->textBox()->moveCursor(QTextCursor::End);
         QTest::keyClicks(doc->textBox(), QStringLiteral("// typed"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(writer->copyPath()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(writer->copyPath()), testing::WaitMs);
         const RecoveryRead read = readRecoveryCopy(writer->copyPath());
         QVERIFY2(read.ok(), qPrintable(read.error));
         QCOMPARE(read.copy.filePath(), path);
@@ -169,7 +169,7 @@ private slots:
             answerModals({messageBox(QMessageBox::No)});
             QVERIFY(doc->close());
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(copy), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(copy), testing::WaitMs);
     }
 
     // Closing the main window answered No for one document and Cancel for
@@ -186,7 +186,7 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(first->recoveryWriter()->copyPath()) &&
                                      QFileInfo::exists(second->recoveryWriter()->copyPath()),
-                                 10000);
+                                 testing::WaitMs);
         QSignalSpy removed(first->recoveryWriter(), &RecoveryWriter::copyRemoved);
         answerModals({messageBox(QMessageBox::No), messageBox(QMessageBox::Cancel)});
         QVERIFY(!editor().closeAll());
@@ -195,7 +195,7 @@ private slots:
         // a removal asked for by the closing would be done too.
         QSignalSpy written(first->recoveryWriter(), &RecoveryWriter::copyWritten);
         QTest::keyClicks(first->textBox(), QStringLiteral(" more"));
-        QTRY_VERIFY_WITH_TIMEOUT(written.count() >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(written.count() >= 1, testing::WaitMs);
         QCOMPARE(removed.count(), 0);
         QVERIFY(QFileInfo::exists(first->recoveryWriter()->copyPath()));
     }
@@ -223,7 +223,7 @@ private slots:
         QStringList lines;
         answerModals({recoveryAnswer(button, &lines)});
         QVERIFY(m_ide.start());
-        QTRY_VERIFY_WITH_TIMEOUT(!lines.isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!lines.isEmpty(), testing::WaitMs);
         QCOMPARE(lines.value(0), QStringLiteral("Recover Unsaved Documents"));
         QVERIFY2(anyLineHas(lines, path + QStringLiteral("|")), qPrintable(lines.join(u'\n')));
         QVERIFY2(anyLineHas(lines, QStringLiteral("Untitled|")), qPrintable(lines.join(u'\n')));
@@ -255,7 +255,7 @@ private slots:
             QVERIFY(editor().Save(hello));
             QCOMPARE(readBytes(path), QByteArray("class Hello {}\n// recovered line\n"));
             QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(hello->recoveryWriter()->copyPath()),
-                                     10000);
+                                     testing::WaitMs);
         } else {
             QVERIFY(!hello);
             const bool kept = button == u"Later";
@@ -278,7 +278,7 @@ private slots:
         QStringList lines;
         answerModals({recoveryAnswer(QStringLiteral("Recover"), &lines)});
         QVERIFY(m_ide.start());
-        QTRY_VERIFY_WITH_TIMEOUT(windowTitled(path), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(windowTitled(path), testing::WaitMs);
         QVERIFY2(anyLineHas(lines, QStringLiteral("changed on disk")),
                  qPrintable(lines.join(u'\n')));
 
@@ -302,7 +302,7 @@ private slots:
         // Queued after the offer, which the start leaves for its first events.
         bool offerDone = false;
         QTimer::singleShot(0, &m_ide.main(), [&offerDone] { offerDone = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(offerDone, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(offerDone, testing::WaitMs);
         QVERIFY2(recorder.texts.isEmpty(), qPrintable(recorder.texts.join(u'|')));
         QVERIFY(QFileInfo::exists(recoveryDirectory() + QStringLiteral("/notes.txt")));
     }
@@ -335,13 +335,13 @@ private slots:
         QSignalSpy failed(writer, &RecoveryWriter::copyFailed);
         const QString bar = m_ide.main().statusBar()->currentMessage();
         QTest::keyClicks(doc->textBox(), QStringLiteral("abc"));
-        QTRY_VERIFY_WITH_TIMEOUT(failed.count() >= 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(failed.count() >= 1, testing::WaitMs);
         QVERIFY2(bar.contains(QStringLiteral("Recovery copies cannot be written")) ||
                      recoveryMessages() == 1,
                  qPrintable(bar));
         const int saidBefore = recoveryMessages();
         QTest::keyClicks(doc->textBox(), QStringLiteral("abc"));
-        QTRY_VERIFY_WITH_TIMEOUT(failed.count() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(failed.count() >= 2, testing::WaitMs);
         QCOMPARE(recoveryMessages(), saidBefore);
         QCOMPARE(doc->text(), QStringLiteral("abcabc"));
         QVERIFY(changed(doc));

@@ -135,13 +135,15 @@ void TestResultsLinks::clickOpensTheSourceAtTheError()
     QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, at.center());
 
     // Already at the target file when it was open: wait for the caret.
-    QTRY_VERIFY(editor.activeDocument() && editor.activeDocument()->windowTitle() == target &&
-                editor.activeDocument()->textBox()->textCursor().blockNumber() + 1 == line);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        editor.activeDocument() && editor.activeDocument()->windowTitle() == target &&
+            editor.activeDocument()->textBox()->textCursor().blockNumber() + 1 == line,
+        testing::WaitMs);
     QCOMPARE(int(editor.openWindows().size()), windowsBefore + (openFirst ? 0 : 1));
     QPlainTextEdit *box = editor.activeDocument()->textBox();
     QCOMPARE(box->textCursor().blockNumber() + 1, line);
     QCOMPARE(box->textCursor().positionInBlock() + 1, column);
-    QTRY_VERIFY(box->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(box->hasFocus(), testing::WaitMs);
     QVERIFY(box->viewport()->rect().contains(box->cursorRect().center()));
     const QString said =
         m_ide.main().findChild<QStatusBar *>(QStringLiteral("StatusBar1"))->currentMessage();
@@ -161,7 +163,8 @@ void TestResultsLinks::firstStartCompilesWithTheInstalledJdk()
         QSKIP("needs an installed JDK");
     QVERIFY(detectJdkOnFirstStart(*m_ide.store, m_ide.main()));
     QTRY_VERIFY_WITH_TIMEOUT(
-        m_ide.main().statusBar()->currentMessage().startsWith(QStringLiteral("Found JDK")), 30000);
+        m_ide.main().statusBar()->currentMessage().startsWith(QStringLiteral("Found JDK")),
+        testing::WaitMs);
     const QString hello = m_src->filePath(QStringLiteral("Hello.java"));
     QVERIFY(writeBytes(hello, "public class Hello {\n"
                               "    public static void main(String[] args) {\n"

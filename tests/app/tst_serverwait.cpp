@@ -5,6 +5,7 @@
 // until the call has returned. The server runs as a real process on this
 // test's private bus; the IDE's windows are real windows on an X display.
 #include "idefixture.h"
+#include "testwait.h"
 
 #include "app/mainwindow.h"
 #include "platform/desktop/x11windows.h"
@@ -204,8 +205,8 @@ void tst_ServerWait::mainWindowRepaintsWhilePickerIsOpen()
     QCOMPARE(watch.closesInCall, 0);
     QVERIFY(main.isVisible());
     // Held back, not lost: both arrive once the call has returned.
-    QTRY_VERIFY_WITH_TIMEOUT(watch.pressesAfter > 0, 15000);
-    QTRY_VERIFY_WITH_TIMEOUT(!main.isVisible(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(watch.pressesAfter > 0, testing::WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!main.isVisible(), testing::WaitMs);
 }
 
 // A stopped server used to hold the IDE for minutes without a repaint.

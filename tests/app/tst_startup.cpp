@@ -12,6 +12,7 @@
 #include "project/projectwindow.h"
 #include "scopedenv.h"
 #include "testfiles.h"
+#include "testwait.h"
 #include "tools/core/javacversion.h"
 #include "tools/core/kitsettings.h"
 #include "windowmanager.h"
@@ -92,16 +93,14 @@ private slots:
         QCOMPARE(doc->windowTitle(), documentTitle.isEmpty()
                                          ? m_work.filePath(QStringLiteral("src/Hello.java"))
                                          : documentTitle);
-        // Generous deadlines: on a loaded machine the window manager may take
-        // a while to hand over activation.
-        QTRY_VERIFY_WITH_TIMEOUT(m_ide.main().isActiveWindow(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ide.main().isActiveWindow(), testing::WaitMs);
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
-                                  static_cast<QWidget *>(doc->textBox()), 30000);
+                                  static_cast<QWidget *>(doc->textBox()), testing::WaitMs);
 
         // Real keystrokes through the X server, to whatever has the focus.
         const QString before = doc->text();
         QVERIFY(desktop::sendText(QStringLiteral("typed")));
-        QTRY_COMPARE_WITH_TIMEOUT(doc->text(), QStringLiteral("typed") + before, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(doc->text(), QStringLiteral("typed") + before, testing::WaitMs);
     }
 
     void relativePathsNameFilesBelowTheStartDirectory_data()
@@ -192,7 +191,8 @@ private slots:
             QVERIFY(!kitSettings().jsdkSelected());
             return;
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!m_ide.main().statusBar()->currentMessage().isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_ide.main().statusBar()->currentMessage().isEmpty(),
+                                 testing::WaitMs);
         const QString bin = home + QStringLiteral("/bin/");
         QCOMPARE(m_ide.main().statusBar()->currentMessage(),
                  QStringLiteral("Found JDK 21 in %1 and selected it; Run > Environment changes "

@@ -204,18 +204,18 @@ private slots:
         QTest::keyClicks(name, QStringLiteral("run"));
         const QString generated = boxText(&dialog, QStringLiteral("Text2"));
         text2->setFocus();
-        QTRY_VERIFY(text2->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(text2->hasFocus(), testing::WaitMs);
         QTest::keyClick(text2, Qt::Key_Tab);
         QCOMPARE(boxText(&dialog, QStringLiteral("Text2")), generated);
-        QTRY_VERIFY(ok->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(ok->hasFocus(), testing::WaitMs);
         text2->setFocus();
-        QTRY_VERIFY(text2->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(text2->hasFocus(), testing::WaitMs);
         QTest::keyClick(text2, Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(boxText(&dialog, QStringLiteral("Text2")), generated);
-        QTRY_VERIFY(!text2->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(!text2->hasFocus(), testing::WaitMs);
         // The keyboard presses OK: the block goes in.
         ok->setFocus();
-        QTRY_VERIFY(ok->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(ok->hasFocus(), testing::WaitMs);
         QTest::keyClick(ok, Qt::Key_Space);
         QCOMPARE(document.toPlainText(), generated);
     }
@@ -241,10 +241,10 @@ private slots:
         CHILD_OR_FAIL(access, QComboBox, &dialog, QStringLiteral("Combo1"));
         CHILD_OR_FAIL(name, QLineEdit, &dialog, QStringLiteral("Text1"));
         access->setFocus();
-        QTRY_VERIFY(access->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(access->hasFocus(), testing::WaitMs);
         QVERIFY(pickFromList(access, 1));
         name->setFocus();
-        QTRY_VERIFY(name->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(name->hasFocus(), testing::WaitMs);
         QCOMPARE(boxText(&dialog, QStringLiteral("Text2")), block(QStringLiteral("private (){")));
     }
 
@@ -496,7 +496,7 @@ private slots:
         editor.table().state(first->slot()).Changed = false;
         QPointer<DocumentWindow> gone = first;
         first->close();
-        QTRY_VERIFY(!gone);
+        QTRY_VERIFY_WITH_TIMEOUT(!gone, testing::WaitMs);
         ModalRecorder modals(QMessageBox::Ok);
         update->click();
         QCOMPARE(modals.texts, QStringList{documentClosedMessage()});

@@ -5,6 +5,7 @@
 #include "editor/core/diagnosticmarks.h"
 #include "editor/core/documentlines.h"
 #include "editor/javahighlighter.h"
+#include "testwait.h"
 
 #include <QPlainTextDocumentLayout>
 #include <QTextCursor>
@@ -85,7 +86,8 @@ void TestDocumentLines::followsAnEdit()
     JavaHighlighter highlighter(&document);
     // The highlighter colours a new document from the event loop, and from
     // then on each change as it is made.
-    QTRY_COMPARE(document.lastBlock().userState(), int(JavaLineState::Code));
+    QTRY_COMPARE_WITH_TIMEOUT(document.lastBlock().userState(), int(JavaLineState::Code),
+                              testing::WaitMs);
     const TextDocumentLines lines(&document);
     QCOMPARE(findMatchingBracket(lines, {0, 10})->partner, std::optional(TextPlace{2, 0}));
     // Opening a comment on the middle line hides the closing brace from the

@@ -253,7 +253,8 @@ private slots:
         QCOMPARE(w->selectedText(), w->text());
 
         key(Qt::Key_F, Qt::ControlModifier);
-        QTRY_VERIFY(editor().findDialog() && editor().findDialog()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(editor().findDialog() && editor().findDialog()->isVisible(),
+                                 testing::WaitMs);
         static_cast<QDialog *>(editor().findDialog())->reject();
 
         const int before = int(docs().size());
@@ -263,7 +264,7 @@ private slots:
         DocumentWindow *added = docs().last();
         QVERIFY(focusDocument(added));
         key(Qt::Key_W, Qt::ControlModifier);
-        QTRY_COMPARE(docs().size(), before);
+        QTRY_COMPARE_WITH_TIMEOUT(docs().size(), before, testing::WaitMs);
 
         // The file dialogs: Open, and Save As with its own question.
         QVERIFY(focusDocument(w));
@@ -282,7 +283,7 @@ private slots:
         // With no document open, the main window's own New takes Ctrl+N.
         for (DocumentWindow *d : docs())
             d->close();
-        QTRY_VERIFY(docs().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(docs().isEmpty(), testing::WaitMs);
         main().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&main()));
         QTest::keyClick(&main(), Qt::Key_N, Qt::ControlModifier);
@@ -296,7 +297,7 @@ private slots:
         ReplaceDialog *dialog = openReplace(QStringLiteral("a"), QStringLiteral("b"));
         QVERIFY(dialog);
         first()->close();
-        QTRY_VERIFY(docs().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(docs().isEmpty(), testing::WaitMs);
         for (const char *button : {"cmdFindNext", "cmdReplace", "cmdReplaceAll"}) {
             dialog->showMessage(QString());
             click(dialog, button);
@@ -494,7 +495,7 @@ private slots:
         QVERIFY(!stayedOpen);
         QCOMPARE(box->textCursor().blockNumber() + 1, line);
         QCOMPARE(box->textCursor().positionInBlock() + 1, column);
-        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, testing::WaitMs);
     }
 
     void goToLineCentresTheLine()
@@ -657,9 +658,9 @@ private slots:
         DocumentWindow *w = first();
         // From a caret next to a bracket pair, so that a stale pair would show.
         QVERIFY(startWith(w, QStringLiteral("()|")));
-        QTRY_COMPARE(highlighted(w), (QList<int>{0, 1}));
+        QTRY_COMPARE_WITH_TIMEOUT(highlighted(w), (QList<int>{0, 1}), testing::WaitMs);
         QVERIFY(startWith(w, text));
-        QTRY_COMPARE(highlighted(w), pair);
+        QTRY_COMPARE_WITH_TIMEOUT(highlighted(w), pair, testing::WaitMs);
     }
 
     // The pair follows the caret as it moves and the text as it is typed.
@@ -667,13 +668,13 @@ private slots:
     {
         DocumentWindow *w = first();
         QVERIFY(startWith(w, QStringLiteral("if (a) {|")));
-        QTRY_COMPARE(highlighted(w), QList<int>{});
+        QTRY_COMPARE_WITH_TIMEOUT(highlighted(w), QList<int>{}, testing::WaitMs);
         type(QStringLiteral("}"));
-        QTRY_COMPARE(highlighted(w), (QList<int>{7, 8}));
+        QTRY_COMPARE_WITH_TIMEOUT(highlighted(w), (QList<int>{7, 8}), testing::WaitMs);
         key(Qt::Key_Home);
-        QTRY_COMPARE(highlighted(w), QList<int>{});
+        QTRY_COMPARE_WITH_TIMEOUT(highlighted(w), QList<int>{}, testing::WaitMs);
         key(Qt::Key_End);
-        QTRY_COMPARE(highlighted(w), (QList<int>{7, 8}));
+        QTRY_COMPARE_WITH_TIMEOUT(highlighted(w), (QList<int>{7, 8}), testing::WaitMs);
     }
 };
 

@@ -129,7 +129,7 @@ private slots:
         editor().NewDocument();
         QCOMPARE(docs().at(2)->windowTitle(), QStringLiteral("Untitled:3"));
         docs().at(1)->close();
-        QTRY_COMPARE(docs().size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(docs().size(), 2, testing::WaitMs);
         DocumentWindow *w = editor().NewDocument();
         QCOMPARE(w->windowTitle(), QStringLiteral("Untitled:2"));
         QCOMPARE(w->slot(), 2);
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(w->text(), QStringLiteral("class A {}\n"));
         QVERIFY(!editor().table().state(w->slot()).Changed);
         w->close();
-        QTRY_COMPARE(docs().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(docs().size(), 1, testing::WaitMs);
         QVERIFY(projectWindow()->entries().contains(path)); // closed unchanged: stays listed
         QString text;
         answerModals({fileDialog(path), messageBox(QMessageBox::Ok, &text)});
@@ -298,7 +298,7 @@ private slots:
             QCOMPARE(readBytes(path), saved);
             RemoveFromProject(path);
             w->close();
-            QTRY_COMPARE(docs().size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(docs().size(), 1, testing::WaitMs);
         }
     }
 
@@ -449,7 +449,7 @@ private slots:
         QCOMPARE(question,
                  QStringLiteral("The text in [%1] has changed.\n\rDo you want to save the changes?")
                      .arg(path));
-        QTRY_COMPARE(docs().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(docs().size(), 1, testing::WaitMs);
         QVERIFY(!projectWindow()->entries().contains(path));
         QCOMPARE(readBytes(path), QByteArray("b\n"));
     }
@@ -462,7 +462,7 @@ private slots:
         QTest::keyClicks(w->textBox(), QStringLiteral("d"));
         answerModals({messageBox(QMessageBox::Yes)});
         w->close();
-        QTRY_COMPARE(docs().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(docs().size(), 1, testing::WaitMs);
         QCOMPARE(readBytes(path), QByteArray("c\r\nd\r\n"));
         QVERIFY(!projectWindow()->entries().contains(path));
     }
@@ -623,7 +623,7 @@ private slots:
         QCOMPARE(message, QStringLiteral("Cannot find \"ABC\""));
         // Cancel keeps the text for the next Find Next.
         cancel->click();
-        QTRY_VERIFY(!editor().findDialog());
+        QTRY_VERIFY_WITH_TIMEOUT(!editor().findDialog(), testing::WaitMs);
         QCOMPARE(editor().search().FindText, QStringLiteral("ABC"));
     }
 
@@ -638,7 +638,7 @@ private slots:
         QVERIFY(find);
         CHILD_OR_FAIL(box, QLineEdit, find, QStringLiteral("Text1"));
         CHILD_OR_FAIL(cancel, QPushButton, find, QStringLiteral("cmdcancel"));
-        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, testing::WaitMs);
         // Typing and Enter go where the keyboard is, as a user's keys do.
         const auto type = [](const QString &keys) {
             QTest::keyClicks(QApplication::focusWidget(), keys);
@@ -646,14 +646,14 @@ private slots:
         type(QStringLiteral("abc"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(w->textBox()->textCursor().selectedText(), QStringLiteral("abc"));
-        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, testing::WaitMs);
         type(QStringLiteral("x")); // would replace the selected match
         QCOMPARE(w->text(), QStringLiteral("abc abc"));
         QString message;
         answerModals({messageBox(QMessageBox::Ok, &message)});
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(message, QStringLiteral("Cannot find \"abcx\""));
-        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, testing::WaitMs);
         type(QStringLiteral("y"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
         QCOMPARE(w->text(), QStringLiteral("abc abc"));
@@ -663,17 +663,17 @@ private slots:
         QVERIFY(focusDocument(w));
         answerModals({messageBox(QMessageBox::Ok)});
         trigger(w, "mnuEFindNext");
-        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, testing::WaitMs);
         // Opened again, its text is selected: typing replaces it.
         cancel->click();
-        QTRY_VERIFY(!editor().findDialog());
+        QTRY_VERIFY_WITH_TIMEOUT(!editor().findDialog(), testing::WaitMs);
         QVERIFY(focusDocument(w));
         w->textBox()->moveCursor(QTextCursor::End);
         trigger(w, "mnuEFind");
         QVERIFY(editor().findDialog());
         box = child<QLineEdit>(editor().findDialog(), QStringLiteral("Text1"));
         QVERIFY(box);
-        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), box, testing::WaitMs);
         QCOMPARE(box->selectedText(), QStringLiteral("abcx"));
         type(QStringLiteral("bc"));
         QCOMPARE(box->text(), QStringLiteral("bc"));
@@ -693,7 +693,7 @@ private slots:
         const QRect outer = main().frameGeometry();
         const QPoint expected(outer.left() + outer.width() / 2 - find->width() / 2,
                               outer.top() + outer.height() / 2 - find->height() / 2);
-        QTRY_COMPARE(find->pos(), expected);
+        QTRY_COMPARE_WITH_TIMEOUT(find->pos(), expected, testing::WaitMs);
     }
 
     void findControlsHaveNames_data()
@@ -757,7 +757,7 @@ private slots:
         QCOMPARE(w->windowTitle(), file(name));
         QCOMPARE(w->highlighter() != nullptr, coloured);
         if (coloured) {
-            QTRY_VERIFY(formatAt(w, 0, 0, 6)); // public
+            QTRY_VERIFY_WITH_TIMEOUT(formatAt(w, 0, 0, 6), testing::WaitMs); // public
             const QTextCharFormat keyword = *formatAt(w, 0, 0, 6);
             QVERIFY(keyword.foreground().color() != w->textBox()->palette().color(QPalette::Text));
             QVERIFY(formatAt(w, 0, 7, 5)); // class
@@ -794,14 +794,14 @@ private slots:
         answerModals({fileDialog(file(QStringLiteral("Colours.java")))});
         trigger(w, "mnuFSaveAs");
         QCOMPARE(w->windowTitle(), file(QStringLiteral("Colours.java")));
-        QTRY_VERIFY(formatAt(w, 0, 0, 7));
+        QTRY_VERIFY_WITH_TIMEOUT(formatAt(w, 0, 0, 7), testing::WaitMs);
         QVERIFY(formatAt(w, 1, 0, 5));
         QCOMPARE(readBytes(file(QStringLiteral("Colours.java"))), bytes);
         answerModals({fileDialog(file(QStringLiteral("Colours2.txt")))});
         trigger(w, "mnuFSaveAs");
         QCOMPARE(w->windowTitle(), file(QStringLiteral("Colours2.txt")));
         QVERIFY(!w->highlighter());
-        QTRY_COMPARE(formatCount(w), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(formatCount(w), 0, testing::WaitMs);
         QCOMPARE(readBytes(file(QStringLiteral("Colours2.txt"))), bytes);
     }
 
@@ -828,7 +828,7 @@ private slots:
         QVERIFY(w);
         QVERIFY(w->highlighter());
         const int last = w->textBox()->document()->blockCount() - 2; // before the empty last line
-        QTRY_VERIFY_WITH_TIMEOUT(formatAt(w, last, 0, 99), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(formatAt(w, last, 0, 99), testing::WaitMs);
         QCOMPARE(formatAt(w, last, 0, 99)->fontItalic(), italic);
         QCOMPARE(w->text(), QString::fromLatin1(bytes));
         QVERIFY(!editor().table().state(w->slot()).Changed);
@@ -838,7 +838,7 @@ private slots:
     {
         DocumentWindow *w = open(makeFile(QStringLiteral("F.java"), "class F {}\n"));
         QVERIFY(w);
-        QTRY_VERIFY(formatAt(w, 0, 0, 5));
+        QTRY_VERIFY_WITH_TIMEOUT(formatAt(w, 0, 0, 5), testing::WaitMs);
         QMenu *fonts = w->menu(QStringLiteral("mnuFont"));
         emit fonts->aboutToShow();
         QVERIFY(!fonts->actions().isEmpty());
@@ -858,7 +858,7 @@ private slots:
             QPlainTextEdit *box = w->textBox();
             auto *margin = box->findChild<QWidget *>(QStringLiteral("LineNumbers"));
             QVERIFY(margin);
-            QTRY_VERIFY(margin->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(margin->isVisible(), testing::WaitMs);
             QVERIFY(margin->width() > 0);
             // The text starts right of the margin: it reserves its width.
             QVERIFY(box->viewport()->geometry().left() >= margin->geometry().right());
@@ -1014,7 +1014,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&main()));
         main().mdiArea()->setActiveSubWindow(w);
         w->textBox()->setFocus();
-        QTRY_COMPARE(QDir::currentPath(), other.path());
+        QTRY_COMPARE_WITH_TIMEOUT(QDir::currentPath(), other.path(), testing::WaitMs);
     }
 
     void windowMenuArrangesAndLists()

@@ -9,6 +9,7 @@
 #include "editor/core/recoverywriter.h"
 #include "platform/fsfixtures.h"
 #include "testfiles.h"
+#include "testwait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,7 +30,7 @@ using testing::writeBytes;
 namespace {
 
 const char HoldCopyArg[] = "--hold-copy";
-constexpr int Deadline = 30000;
+constexpr int Deadline = testing::WaitMs;
 
 int modeOf(const QString &path)
 {

@@ -9,6 +9,7 @@
 #include "platform/desktop/privatedisplay.h"
 #include "platform/desktop/x11windows.h"
 #include "testfiles.h"
+#include "testwait.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -36,7 +37,7 @@ using testing::writeBytes;
 
 namespace {
 
-constexpr int Long = 120000;
+constexpr int Long = 4 * testing::WaitMs;
 
 struct Run
 {

@@ -3,6 +3,7 @@
 #include "platform/fsfixtures.h"
 #include "scopedenv.h"
 #include "testfiles.h"
+#include "testwait.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -311,7 +312,8 @@ void tst_Associations::mimeDatabaseLearnsProjectFiles()
     QVERIFY(writeFileAssociations(QStringLiteral("/opt/cv")).mimeTypesChanged);
     corvane::updateMimeDatabaseDetached();
     const QString globs = data(QStringLiteral("mime/globs2"));
-    QTRY_VERIFY_WITH_TIMEOUT(readBytes(globs).contains("application/x-vjp:*.vjp"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(readBytes(globs).contains("application/x-vjp:*.vjp"),
+                             2 * testing::WaitMs);
 }
 
 void tst_Associations::specialFilesAreLeftAlone_data()

@@ -306,7 +306,7 @@ private slots:
         QCOMPARE(main.editor().openWindows().size(), 1);
         list()->setCurrentRow(0);
         QTest::keyClick(list(), Qt::Key_Return);
-        QTRY_COMPARE(main.editor().openWindows().size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(main.editor().openWindows().size(), 2, testing::WaitMs);
         QCOMPARE(main.editor().openWindows().last()->windowTitle(), file("Enter.java"));
     }
 
@@ -370,7 +370,7 @@ private slots:
         QCOMPARE(window()->entries(), QStringList{QStringLiteral("/a/A.java")});
         ProjectPath() = QStringLiteral("kept.vjp");
         window()->close();
-        QTRY_VERIFY(!loadedProjectWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!loadedProjectWindow(), testing::WaitMs);
         doc->action(QStringLiteral("mnuOViewProject"))->trigger();
         QVERIFY(window()->entries().isEmpty());
         QCOMPARE(ProjectPath(), QStringLiteral("kept.vjp"));

@@ -5,6 +5,7 @@
 
 #include "platform/desktop/x11windows.h"
 #include "quorlitclient.h"
+#include "testwait.h"
 
 #include <QtDBus>
 #include <QtTest>
@@ -51,7 +52,7 @@ const QString Service = QStringLiteral("Quorlib.Quorlit");
 const QString Path = QStringLiteral("/Quorlit");
 const QString Interface = QStringLiteral("Quorlib._Quorlit");
 const QString RawName = QStringLiteral("raw caller");
-constexpr int ServerDeadlineMs = 15000;
+constexpr int ServerDeadlineMs = testing::WaitMs;
 
 // A connection of this test that counts as a caller of the server until it
 // is disconnected again (in cleanup).

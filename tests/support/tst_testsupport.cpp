@@ -47,7 +47,19 @@ void tst_TestSupport::childFindsControlByName()
     label->setText(QStringLiteral("caption"));
     QCOMPARE(child<QLabel>(&dialog, QStringLiteral("Label1")), label);
     QCOMPARE(textOf(&dialog, QStringLiteral("Label1")), QStringLiteral("caption"));
-    QCOMPARE(textOf(&dialog, QStringLiteral("Label9")), QStringLiteral("<no control Label9>"));
+    // A missing control, or one without a text, fails the test; what it
+    // gives matches no expected text. Each QVERIFY(true) passes only when
+    // textOf took the expected failure (one left over makes it an
+    // unexpected pass).
+    QEXPECT_FAIL("", "the dialog has no Label9", Continue);
+    const QString missing = textOf(&dialog, QStringLiteral("Label9"));
+    QVERIFY(true);
+    QCOMPARE(missing, QStringLiteral("<no control Label9>"));
+    (new QWidget(&dialog))->setObjectName(QStringLiteral("Frame1"));
+    QEXPECT_FAIL("", "Frame1 has no text", Continue);
+    const QString textless = textOf(&dialog, QStringLiteral("Frame1"));
+    QVERIFY(true);
+    QCOMPARE(textless, QStringLiteral("<no control Frame1>"));
     QVERIFY(!child<QLabel>(nullptr, QStringLiteral("Label1")));
     QVERIFY(missingControl(&dialog, QStringLiteral("Label9")).contains(u"Label9"));
 }
@@ -71,8 +83,8 @@ void tst_TestSupport::unexpectedModalIsReportedAndClosed()
     clock.start();
     // exec() returns only once the guard has closed the box.
     QTimer::singleShot(0, &box, [&box] { box.exec(); });
-    QTRY_VERIFY_WITH_TIMEOUT(!guard.reports.isEmpty(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!box.isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!guard.reports.isEmpty(), testing::WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!box.isVisible(), testing::WaitMs);
     QCOMPARE(guard.reports.size(), 1);
     const QString report = guard.reports.constFirst();
     for (const char *part : {"QMessageBox", "surpriseBox", "Surprise", "Nobody asked for this."})

@@ -28,7 +28,7 @@ using testing::writeBytes;
 using testing::writeScript;
 
 // How long a test waits on a console or a process before it fails.
-constexpr int Long = 30000;
+constexpr int Long = testing::WaitMs;
 
 // A stand-in tool: records its working directory and its arguments (their
 // count first) beside itself, as "pwd" and "args" (written whole, so a reader

@@ -2,6 +2,7 @@
 // The applet page dialogs' logic: the page name a source path gives, the
 // page text of the box, and how the applet viewer and the browser are
 // started.
+#include "hostilenames.h"
 #include "servernames.h"
 #include "tools/core/appletcommands.h"
 
@@ -227,13 +228,14 @@ void TestAppletCommands::appletviewer_data()
     QTest::newRow("kit directory with blanks")
         << QStringLiteral("/opt/my sdk/bin/") << QStringLiteral("a.html")
         << QStringLiteral("/opt/my sdk/bin/appletviewer") << QStringList{QStringLiteral("a.html")};
-    QTest::newRow("hostile name is one argument")
-        << QStringLiteral("/k/") << QStringLiteral("a b'c;$(touch x)`touch y`.html")
-        << QStringLiteral("/k/appletviewer")
-        << QStringList{QStringLiteral("a b'c;$(touch x)`touch y`.html")};
-    QTest::newRow("leading dash") << QStringLiteral("/k/") << QStringLiteral("-J-Dx=1.html")
-                                  << QStringLiteral("/k/appletviewer")
-                                  << QStringList{QStringLiteral("./-J-Dx=1.html")};
+    for (const auto &[row, name] : testing::hostileNames()) {
+        // One argument each; a page name like an option goes as a path.
+        const QString page = name + QStringLiteral(".html");
+        QTest::addRow("%s", row) << QStringLiteral("/k/") << page
+                                 << QStringLiteral("/k/appletviewer")
+                                 << QStringList{name.startsWith(u'-') ? QStringLiteral("./") + page
+                                                                      : page};
+    }
     QTest::newRow("leading at") << QStringLiteral("/k/") << QStringLiteral("@args")
                                 << QStringLiteral("/k/appletviewer")
                                 << QStringList{QStringLiteral("./@args")};

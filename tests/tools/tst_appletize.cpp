@@ -3,6 +3,7 @@
 // document, Open HTML and Save HTML through the text utility server, the
 // applet viewer and the browser started as stand-ins that record their
 // arguments, and names that must run nothing.
+#include "hostilenames.h"
 #include "toolstest.h"
 
 #include "tools/appletpagedialogs.h"
@@ -30,7 +31,7 @@ using testing::textOf;
 
 namespace {
 
-constexpr int Deadline = 15000;
+constexpr int Deadline = testing::WaitMs;
 
 enum Twin
 {
@@ -47,12 +48,6 @@ std::unique_ptr<AppletPageDialog> openDialog(int twin, const QString &title)
         dialog = std::make_unique<JdkAppletPageDialog>(title, kitSettings());
     dialog->show();
     return dialog;
-}
-
-QString field(QWidget *dialog, const QString &name)
-{
-    auto *edit = dialog->findChild<QLineEdit *>(name);
-    return edit ? edit->text() : QStringLiteral("<no %1>").arg(name);
 }
 
 QPlainTextEdit *pageBox(QWidget *dialog)
@@ -255,11 +250,11 @@ void TestAppletize::opensOnDocument()
     auto dialog = openDialog(twin, title);
     QCOMPARE(dialog->windowTitle(), QStringLiteral("Appletize"));
     QCOMPARE(dialog->objectName(), QLatin1String(twin == Msdk ? "Appletize" : "AppletizeJSDK"));
-    QCOMPARE(field(dialog.get(), QStringLiteral("Text1(0)")), file);
-    QCOMPARE(field(dialog.get(), QStringLiteral("Text1(1)")),
+    QCOMPARE(textOf(dialog.get(), QStringLiteral("Text1(0)")), file);
+    QCOMPARE(textOf(dialog.get(), QStringLiteral("Text1(1)")),
              pathDerived ? m_root->path() + QLatin1Char('/') : QString());
-    QCOMPARE(field(dialog.get(), QStringLiteral("Text3")), title);
-    QCOMPARE(field(dialog.get(), QStringLiteral("Text4(0)")), untitled ? QString() : title);
+    QCOMPARE(textOf(dialog.get(), QStringLiteral("Text3")), title);
+    QCOMPARE(textOf(dialog.get(), QStringLiteral("Text4(0)")), untitled ? QString() : title);
     QVERIFY(pageBox(dialog.get()));
     QCOMPARE(pageBox(dialog.get())->toPlainText(), shown);
     QCOMPARE(dialog->pageText(), pageText);
@@ -382,7 +377,7 @@ void TestAppletize::savesPageAsShown()
     testing::answerModals({testing::saveOver(pagePath, QMessageBox::Yes)});
     click(dialog.get(), QStringLiteral("Command4"));
     QCOMPARE(testing::readBytes(pagePath), saved);
-    QCOMPARE(field(dialog.get(), QStringLiteral("Text1(0)")), QStringLiteral("Applet1.html"));
+    QCOMPARE(textOf(dialog.get(), QStringLiteral("Text1(0)")), QStringLiteral("Applet1.html"));
 }
 
 void TestAppletize::savesUnderNewName_data()
@@ -408,9 +403,9 @@ void TestAppletize::savesUnderNewName()
     click(dialog.get(), QStringLiteral("Command4"));
     QCOMPARE(recorder.texts, QStringList{QStringLiteral("CD1")});
     QCOMPARE(testing::readBytes(chosen), QByteArray("<applet code=\"A.class\">\r\n</applet>\r\n"));
-    QCOMPARE(field(dialog.get(), QStringLiteral("Text1(0)")), QStringLiteral("Other.htm"));
-    QCOMPARE(field(dialog.get(), QStringLiteral("Text1(1)")), path(QStringLiteral("sub dir/")));
-    QCOMPARE(field(dialog.get(), QStringLiteral("Text3")), chosen);
+    QCOMPARE(textOf(dialog.get(), QStringLiteral("Text1(0)")), QStringLiteral("Other.htm"));
+    QCOMPARE(textOf(dialog.get(), QStringLiteral("Text1(1)")), path(QStringLiteral("sub dir/")));
+    QCOMPARE(textOf(dialog.get(), QStringLiteral("Text3")), chosen);
     QCOMPARE(box->toPlainText(), QStringLiteral("<applet code=\"A.class\">\n</applet>"));
     QVERIFY(!QFileInfo::exists(path(QStringLiteral("sub dir/Other.html"))));
 }
@@ -459,7 +454,7 @@ void TestAppletize::failedSave()
                             QStringLiteral("Text4(1)")};
     QStringList before;
     for (const QString &name : names)
-        before << field(dialog.get(), name);
+        before << textOf(dialog.get(), name);
 
     {
         // Saving over the pipe asks first: Yes. The recorder waits in its own
@@ -474,7 +469,7 @@ void TestAppletize::failedSave()
     }
     QStringList after;
     for (const QString &name : names)
-        after << field(dialog.get(), name);
+        after << textOf(dialog.get(), name);
     QCOMPARE(after, before);
     QCOMPARE(dialog->pageText(), QStringLiteral("<applet>\r\nchanged"));
     QCOMPARE(testing::readBytes(pagePath), QByteArray("<applet>\n"));
@@ -541,14 +536,14 @@ void TestAppletize::opensAnotherPage()
     }
 
     auto dialog = openDialog(twin, document(QStringLiteral("Applet1.java")));
-    const QString sourceBefore = field(dialog.get(), QStringLiteral("Text3"));
+    const QString sourceBefore = textOf(dialog.get(), QStringLiteral("Text3"));
     testing::ModalRecorder recorder(
         QMessageBox::Ok, testing::fileDialog(chosen.isEmpty() ? QString() : path(chosen)));
     click(dialog.get(), QStringLiteral("Command1"));
     QCOMPARE(recorder.texts, QStringList{QStringLiteral("CD1")});
-    QCOMPARE(field(dialog.get(), QStringLiteral("Text1(0)")), file);
-    QCOMPARE(field(dialog.get(), QStringLiteral("Text1(1)")), path(directory));
-    QCOMPARE(field(dialog.get(), QStringLiteral("Text3")),
+    QCOMPARE(textOf(dialog.get(), QStringLiteral("Text1(0)")), file);
+    QCOMPARE(textOf(dialog.get(), QStringLiteral("Text1(1)")), path(directory));
+    QCOMPARE(textOf(dialog.get(), QStringLiteral("Text3")),
              chosen.isEmpty() ? sourceBefore : path(chosen));
     QCOMPARE(dialog->pageText(), pageText);
     if (!chosen.isEmpty()) {
@@ -600,7 +595,7 @@ void TestAppletize::startsViewerAndBrowser()
         QVERIFY(testing::writeBytes(page, "<p>\n"));
         testing::answerModals({testing::fileDialog(page)});
         click(dialog.get(), QStringLiteral("Command1"));
-        QCOMPARE(field(dialog.get(), QStringLiteral("Text1(1)")), path(QStringLiteral("away/")));
+        QCOMPARE(textOf(dialog.get(), QStringLiteral("Text1(1)")), path(QStringLiteral("away/")));
     }
 
     testing::ModalGuard guard;
@@ -614,18 +609,12 @@ void TestAppletize::hostileNamesRunNothing_data()
 {
     QTest::addColumn<QString>("stem");
     QTest::addColumn<QString>("viewerArgument");
-    QTest::newRow("blanks") << "my applet"
-                            << "my applet.html";
-    QTest::newRow("quotes") << "it's \"q\""
-                            << "it's \"q\".html";
-    QTest::newRow("semicolon") << "a;touch pwned"
-                               << "a;touch pwned.html";
-    QTest::newRow("command substitution") << "$(touch pwned)"
-                                          << "$(touch pwned).html";
-    QTest::newRow("backticks") << "`touch pwned`"
-                               << "`touch pwned`.html";
-    QTest::newRow("leading dash") << "-J-Dpwned=1"
-                                  << "./-J-Dpwned=1.html";
+    for (const auto &[row, name] : testing::hostileNames()) {
+        // A name like an option reaches appletviewer as a path.
+        const QString page = name + QStringLiteral(".html");
+        QTest::addRow("%s", row) << name
+                                 << (name.startsWith(u'-') ? QStringLiteral("./") + page : page);
+    }
     QTest::newRow("leading at") << "@pwned"
                                 << "./@pwned.html";
 }
@@ -647,7 +636,7 @@ void TestAppletize::hostileNamesRunNothing()
     QDir::setCurrent(QFileInfo(document).absolutePath());
 
     auto dialog = openDialog(Jsdk, document);
-    QCOMPARE(field(dialog.get(), QStringLiteral("Text1(0)")), stem + QStringLiteral(".html"));
+    QCOMPARE(textOf(dialog.get(), QStringLiteral("Text1(0)")), stem + QStringLiteral(".html"));
     testing::ModalGuard guard;
     click(dialog.get(), QStringLiteral("Command2"));
     QCOMPARE(recorded(viewerRecord),

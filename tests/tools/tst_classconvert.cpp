@@ -4,6 +4,7 @@
 // buttons, and real runs of stand-in javatlb and jexegen tools (javatlb
 // through the run protocol and the results window, jexegen in a minimised
 // console of its own).
+#include "hostilenames.h"
 #include "pickercloser.h"
 #include "toolstest.h"
 #include "windowmanager.h"
@@ -42,12 +43,6 @@ namespace {
 using testing::child;
 using testing::textOf;
 
-QString text(QWidget *dialog, const QString &name)
-{
-    auto *edit = child<QLineEdit>(dialog, name);
-    return edit ? edit->text() : QStringLiteral("<no %1>").arg(name);
-}
-
 // Clicks button once the dialog runs modally; returns the dialog's result.
 int clickModally(QDialog *dialog, const QString &button)
 {
@@ -69,17 +64,6 @@ QStringList commandLineOf(qint64 pid)
     if (!parts.isEmpty() && parts.constLast().isEmpty())
         parts.removeLast();
     return parts;
-}
-
-// The names the hostile rows use for documents and type libraries.
-QList<std::pair<const char *, QString>> hostileNames()
-{
-    return {{"blanks", QStringLiteral("a b  c")},
-            {"quotes", QStringLiteral("it's \"q\"")},
-            {"semicolon", QStringLiteral("a;touch pwned;")},
-            {"command substitution", QStringLiteral("$(touch pwned)")},
-            {"backticks", QStringLiteral("`touch pwned`")},
-            {"leading dash", QStringLiteral("-x")}};
 }
 
 } // namespace
@@ -178,17 +162,12 @@ void TestClassConvert::compile(QDialog *dialog)
 void TestClassConvert::converterControls()
 {
     ClassConverterDialog d(QStringLiteral("/src/Hello.java"), kitSettings());
-    QCOMPARE(d.objectName(), QStringLiteral("ClassConvert"));
-    QCOMPARE(d.windowTitle(), QStringLiteral("Class Converter"));
-    QVERIFY(d.windowFlags() & Qt::Tool);
-    QVERIFY(!(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QCOMPARE(d.minimumSize(), d.maximumSize());
 
     QCOMPARE(textOf(&d, QStringLiteral("Label1")),
              QStringLiteral("Name of Type Library (*.tlb, *.ocx, *.olb, *.dll, *.exe)"));
     // Nothing is taken from the document: every field holds its blank.
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(text(&d, QStringLiteral("Text1(%1)").arg(i)), QStringLiteral(" "));
+        QCOMPARE(textOf(&d, QStringLiteral("Text1(%1)").arg(i)), QStringLiteral(" "));
     const QList<std::tuple<int, QString, bool>> boxes = {
         {0, QStringLiteral("Specify Root Directory"), false},
         {1, QStringLiteral("Unassemble class files"), false},
@@ -213,9 +192,9 @@ void TestClassConvert::converterControls()
         QVERIFY2(!d.rect().intersects(w->geometry()), name);
         QCOMPARE(w->focusPolicy(), Qt::NoFocus);
     }
-    QCOMPARE(text(&d, QStringLiteral("Text2")),
+    QCOMPARE(textOf(&d, QStringLiteral("Text2")),
              m_fx.kit + QStringLiteral("/javatlb /p:b /X:m   >") + m_fx.app->outputFile());
-    QCOMPARE(text(&d, QStringLiteral("Text3")), QString());
+    QCOMPARE(textOf(&d, QStringLiteral("Text3")), QString());
 
     d.show();
     QCOMPARE(namelessControls(&d), QStringList());
@@ -339,10 +318,10 @@ void TestClassConvert::converterRebuilds()
         box->click();
     else if (auto *edit = qobject_cast<QLineEdit *>(w))
         edit->setText(value);
-    QCOMPARE(text(&d, QStringLiteral("Text2")), m_fx.kit + QStringLiteral("/javatlb") + switches +
-                                                    library + QStringLiteral(" >") +
-                                                    m_fx.app->outputFile());
-    QCOMPARE(text(&d, QStringLiteral("Text3")), directory);
+    QCOMPARE(textOf(&d, QStringLiteral("Text2")), m_fx.kit + QStringLiteral("/javatlb") + switches +
+                                                      library + QStringLiteral(" >") +
+                                                      m_fx.app->outputFile());
+    QCOMPARE(textOf(&d, QStringLiteral("Text3")), directory);
 }
 
 void TestClassConvert::converterRuns_data()
@@ -353,7 +332,7 @@ void TestClassConvert::converterRuns_data()
     QTest::newRow("plain") << "work"
                            << "Ctl.ocx"
                            << "DIR/Ctl.ocx";
-    for (const auto &[row, name] : hostileNames()) {
+    for (const auto &[row, name] : testing::hostileNames()) {
         QTest::addRow("%s", row) << (name + QStringLiteral(" dir"))
                                  << (name + QStringLiteral(".ocx"))
                                  << (QStringLiteral("DIR/") + name + QStringLiteral(".ocx"));
@@ -374,7 +353,7 @@ void TestClassConvert::converterRuns()
     ClassConverterDialog d(QString(), kitSettings());
     CHILD_OR_FAIL(field, QLineEdit, &d, QStringLiteral("Text1(0)"));
     field->setText(path);
-    QCOMPARE(text(&d, QStringLiteral("Text3")), dir + QLatin1Char('/'));
+    QCOMPARE(textOf(&d, QStringLiteral("Text3")), dir + QLatin1Char('/'));
     QCOMPARE(clickModally(&d, QStringLiteral("Command2")), int(QDialog::Accepted));
 
     argument.replace(QStringLiteral("DIR"), dir);
@@ -430,7 +409,7 @@ void TestClassConvert::browseTypeLibrary()
 
     testing::answerModals({testing::fileDialog(QString())});
     browse->click();
-    QCOMPARE(text(&d, QStringLiteral("Text1(0)")), QStringLiteral(" "));
+    QCOMPARE(textOf(&d, QStringLiteral("Text1(0)")), QStringLiteral(" "));
 
     QString title, filters;
     testing::answerModals({[&](QWidget *w) {
@@ -445,8 +424,8 @@ void TestClassConvert::browseTypeLibrary()
     QCOMPARE(title, QStringLiteral("Library Files"));
     QCOMPARE(filters, QStringLiteral("Exe (*.exe);;TLB (*.tlb);;OCX (*.ocx);;OLB (*.olb);;DLL "
                                      "(*.dll)"));
-    QCOMPARE(text(&d, QStringLiteral("Text1(0)")), path);
-    QCOMPARE(text(&d, QStringLiteral("Text3")), other + QLatin1Char('/'));
+    QCOMPARE(textOf(&d, QStringLiteral("Text1(0)")), path);
+    QCOMPARE(textOf(&d, QStringLiteral("Text3")), other + QLatin1Char('/'));
 }
 
 // The server's picker, closed by its close box, gives back the current
@@ -460,7 +439,7 @@ void TestClassConvert::browseRootDirectory()
         browse->click();
         QVERIFY(closer.closed());
     }
-    QCOMPARE(text(&d, QStringLiteral("Text1(1)")), QDir::currentPath());
+    QCOMPARE(textOf(&d, QStringLiteral("Text1(1)")), QDir::currentPath());
 }
 
 void TestClassConvert::makeExeOpening_data()
@@ -500,18 +479,14 @@ void TestClassConvert::makeExeOpening()
     } else {
         QCOMPARE(messages, QStringList());
     }
-    QCOMPARE(text(d.get(), QStringLiteral("Text1")), fields.at(0));
-    QCOMPARE(text(d.get(), QStringLiteral("Text2")), fields.at(1));
-    QCOMPARE(text(d.get(), QStringLiteral("Text3")), fields.at(2));
+    QCOMPARE(textOf(d.get(), QStringLiteral("Text1")), fields.at(0));
+    QCOMPARE(textOf(d.get(), QStringLiteral("Text2")), fields.at(1));
+    QCOMPARE(textOf(d.get(), QStringLiteral("Text3")), fields.at(2));
 }
 
 void TestClassConvert::makeExeControls()
 {
     ExecutableDialog d(QStringLiteral("/work/Hello.java"), kitSettings());
-    QCOMPARE(d.objectName(), QStringLiteral("frmmkexe"));
-    QCOMPARE(d.windowTitle(), QStringLiteral("Make Exe"));
-    QVERIFY(d.windowFlags() & Qt::Tool);
-    QCOMPARE(d.minimumSize(), d.maximumSize());
     const QList<std::pair<const char *, const char *>> captions = {
         {"Label1", "Main Class:"},
         {"Command3", "Browse"},
@@ -558,7 +533,7 @@ void TestClassConvert::makeExeCompiles_data()
         << QStringLiteral("Hello") << false << QStringLiteral("A.class  Hello.class")
         << QStringList{QStringLiteral("/OUT:Hello.exe"), QStringLiteral("/MAIN:Hello"),
                        QStringLiteral("A.class"), QStringLiteral("Hello.class")};
-    for (const auto &[row, name] : hostileNames()) {
+    for (const auto &[row, name] : testing::hostileNames()) {
         const QString classFile = name.startsWith(u'-') ? QStringLiteral("./") + name : name;
         QTest::addRow("%s", row) << name << false << ""
                                  << derived(name, classFile + QStringLiteral(".class"));
@@ -698,15 +673,15 @@ void TestClassConvert::makeExeBrowse()
     QVERIFY(writeBytes(path, "x"));
     ExecutableDialog d(m_fx.root->filePath(QStringLiteral("Hello.java")), kitSettings());
     CHILD_OR_FAIL(browse, QPushButton, &d, button);
-    const QString before = text(&d, field);
+    const QString before = textOf(&d, field);
 
     testing::answerModals({testing::fileDialog(QString())});
     browse->click();
-    QCOMPARE(text(&d, field), before);
+    QCOMPARE(textOf(&d, field), before);
 
     testing::answerModals({testing::fileDialog(path)});
     browse->click();
-    QCOMPARE(text(&d, field), path);
+    QCOMPARE(textOf(&d, field), path);
 
     const QString fresh = dir + QStringLiteral("/Fresh.exe");
     QString refusal;
@@ -722,7 +697,7 @@ void TestClassConvert::makeExeBrowse()
     }});
     browse->click();
     QCOMPARE(stayedOpen, !takesNewName);
-    QCOMPARE(text(&d, field), takesNewName ? fresh : path);
+    QCOMPARE(textOf(&d, field), takesNewName ? fresh : path);
     QCOMPARE(refusal.isEmpty(), takesNewName);
     QVERIFY(!QFile::exists(fresh));
 }

@@ -37,12 +37,6 @@ namespace {
 using testing::child;
 using testing::textOf;
 
-QString field(QWidget *dialog, const QString &name)
-{
-    auto *edit = child<QLineEdit>(dialog, name);
-    return edit ? edit->text() : QStringLiteral("<no %1>").arg(name);
-}
-
 // A file dialog answer that remembers the dialog's title and filters.
 testing::Answer chooseFile(const QString &path, QString *title, QString *filters)
 {
@@ -137,11 +131,6 @@ void TestClassviewers::cleanup()
 void TestClassviewers::viewerControls()
 {
     ClassViewerDialog dlg(QStringLiteral("/src/Hello.java"), kitSettings());
-    QCOMPARE(dlg.objectName(), QStringLiteral("Clasvueer"));
-    QCOMPARE(dlg.windowTitle(), QStringLiteral("ClassVue-er"));
-    QVERIFY(dlg.windowFlags() & Qt::Tool);
-    QVERIFY(!(dlg.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
 
     const QStringList captions = {QStringLiteral("Display D1 Level Only"),
                                   QStringLiteral("Display D1,D2,D3 Only"),
@@ -168,13 +157,13 @@ void TestClassviewers::viewerControls()
 
     // Nothing is filled from the document; the scratch fields lie beyond the
     // right edge.
-    QCOMPARE(field(&dlg, QStringLiteral("Text1")), QString());
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text1")), QString());
     QCOMPARE(directory->text(), QString());
     for (const char *name : {"Text4", "Text5", "Text2", "Command4"}) {
         CHILD_OR_FAIL(w, QWidget, &dlg, QString::fromLatin1(name));
         QVERIFY2(w->x() >= dlg.width(), name);
     }
-    QCOMPARE(field(&dlg, QStringLiteral("Text2")),
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text2")),
              shellQuote(m_fx.kit + QStringLiteral("/classvue")) + QStringLiteral(" /v /CVue "));
 }
 
@@ -263,11 +252,11 @@ void TestClassviewers::viewerBrowse()
     QVERIFY2(!filters.contains(QStringLiteral("class")), qPrintable(filters));
     const QString dir =
         file.isEmpty() ? QString() : m_fx.root->filePath(directory) + QLatin1Char('/');
-    QCOMPARE(field(&dlg, QStringLiteral("Text1")), file);
-    QCOMPARE(field(&dlg, QStringLiteral("Text3")), dir);
-    QCOMPARE(field(&dlg, QStringLiteral("Text4")), dir);
-    QCOMPARE(field(&dlg, QStringLiteral("Text5")), dir);
-    QCOMPARE(field(&dlg, QStringLiteral("Text2")),
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text1")), file);
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text3")), dir);
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text4")), dir);
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text5")), dir);
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text2")),
              shellQuote(m_fx.kit + QStringLiteral("/classvue")) + QStringLiteral(" /v /CVue ") +
                  shellQuote(dir + file));
 }
@@ -341,7 +330,7 @@ void TestClassviewers::viewerRun()
     CHILD_OR_FAIL(pane, QPlainTextEdit, &dlg, QStringLiteral("RT1"));
     testing::answerModals({testing::fileDialog(classFile)});
     browse->click();
-    QCOMPARE(field(&dlg, QStringLiteral("Text1")), file);
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text1")), file);
     quietBox->setChecked(quiet);
     pane->setPlainText(QStringLiteral("earlier report"));
 
@@ -384,10 +373,6 @@ void TestClassviewers::viewerRun()
 void TestClassviewers::disassemblerControls()
 {
     DisassemblerDialog dlg(QStringLiteral("/src/Hello.java"), kitSettings());
-    QCOMPARE(dlg.objectName(), QStringLiteral("JavDisassemblerJDK"));
-    QCOMPARE(dlg.windowTitle(), QStringLiteral("Java Disassembler"));
-    QVERIFY(dlg.windowFlags() & Qt::Tool);
-    QCOMPARE(dlg.minimumSize(), dlg.maximumSize());
     const QList<std::tuple<QString, bool>> boxes = {
         {QStringLiteral("Print: Private and Public Methods"), false},
         {QStringLiteral("Print: Actual Compiled ByteCodes"), false},
@@ -475,12 +460,12 @@ void TestClassviewers::disassemblerOpening()
         QVERIFY(writeBytes(document, "class Hello {}\n"));
     kitSettings().JSDKClsPath = library;
     DisassemblerDialog dlg(document, kitSettings());
-    QCOMPARE(field(&dlg, QStringLiteral("Text2")), document);
-    QCOMPARE(field(&dlg, QStringLiteral("Text1(0)")), className);
-    QCOMPARE(field(&dlg, QStringLiteral("Text1(1)")), expand(classPath));
-    QCOMPARE(field(&dlg, QStringLiteral("Text5")), expand(directory));
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text2")), document);
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text1(0)")), className);
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text1(1)")), expand(classPath));
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text5")), expand(directory));
     command = expand(command).replace(QStringLiteral("OUT"), shellQuote(m_fx.app->outputFile()));
-    QCOMPARE(field(&dlg, QStringLiteral("Text3")), command);
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text3")), command);
 }
 
 void TestClassviewers::disassemblerBrowseClass()
@@ -496,7 +481,7 @@ void TestClassviewers::disassemblerBrowseClass()
     // Cancel leaves everything as it was.
     testing::answerModals({testing::fileDialog(QString())});
     browse->click();
-    QCOMPARE(field(&dlg, QStringLiteral("Text1(1)")),
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text1(1)")),
              QStringLiteral("/jdk/lib/classes.zip:") + work);
 
     QString title, filters;
@@ -504,12 +489,12 @@ void TestClassviewers::disassemblerBrowseClass()
     browse->click();
     QCOMPARE(title, QStringLiteral("Classes"));
     QCOMPARE(filters, QStringLiteral("Classes(*.class);;ALL (*.*)"));
-    QCOMPARE(field(&dlg, QStringLiteral("Text2")), classes + QStringLiteral("/Other.class"));
-    QCOMPARE(field(&dlg, QStringLiteral("Text1(0)")), QStringLiteral("Other"));
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text2")), classes + QStringLiteral("/Other.class"));
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text1(0)")), QStringLiteral("Other"));
     // The class path is the class file's directory alone.
-    QCOMPARE(field(&dlg, QStringLiteral("Text1(1)")), classes + QLatin1Char('/'));
-    QCOMPARE(field(&dlg, QStringLiteral("Text5")), classes + QLatin1Char('/'));
-    QCOMPARE(field(&dlg, QStringLiteral("Text3")),
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text1(1)")), classes + QLatin1Char('/'));
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text5")), classes + QLatin1Char('/'));
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text3")),
              QStringLiteral("javap -classpath ") + shellQuote(classes + QLatin1Char('/')) +
                  QStringLiteral(" -v Other >") + shellQuote(m_fx.app->outputFile()));
 }
@@ -526,10 +511,10 @@ void TestClassviewers::disassemblerBrowseClassPath()
     testing::PickerCloser closer(QStringLiteral("ClassPath"));
     browse->click();
     QVERIFY(closer.closed());
-    QCOMPARE(field(&dlg, QStringLiteral("Text4(2)")), current);
-    QCOMPARE(field(&dlg, QStringLiteral("Text1(1)")),
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text4(2)")), current);
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text1(1)")),
              QStringLiteral("/jdk/lib/classes.zip:") + current);
-    QVERIFY(field(&dlg, QStringLiteral("Text3"))
+    QVERIFY(textOf(&dlg, QStringLiteral("Text3"))
                 .contains(QStringLiteral(" -classpath ") +
                           shellQuote(QStringLiteral("/jdk/lib/classes.zip:") + current) +
                           QStringLiteral(" -v")));

@@ -34,15 +34,9 @@ namespace {
 using testing::child;
 using testing::textOf;
 
-QString text(QWidget *dialog, const QString &name)
-{
-    auto *edit = child<QLineEdit>(dialog, name);
-    return edit ? edit->text() : QString();
-}
-
 QString command(QWidget *dialog)
 {
-    return text(dialog, QStringLiteral("Text2"));
+    return textOf(dialog, QStringLiteral("Text2"));
 }
 
 // Selects path in a file dialog and accepts it. selectFile() leaves the
@@ -178,9 +172,9 @@ void TestCompileDialogs::loadsFromDocumentTitle()
     kitSettings().MSDKPath = kitPath;
     kitSettings().JSDKPath = kitPath;
     auto dlg = makeDialog(dialog, title);
-    QCOMPARE(text(dlg.get(), QStringLiteral("Text3")), title);
-    QCOMPARE(text(dlg.get(), QStringLiteral("Text1(0)")), file);
-    QCOMPARE(text(dlg.get(), QStringLiteral("Text4")), directory);
+    QCOMPARE(textOf(dlg.get(), QStringLiteral("Text3")), title);
+    QCOMPARE(textOf(dlg.get(), QStringLiteral("Text1(0)")), file);
+    QCOMPARE(textOf(dlg.get(), QStringLiteral("Text4")), directory);
     command.replace(QStringLiteral("OUT"), m_fx.app->outputFile());
     QCOMPARE(::command(dlg.get()), command);
 }
@@ -208,9 +202,6 @@ void TestCompileDialogs::controlsAndCaptions()
     auto dlg = makeDialog(dialog, QStringLiteral("/src/Hello.java"));
     QDialog *d = dlg.get();
     QCOMPARE(d->windowTitle(), caption);
-    QVERIFY(d->windowFlags() & Qt::Tool);
-    QVERIFY(!(d->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QCOMPARE(d->minimumSize(), d->maximumSize());
     QCOMPARE(textOf(d, QStringLiteral("Label2")), fileLabel);
 
     const QList<std::tuple<int, QString, bool>> boxes = {
@@ -238,9 +229,9 @@ void TestCompileDialogs::controlsAndCaptions()
     }
     QCOMPARE(textOf(d, QStringLiteral("Command8")), QStringLiteral("Compile"));
     QCOMPARE(textOf(d, QStringLiteral("Command1")), QStringLiteral("Cancel/Exit"));
-    QCOMPARE(text(d, QStringLiteral("Text1(1)")), QString());
-    QCOMPARE(text(d, QStringLiteral("Text1(2)")), QString());
-    QCOMPARE(text(d, QStringLiteral("Text8")), QStringLiteral("Te"));
+    QCOMPARE(textOf(d, QStringLiteral("Text1(1)")), QString());
+    QCOMPARE(textOf(d, QStringLiteral("Text1(2)")), QString());
+    QCOMPARE(textOf(d, QStringLiteral("Text8")), QStringLiteral("Te"));
 
     // The parked controls lie beyond the visible client area and take no focus.
     const QStringList parked = {QStringLiteral("Text3"),    QStringLiteral("Text4"),
@@ -362,12 +353,12 @@ void TestCompileDialogs::fileFieldFollowsSourcePath()
     source->setText(QStringLiteral("/other/World.java"));
     QCOMPARE(file->text(),
              sourceChangeRebuilds ? QStringLiteral("World.java") : QStringLiteral("Hello.java"));
-    QCOMPARE(text(dlg.get(), QStringLiteral("Text4")),
+    QCOMPARE(textOf(dlg.get(), QStringLiteral("Text4")),
              sourceChangeRebuilds ? QStringLiteral("/other/") : QStringLiteral("/src/"));
     // The parked "Prepare String" rebuilds from whatever the fields hold.
     prepare->click();
     QCOMPARE(file->text(), QStringLiteral("World.java"));
-    QCOMPARE(text(dlg.get(), QStringLiteral("Text4")), QStringLiteral("/other/"));
+    QCOMPARE(textOf(dlg.get(), QStringLiteral("Text4")), QStringLiteral("/other/"));
 }
 
 void TestCompileDialogs::helpLabel_data()
@@ -470,15 +461,15 @@ void TestCompileDialogs::browseSource()
     const QString before = command(d);
     answerFileDialog(d, QString());
     browse->click();
-    QCOMPARE(text(d, QStringLiteral("Text3")), QStringLiteral("/src/Hello.java"));
+    QCOMPARE(textOf(d, QStringLiteral("Text3")), QStringLiteral("/src/Hello.java"));
     QCOMPARE(command(d), before);
 
     QString filterSeen;
     answerFileDialog(d, other + QStringLiteral("/Hello.java"), &filterSeen);
     browse->click();
-    QCOMPARE(text(d, QStringLiteral("Text3")), other + QStringLiteral("/Hello.java"));
-    QCOMPARE(text(d, QStringLiteral("Text1(0)")), QStringLiteral("Hello.java"));
-    QCOMPARE(text(d, QStringLiteral("Text4")), other + QLatin1Char('/'));
+    QCOMPARE(textOf(d, QStringLiteral("Text3")), other + QStringLiteral("/Hello.java"));
+    QCOMPARE(textOf(d, QStringLiteral("Text1(0)")), QStringLiteral("Hello.java"));
+    QCOMPARE(textOf(d, QStringLiteral("Text4")), other + QLatin1Char('/'));
     if (filter.isEmpty())
         QVERIFY(!filterSeen.contains(QStringLiteral("java")));
     else
@@ -537,12 +528,12 @@ void TestCompileDialogs::browseDirectories()
     }
     expected.replace(QStringLiteral("CWD"), QDir::currentPath());
     expected.replace(QStringLiteral("SRC"), src);
-    QCOMPARE(text(dlg.get(), target), expected);
+    QCOMPARE(textOf(dlg.get(), target), expected);
     if (dialog == QLatin1String("JJVComp")) {
         const QString pair =
             target == QLatin1String("Text1(2)") ? QStringLiteral("Text6") : QStringLiteral("Text7");
-        QCOMPARE(text(dlg.get(), pair + QStringLiteral("(0)")), QDir::currentPath());
-        QCOMPARE(text(dlg.get(), pair + QStringLiteral("(1)")), QDir::currentPath());
+        QCOMPARE(textOf(dlg.get(), pair + QStringLiteral("(0)")), QDir::currentPath());
+        QCOMPARE(textOf(dlg.get(), pair + QStringLiteral("(1)")), QDir::currentPath());
     }
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The type library converter's and the executable maker's command builders,
 // what sh makes of their commands, and the fields taken from a document.
+#include "hostilenames.h"
 #include "servernames.h"
 #include "tools/core/convertcommands.h"
 
@@ -232,24 +233,20 @@ void TestConvertCommands::commandsInShell_data()
                                  QStringLiteral("/X:m"), QStringLiteral("NAME")};
     const QStringList jexegen = {QStringLiteral("/OUT:NAME.exe"), QStringLiteral("/MAIN:NAME"),
                                  QStringLiteral("NAME.class")};
-    const QStringList names = {QStringLiteral("plain"),          QStringLiteral("a b  c"),
-                               QStringLiteral("it's \"q\""),     QStringLiteral("a;touch pwned;"),
-                               QStringLiteral("$(touch pwned)"), QStringLiteral("`touch pwned`"),
-                               QStringLiteral("x|touch pwned&")};
-    for (const QString &name : names) {
-        QTest::addRow("javatlb %s", qPrintable(name)) << "javatlb" << name << false << javatlb;
-        QTest::addRow("jexegen %s", qPrintable(name)) << "jexegen" << name << false << jexegen;
+    QTest::newRow("javatlb plain") << "javatlb"
+                                   << "plain" << false << javatlb;
+    QTest::newRow("jexegen plain") << "jexegen"
+                                   << "plain" << false << jexegen;
+    for (const auto &[row, name] : testing::hostileNames()) {
+        // A name like an option reaches the tool as a path.
+        const QString asPath =
+            name.startsWith(u'-') ? QStringLiteral("./NAME") : QStringLiteral("NAME");
+        QTest::addRow("javatlb %s", row)
+            << "javatlb" << name << false << (javatlb.mid(0, 3) + QStringList{asPath});
+        QTest::addRow("jexegen %s", row)
+            << "jexegen" << name << false
+            << (jexegen.mid(0, 2) + QStringList{asPath + QStringLiteral(".class")});
     }
-    QTest::newRow("javatlb name like an option")
-        << "javatlb"
-        << "-x" << false
-        << QStringList{QStringLiteral("/d"), QStringLiteral("/p:b"), QStringLiteral("/X:m"),
-                       QStringLiteral("./-x")};
-    QTest::newRow("jexegen name like an option")
-        << "jexegen"
-        << "-x" << false
-        << QStringList{QStringLiteral("/OUT:-x.exe"), QStringLiteral("/MAIN:-x"),
-                       QStringLiteral("./-x.class")};
     // sh expands the glob to the class files of the directory, in order.
     QTest::newRow("jexegen all class files")
         << "jexegen"

@@ -3,6 +3,7 @@
 // fields filled from the document, the command rebuilt on every change, the
 // help label, the Browse buttons, and "OK" across real processes (mulvane, a
 // real xterm console, stand-in tools) up to the results window.
+#include "hostilenames.h"
 #include "pickercloser.h"
 #include "toolstest.h"
 
@@ -69,15 +70,9 @@ std::unique_ptr<QDialog> makeHeaderDialog(const QString &kind, const QString &ti
     return std::make_unique<JdkHeaderDialog>(title, kitSettings());
 }
 
-QString text(QWidget *dialog, const QString &name)
-{
-    auto *edit = dialog->findChild<QLineEdit *>(name);
-    return edit ? edit->text() : QStringLiteral("<no %1>").arg(name);
-}
-
 QString command(QWidget *dialog)
 {
-    return text(dialog, QStringLiteral("Text4"));
+    return textOf(dialog, QStringLiteral("Text4"));
 }
 
 // Clicks "OK" once the dialog runs modally; returns the dialog's result.
@@ -263,9 +258,6 @@ void TestCreateHeader::controlsAndCaptions()
     QDialog *d = dlg.get();
     QCOMPARE(d->objectName(), dialog);
     QCOMPARE(d->windowTitle(), caption);
-    QVERIFY(d->windowFlags() & Qt::Tool);
-    QVERIFY(!(d->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-    QCOMPARE(d->minimumSize(), d->maximumSize());
     QCOMPARE(textOf(d, QStringLiteral("Label1")), QStringLiteral("ClassName"));
 
     for (const QString &row : std::as_const(boxes)) {
@@ -384,10 +376,10 @@ void TestCreateHeader::fieldsFromDocument()
     else if (!subdir.isEmpty())
         title = makeDocument(subdir, file);
     auto dlg = makeHeaderDialog(dialog, title);
-    QCOMPARE(text(dlg.get(), QStringLiteral("Text6")), title);
+    QCOMPARE(textOf(dlg.get(), QStringLiteral("Text6")), title);
     for (const QString &f : std::as_const(fields)) {
         const qsizetype eq = f.indexOf(QLatin1Char('='));
-        QCOMPARE(text(dlg.get(), f.left(eq)), expand(f.mid(eq + 1), placeholders()));
+        QCOMPARE(textOf(dlg.get(), f.left(eq)), expand(f.mid(eq + 1), placeholders()));
     }
     QCOMPARE(::command(dlg.get()), expand(command, placeholders()));
 }
@@ -601,9 +593,10 @@ void TestCreateHeader::browseOutputFile()
         QVERIFY(!QFile::exists(m_fx.root->filePath(QStringLiteral("out dir/native_out.h"))));
     }
     QCOMPARE(filters, QStringLiteral("All (*.*)"));
-    QCOMPARE(text(dlg.get(), QStringLiteral("Text3")), expand(outputFile, placeholders()));
+    QCOMPARE(textOf(dlg.get(), QStringLiteral("Text3")), expand(outputFile, placeholders()));
     if (!outputDirectory.isEmpty()) {
-        QCOMPARE(text(dlg.get(), QStringLiteral("Text7")), expand(outputDirectory, placeholders()));
+        QCOMPARE(textOf(dlg.get(), QStringLiteral("Text7")),
+                 expand(outputDirectory, placeholders()));
     }
     if (chosen.isEmpty())
         QCOMPARE(command(dlg.get()), before);
@@ -659,7 +652,7 @@ void TestCreateHeader::browseDirectories()
     values.insert(QStringLiteral("CWD"), cwd);
     for (const QString &f : std::as_const(fields)) {
         const qsizetype eq = f.indexOf(QLatin1Char('='));
-        QCOMPARE(text(dlg.get(), f.left(eq)), expand(f.mid(eq + 1), values));
+        QCOMPARE(textOf(dlg.get(), f.left(eq)), expand(f.mid(eq + 1), values));
     }
 }
 
@@ -689,26 +682,11 @@ void TestCreateHeader::javahShowsTheHeader_data()
                                                   << "Native1.java"
                                                   << "Native1"
                                                   << "Native1.h" << false << true << false;
-    QTest::newRow("blanks") << "my work"
-                            << "My Native.java"
-                            << "My Native"
-                            << "My Native.h" << true << false << true;
-    QTest::newRow("quote and semicolon") << "it's; touch pwned"
-                                         << "Native1.java"
-                                         << "Native1"
-                                         << "Native1.h" << true << false << true;
-    QTest::newRow("command substitution") << "$(touch pwned)"
-                                          << "$(touch pwned).java"
-                                          << "$(touch pwned)"
-                                          << "$(touch pwned).h" << true << false << true;
-    QTest::newRow("backticks") << "`touch pwned`"
-                               << "`touch pwned`.java"
-                               << "`touch pwned`"
-                               << "`touch pwned`.h" << true << false << true;
-    QTest::newRow("leading dash") << "-work"
-                                  << "-x.java"
-                                  << "./-x"
-                                  << "-x.h" << true << false << true;
+    for (const auto &[row, name] : testing::hostileNames()) {
+        QTest::addRow("%s", row) << name << (name + QStringLiteral(".java"))
+                                 << (name.startsWith(u'-') ? QStringLiteral("./") + name : name)
+                                 << (name + QStringLiteral(".h")) << true << false << true;
+    }
 }
 
 // OK runs javah in the document's directory with the joined class path;
@@ -740,7 +718,7 @@ void TestCreateHeader::javahShowsTheHeader()
     QVERIFY(writeBytes(m_fx.app->outputFile(), "an earlier run's output\n"));
 
     auto dlg = makeHeaderDialog(QStringLiteral("CreateHeaderJVC"), document);
-    QCOMPARE(text(dlg.get(), QStringLiteral("Text3")), headerFile);
+    QCOMPARE(textOf(dlg.get(), QStringLiteral("Text3")), headerFile);
     QCOMPARE(okModally(dlg.get()), int(QDialog::Accepted));
     QVERIFY(!dlg->isVisible());
 

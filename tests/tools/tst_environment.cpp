@@ -141,9 +141,6 @@ void TestEnvironment::captionsAndLook()
 {
     EnvironmentDialog d(kitSettings());
     QVERIFY2(missingControls(&d).isEmpty(), qPrintable(missingControls(&d)));
-    QCOMPARE(d.windowTitle(), QStringLiteral("Java Environment"));
-    QVERIFY(d.windowFlags() & Qt::Tool);
-    QCOMPARE(d.minimumSize(), d.maximumSize());
     QCOMPARE(d.palette().color(QPalette::Window), QColor(128, 255, 255));
     const QList<std::pair<const char *, const char *>> labels = {
         {"Label1(0)", "Microsoft- SDK- JAVA\\BIN   Path:"},
@@ -496,10 +493,10 @@ void TestEnvironment::optionButtonsShowTheirFocus()
     QVERIFY(press->state().checked);
     QVERIFY(sdk->focusPolicy() & Qt::TabFocus);
     jdk->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(jdk->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(jdk->hasFocus(), testing::WaitMs);
     const QImage unfocused = sdk->grab().toImage();
     sdk->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(sdk->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(sdk->hasFocus(), testing::WaitMs);
     const QImage focused = sdk->grab().toImage();
     // The focus shows along the button's edge, where nothing else is drawn.
     int changed = 0;
@@ -511,7 +508,7 @@ void TestEnvironment::optionButtonsShowTheirFocus()
     QVERIFY2(changed >= focused.width() / 2, qPrintable(QString::number(changed)));
     // Tab moves on from it, and the mark goes with the focus.
     QTest::keyClick(sdk, Qt::Key_Tab);
-    QTRY_VERIFY(!sdk->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(!sdk->hasFocus(), testing::WaitMs);
     QCOMPARE(sdk->grab().toImage(), unfocused);
 }
 

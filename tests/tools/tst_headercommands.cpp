@@ -2,6 +2,7 @@
 // The header dialogs' logic without windows: the msjavah and javah command
 // builders, the fields derived from a document, and the copy of the
 // generated header into the output file.
+#include "hostilenames.h"
 #include "testfiles.h"
 
 #include "platform/filestamp.h"
@@ -340,26 +341,11 @@ void TestHeaderCommands::builtCommandsRunNothingElse_data()
                            << "work"
                            << "kit"
                            << "Native1";
-    QTest::newRow("blanks") << "My Native"
-                            << "my work"
-                            << "my kit"
-                            << "My Native";
-    QTest::newRow("quote and semicolon") << "it's;touch pwned"
-                                         << "w;touch pwned"
-                                         << "kit"
-                                         << "it's;touch pwned";
-    QTest::newRow("command substitution") << "$(touch pwned)"
-                                          << "$(touch pwned)"
-                                          << "kit"
-                                          << "$(touch pwned)";
-    QTest::newRow("backticks") << "`touch pwned`"
-                               << "`touch pwned`"
-                               << "k`touch pwned`"
-                               << "`touch pwned`";
-    QTest::newRow("leading dash") << "-pwned"
-                                  << "-work"
-                                  << "kit"
-                                  << "./-pwned";
+    // The name is the class, the working directory and part of the kit's.
+    for (const auto &[row, name] : testing::hostileNames()) {
+        QTest::addRow("%s", row) << name << name << (QStringLiteral("k") + name)
+                                 << (name.startsWith(u'-') ? QStringLiteral("./") + name : name);
+    }
 }
 
 // The commands, run by sh as the console runs them, reach the stand-in tool

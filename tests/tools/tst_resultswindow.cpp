@@ -121,7 +121,7 @@ void TestDaView::oneWindowLoadedAfresh()
     QCOMPARE(ResultsWindow::showResults(), first);
     QCOMPARE(resultsText(), QStringLiteral("two\n"));
     first->close();
-    QTRY_VERIFY(!ResultsWindow::instance());
+    QTRY_VERIFY_WITH_TIMEOUT(!ResultsWindow::instance(), testing::WaitMs);
     QVERIFY(QFile::remove(m_app->outputFile()));
     ResultsWindow::showResults();
     QVERIFY(ResultsWindow::instance());
@@ -133,17 +133,21 @@ void TestDaView::textFillsWindow()
     ResultsWindow *view = ResultsWindow::showResults();
     view->resize(700, 500);
     QVERIFY(rt1());
-    QTRY_COMPARE(rt1()->geometry(), QRect(QPoint(0, 0), view->size()));
+    QTRY_COMPARE_WITH_TIMEOUT(rt1()->geometry(), QRect(QPoint(0, 0), view->size()),
+                              testing::WaitMs);
 
     // After a run the verdict stands above the text, which fills the rest.
     ResultsWindow::showRunResults(m_app->path(), ToolOutcome{ToolOutcome::Kind::Exited, 0, 100});
     CHILD_OR_FAIL(verdict, QLabel, view, QStringLiteral("Outcome"));
     QVERIFY(verdict->isVisible());
-    QTRY_COMPARE(rt1()->geometry(), QRect(0, verdict->height(), 700, 500 - verdict->height()));
+    QTRY_COMPARE_WITH_TIMEOUT(rt1()->geometry(),
+                              QRect(0, verdict->height(), 700, 500 - verdict->height()),
+                              testing::WaitMs);
     QVERIFY(verdict->height() > 0);
     ResultsWindow::showMessage(QStringLiteral("not run"));
     QVERIFY(verdict->isHidden());
-    QTRY_COMPARE(rt1()->geometry(), QRect(QPoint(0, 0), view->size()));
+    QTRY_COMPARE_WITH_TIMEOUT(rt1()->geometry(), QRect(QPoint(0, 0), view->size()),
+                              testing::WaitMs);
 }
 
 void TestDaView::messageInPlaceOfOutput()
@@ -395,7 +399,7 @@ void TestDaView::diagnosticsAreLinks()
     const int lines = int(rt1()->lineCount());
     QCOMPARE(lines, 12);
     // The links are drawn once the window is up.
-    QTRY_VERIFY(!rt1()->lineFormats(1).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!rt1()->lineFormats(1).isEmpty(), testing::WaitMs);
     for (int line = 0; line < lines; ++line) {
         const std::optional<Diagnostic> link = view->linkAt(line);
         const QString block = rt1()->lineText(line);
@@ -432,12 +436,12 @@ void TestDaView::linkFollowsClickAndEnter()
     QWidget *viewport = rt1()->viewport();
 
     QTest::mouseClick(viewport, Qt::LeftButton, {}, lineRect(rt1(), 4).center());
-    QTRY_COMPARE(opened.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, testing::WaitMs);
     QCOMPARE(opened.constLast(), (Opened{f.rel, 3, 9}));
 
     rt1()->setCaret({8, 0});
     QTest::keyClick(rt1(), Qt::Key_Return);
-    QTRY_COMPARE(opened.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 2, testing::WaitMs);
     QCOMPARE(opened.constLast(), (Opened{f.bad, 1, 7}));
 
     // A plain line, Enter on a plain line, and a drag that selects text
@@ -466,7 +470,8 @@ void TestDaView::opensAtTheEndWithoutDiagnostics()
     QVERIFY(QTest::qWaitForWindowExposed(view));
     QVERIFY(rt1());
     QVERIFY(rt1()->atEnd());
-    QTRY_COMPARE(rt1()->verticalScrollBar()->value(), rt1()->verticalScrollBar()->maximum());
+    QTRY_COMPARE_WITH_TIMEOUT(rt1()->verticalScrollBar()->value(),
+                              rt1()->verticalScrollBar()->maximum(), testing::WaitMs);
     QVERIFY(rt1()->verticalScrollBar()->maximum() > 0);
 }
 
@@ -612,7 +617,7 @@ void TestDaView::keyboardCaretAndCopy()
     QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10),
                                 rt1()->viewport()->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(rt1()->viewport(), &menuEvent);
-    QTRY_COMPARE(QApplication::clipboard()->text(), rt1()->text());
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text(), rt1()->text(), testing::WaitMs);
     QVERIFY(rt1()->text().startsWith(QStringLiteral("line 0\nline 1\n")));
 }
 

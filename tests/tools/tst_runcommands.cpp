@@ -3,6 +3,7 @@
 // switches and arguments, the JDK interpreter's switches in index order, the
 // blanks of unfilled fields, and names that must reach the tool as one
 // argument while typed text goes in as typed.
+#include "hostilenames.h"
 #include "tools/core/runcommands.h"
 
 #include <QDir>
@@ -238,13 +239,8 @@ void TestRunCommands::eachJdkSwitch()
 void TestRunCommands::namesRunNothingInShell_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("blanks") << "a b  c";
-    QTest::newRow("quotes") << "it's \"q\"";
-    QTest::newRow("semicolon") << "a;touch pwned;";
-    QTest::newRow("command substitution") << "$(touch pwned)";
-    QTest::newRow("backticks") << "`touch pwned`";
-    QTest::newRow("leading dash") << "-touch pwned";
-    QTest::newRow("redirection") << "x >pwned";
+    for (const auto &[row, name] : testing::hostileNames())
+        QTest::addRow("%s", row) << name;
 }
 
 // Every part taken from a name (kit directory, class, picked directories)

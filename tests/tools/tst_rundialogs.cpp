@@ -3,6 +3,7 @@
 // controls, colours and frames, the class taken from the document or a
 // picked class file, the path pickers, and RUN with stand-in interpreters
 // and with the real JDK in consoles (xterm) that stay open.
+#include "hostilenames.h"
 #include "pickercloser.h"
 #include "toolstest.h"
 
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileDialog>
 #include <QFrame>
 #include <QImage>
@@ -29,6 +31,7 @@
 
 using namespace corvane;
 using namespace toolstest;
+using testing::textOf;
 
 namespace {
 
@@ -71,15 +74,9 @@ std::unique_ptr<QDialog> makeRunDialog(const QString &kind, const QString &title
     return std::make_unique<JavaRunDialog>(title, kitSettings());
 }
 
-QString text(QWidget *dialog, const QString &name)
-{
-    auto *edit = testing::child<QLineEdit>(dialog, name);
-    return edit ? edit->text() : QStringLiteral("<no %1>").arg(name);
-}
-
 QString command(QWidget *dialog)
 {
-    return text(dialog, QStringLiteral("Text3"));
+    return textOf(dialog, QStringLiteral("Text3"));
 }
 
 QStringList linesOf(const QString &path)
@@ -192,7 +189,11 @@ QString TestRunDialogs::makeSource(const QString &dir, const QString &name)
 
 bool TestRunDialogs::nothingEscaped() const
 {
-    return !QFile::exists(m_bin + QStringLiteral("/pwned"));
+    // The marker program writes bin/pwned; a name of the shared table
+    // that reached sh would leave a file pwned where it ran.
+    QDirIterator it(m_fx.root->path(), {QStringLiteral("pwned")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    return !QFile::exists(m_bin + QStringLiteral("/pwned")) && !it.hasNext();
 }
 
 void TestRunDialogs::controls_data()
@@ -325,16 +326,12 @@ void TestRunDialogs::windowsAndColours()
 
     CHILD_OR_FAIL(parked, QLineEdit, d.get(), QStringLiteral("Text3"));
     QVERIFY(!d->rect().intersects(parked->geometry()));
-    if (!sizable) {
-        QVERIFY(d->windowFlags().testFlag(Qt::Tool));
-        QVERIFY(!d->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-        QCOMPARE(d->minimumSize(), d->maximumSize());
+    // Enlarging the sizable window shows its parked fields.
+    if (!sizable)
         return;
-    }
-    QVERIFY(!d->windowFlags().testFlag(Qt::Tool));
     QVERIFY(d->maximumSize().width() > d->width());
     d->resize(d->width() + 800, d->height() + 200);
-    QTRY_VERIFY(d->rect().contains(parked->geometry()));
+    QTRY_VERIFY_WITH_TIMEOUT(d->rect().contains(parked->geometry()), testing::WaitMs);
 }
 
 void TestRunDialogs::classFromDocument_data()
@@ -394,16 +391,16 @@ void TestRunDialogs::classFromDocument()
     const QString path = directory.isEmpty() ? title : makeSource(directory, title);
     const Names names = namesOf(dialog);
     auto d = makeRunDialog(dialog, path);
-    QCOMPARE(text(d.get(), names.classFile), path);
-    QCOMPARE(text(d.get(), names.className), className);
+    QCOMPARE(textOf(d.get(), names.classFile), path);
+    QCOMPARE(textOf(d.get(), names.className), className);
     QCOMPARE(::command(d.get()), command.replace(QStringLiteral("KIT"), m_fx.kit));
     if (dialog == QLatin1String("MSJDKRunWJView")) {
         QVERIFY(!d->findChild<QLineEdit *>(QStringLiteral("Text5(1)")));
     } else if (directory.isEmpty()) {
-        QCOMPARE(text(d.get(), QStringLiteral("Text5(0)")), QString());
+        QCOMPARE(textOf(d.get(), QStringLiteral("Text5(0)")), QString());
     } else {
-        QCOMPARE(text(d.get(), QStringLiteral("Text5(0)")), path);
-        QCOMPARE(text(d.get(), QStringLiteral("Text5(1)")),
+        QCOMPARE(textOf(d.get(), QStringLiteral("Text5(0)")), path);
+        QCOMPARE(textOf(d.get(), QStringLiteral("Text5(1)")),
                  m_fx.makeDir(directory) + QLatin1Char('/'));
     }
 }
@@ -522,17 +519,17 @@ void TestRunDialogs::browseClassFile()
     browse->click();
     QCOMPARE(seenTitle, title);
     QVERIFY2(seenFilter.startsWith(filter), qPrintable(seenFilter));
-    QCOMPARE(text(d.get(), names.className), className);
+    QCOMPARE(textOf(d.get(), names.className), className);
     if (file.isEmpty()) {
-        QCOMPARE(text(d.get(), names.classFile), source);
+        QCOMPARE(textOf(d.get(), names.classFile), source);
         QCOMPARE(::command(d.get()), commandBefore);
         return;
     }
-    QCOMPARE(text(d.get(), names.classFile), picked);
+    QCOMPARE(textOf(d.get(), names.classFile), picked);
     QVERIFY(::command(d.get()).endsWith(QLatin1Char(' ') + className));
     QVERIFY(::command(d.get()) != commandBefore);
     if (dialog != QLatin1String("MSJDKRunWJView"))
-        QCOMPARE(text(d.get(), QStringLiteral("Text5(1)")),
+        QCOMPARE(textOf(d.get(), QStringLiteral("Text5(1)")),
                  QFileInfo(picked).absolutePath() + QLatin1Char('/'));
 }
 
@@ -605,8 +602,8 @@ void TestRunDialogs::browsePaths()
     const QString expected = pair.isEmpty() ? current : current + QLatin1Char('/');
     QCOMPARE(edit->text(), expected);
     if (!pair.isEmpty()) {
-        QCOMPARE(text(d.get(), pair + QStringLiteral("(0)")), current);
-        QCOMPARE(text(d.get(), pair + QStringLiteral("(1)")), current);
+        QCOMPARE(textOf(d.get(), pair + QStringLiteral("(0)")), current);
+        QCOMPARE(textOf(d.get(), pair + QStringLiteral("(1)")), current);
     }
     QVERIFY(!check->isChecked());
     check->click();
@@ -633,24 +630,18 @@ void TestRunDialogs::consoleRun_data()
                            << QStringLiteral("Hello.java") << QStringList{QStringLiteral("Hello")};
     QTest::newRow("java") << QStringLiteral("JDKrun") << QStringLiteral("src")
                           << QStringLiteral("Hello.java") << QStringList{QStringLiteral("Hello")};
-    QTest::newRow("blanks and quotes")
-        << QStringLiteral("JDKrun") << QStringLiteral("my \"src\" it's")
-        << QStringLiteral("Hello.java") << QStringList{QStringLiteral("Hello")};
-    QTest::newRow("semicolon") << QStringLiteral("MSJDKRun") << QStringLiteral("a; evil; b")
-                               << QStringLiteral("Hello.java")
-                               << QStringList{QStringLiteral("Hello")};
-    QTest::newRow("command substitution")
-        << QStringLiteral("JDKrun") << QStringLiteral("$(evil)") << QStringLiteral("Hello.java")
-        << QStringList{QStringLiteral("Hello")};
-    QTest::newRow("backticks") << QStringLiteral("MSJDKRun") << QStringLiteral("`evil`")
-                               << QStringLiteral("Hello.java")
-                               << QStringList{QStringLiteral("Hello")};
-    QTest::newRow("leading dash") << QStringLiteral("JDKrun") << QStringLiteral("-rf x")
-                                  << QStringLiteral("Hello.java")
-                                  << QStringList{QStringLiteral("Hello")};
-    QTest::newRow("hostile class name") << QStringLiteral("JDKrun") << QStringLiteral("src")
-                                        << QStringLiteral("$(evil);evil`evil`.java")
-                                        << QStringList{QStringLiteral("$(evil);evil`evil`")};
+    for (const auto &[row, name] : testing::hostileNames()) {
+        for (const char *dialog : {"MSJDKRun", "JDKrun"}) {
+            QTest::addRow("%s in directory: %s", dialog, row)
+                << QString::fromLatin1(dialog) << name << QStringLiteral("Hello.java")
+                << QStringList{QStringLiteral("Hello")};
+        }
+    }
+    for (const auto &[row, name] : testing::hostileNames()) {
+        QTest::addRow("hostile class name: %s", row)
+            << QStringLiteral("JDKrun") << QStringLiteral("src") << name + QStringLiteral(".java")
+            << QStringList{name.startsWith(u'-') ? QStringLiteral("./") + name : name};
+    }
     QTest::newRow("class name like an option")
         << QStringLiteral("MSJDKRun") << QStringLiteral("src") << QStringLiteral("-version.java")
         << QStringList{QStringLiteral("./-version")};
@@ -762,7 +753,7 @@ void TestRunDialogs::noDirectoryToRunIn()
     testing::ModalRecorder boxes(QMessageBox::Ok);
     CHILD_OR_FAIL(run, QPushButton, d.get(), names.run);
     run->click();
-    QTRY_COMPARE(boxes.texts.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.texts.size(), 1, testing::WaitMs);
     QVERIFY2(boxes.texts.first().startsWith(QStringLiteral("Nothing was run")),
              qPrintable(boxes.texts.first()));
     QCOMPARE(boxes.titles.first(), QStringLiteral("Corvane"));

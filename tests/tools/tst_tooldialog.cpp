@@ -18,10 +18,12 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -114,6 +116,57 @@ KitSettings sampleKit()
     KitSettings kit;
     kit.JSDKPath = QStringLiteral("/jdk/bin/");
     return kit;
+}
+
+// Where a control of dialog is, in the dialog's coordinates.
+QRect placeIn(const QWidget *dialog, const QWidget *control)
+{
+    return {control->mapTo(dialog, QPoint()), control->size()};
+}
+
+// The text of every box that shows what the dialog builds: the parked
+// fields (the command among them) and the page boxes, by object name.
+QHash<QString, QString> builtTexts(const QWidget *dialog)
+{
+    QHash<QString, QString> texts;
+    for (const QLineEdit *e : dialog->findChildren<QLineEdit *>()) {
+        if (!e->objectName().isEmpty() && !dialog->rect().intersects(placeIn(dialog, e)))
+            texts.insert(e->objectName(), e->text());
+    }
+    for (const QPlainTextEdit *e : dialog->findChildren<QPlainTextEdit *>()) {
+        if (!e->objectName().isEmpty())
+            texts.insert(e->objectName(), e->toPlainText());
+    }
+    return texts;
+}
+
+// Changes the controls of dialog that the user sees, one at a time (types
+// into a field, clicks a check box), until one of them changes what the
+// dialog builds: "control -> box", or empty when none does.
+QString firstRebuild(QWidget *dialog)
+{
+    QList<QWidget *> controls;
+    for (QWidget *w : dialog->findChildren<QWidget *>()) {
+        const auto *field = qobject_cast<QLineEdit *>(w);
+        if ((field && !field->isReadOnly()) || qobject_cast<QCheckBox *>(w))
+            controls << w;
+    }
+    for (QWidget *control : std::as_const(controls)) {
+        if (control->objectName().isEmpty() || !control->isVisibleTo(dialog) ||
+            !control->isEnabled() || !dialog->rect().contains(placeIn(dialog, control)))
+            continue;
+        const QHash<QString, QString> before = builtTexts(dialog);
+        if (auto *box = qobject_cast<QCheckBox *>(control))
+            box->click();
+        else
+            QTest::keyClicks(control, QStringLiteral("Zq"));
+        const QHash<QString, QString> after = builtTexts(dialog);
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            if (it.key() != control->objectName() && before.value(it.key()) != it.value())
+                return control->objectName() + QStringLiteral(" -> ") + it.key();
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -389,26 +442,37 @@ void TestToolDialog::everyRegisteredDialog_data()
     QTest::addColumn<int>("tool");
     QTest::addColumn<bool>("fixedSize");
     QTest::addColumn<bool>("centred");
+    QTest::addColumn<bool>("rebuilds");
     for (const ToolEntry &e : toolEntries()) {
         // Separators, Profiling, the kit's GuidGen program and the code
         // blocks' insert dialog are no tool dialogs.
         if (e.tool == Tool::None || e.tool == Tool::GuidGen || e.tool == Tool::InsertBlock)
             continue;
         // The JDK run window is sizable (enlarging it shows its parked
-        // fields); the windowed MSDK run opens where it was designed.
+        // fields); the windowed MSDK run opens where it was designed. Some
+        // dialogs build nothing while their controls change: the MSDK runs
+        // build their command when RUN is clicked, Make Exe when Compile
+        // is, the applet pages and the environment build no command.
+        const bool rebuilds = e.tool != Tool::JviewRun && e.tool != Tool::WjviewRun &&
+                              e.tool != Tool::Executable && e.tool != Tool::MsdkAppletPage &&
+                              e.tool != Tool::JdkAppletPage && e.tool != Tool::Environment;
         QTest::newRow(qPrintable(e.dialogName))
-            << int(e.tool) << (e.tool != Tool::JavaRun) << (e.tool != Tool::WjviewRun);
+            << int(e.tool) << (e.tool != Tool::JavaRun) << (e.tool != Tool::WjviewRun) << rebuilds;
     }
 }
 
 // What the menus rely on for every entry of the registry: opening it shows
-// one modal dialog named and captioned as its entry says, fixed in size and
-// centred on the main window, and nothing else.
+// one modal dialog named and captioned as its entry says, a tool window of
+// fixed size without minimize and maximize buttons (the sizable JDK run
+// window is an ordinary window), centred on the main window, and nothing
+// else; a dialog that builds its command as its controls change rebuilds it
+// when one of them changes.
 void TestToolDialog::everyRegisteredDialog()
 {
     QFETCH(int, tool);
     QFETCH(bool, fixedSize);
     QFETCH(bool, centred);
+    QFETCH(bool, rebuilds);
     const ToolEntry &entry = toolEntry(Tool(tool));
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -428,6 +492,7 @@ void TestToolDialog::everyRegisteredDialog()
         QString name;
         QString caption;
         bool modal = false;
+        Qt::WindowFlags flags;
         QSize minimum;
         QSize maximum;
         QRect geometry;
@@ -439,6 +504,7 @@ void TestToolDialog::everyRegisteredDialog()
                               seen.name = w->objectName();
                               seen.caption = w->windowTitle();
                               seen.modal = w->isModal();
+                              seen.flags = w->windowFlags();
                               seen.minimum = w->minimumSize();
                               seen.maximum = w->maximumSize();
                               seen.geometry = w->geometry();
@@ -458,10 +524,24 @@ void TestToolDialog::everyRegisteredDialog()
     QCOMPARE(seen.caption, entry.dialogCaption);
     QVERIFY(seen.modal);
     QCOMPARE(seen.minimum == seen.maximum, fixedSize);
+    QCOMPARE(seen.flags.testFlag(Qt::Tool), fixedSize);
+    if (fixedSize) {
+        QVERIFY(!(seen.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    }
     if (centred) {
         const QPoint offset = seen.geometry.center() - main.frameGeometry().center();
         QVERIFY2(offset.manhattanLength() <= 4,
                  qPrintable(QStringLiteral("%1 px off the centre").arg(offset.manhattanLength())));
+    }
+
+    if (rebuilds) {
+        testing::ModalGuard guard;
+        const std::unique_ptr<ToolDialog> dialog = createToolDialog(entry, source, kit, &main);
+        QVERIFY(dialog);
+        const QString rebuild = firstRebuild(dialog.get());
+        QVERIFY2(!rebuild.isEmpty(), "no field changes the command");
+        if (qEnvironmentVariableIsSet("CORVANE_TEST_TRACE"))
+            qDebug() << "rebuilt:" << rebuild;
     }
 }
 

@@ -34,14 +34,9 @@
 
 using namespace corvane;
 using namespace toolstest;
+using testing::textOf;
 
 namespace {
-
-QString field(QDialog *dialog, const char *name)
-{
-    auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(name));
-    return edit ? edit->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
-}
 
 QPushButton *buttonOf(QDialog *dialog, const char *name)
 {
@@ -173,14 +168,14 @@ void TestToolRun::standInCompile()
     QVERIFY(writeBytes(dir + QLatin1Char('/') + source, "class Hello {}\n"));
 
     auto dlg = makeDialog(dialog, dir + QLatin1Char('/') + source);
-    QCOMPARE(field(dlg.get(), "Text1(0)"), source);
-    QCOMPARE(field(dlg.get(), "Text4"), dir + QLatin1Char('/'));
+    QCOMPARE(textOf(dlg.get(), QStringLiteral("Text1(0)")), source);
+    QCOMPARE(textOf(dlg.get(), QStringLiteral("Text4")), dir + QLatin1Char('/'));
     const QString tool = m_fx.kit + (dialog == QLatin1String("JVComp") ? QStringLiteral("/jvc")
                                                                        : QStringLiteral("/javac"));
-    QCOMPARE(field(dlg.get(), "Text2"), shellQuote(tool) + QLatin1Char(' ') +
-                                            switches.join(QLatin1Char(' ')) + QLatin1Char(' ') +
-                                            shellQuote(source) + QStringLiteral(" >") +
-                                            shellQuote(m_fx.app->outputFile()));
+    QCOMPARE(textOf(dlg.get(), QStringLiteral("Text2")),
+             shellQuote(tool) + QLatin1Char(' ') + switches.join(QLatin1Char(' ')) +
+                 QLatin1Char(' ') + shellQuote(source) + QStringLiteral(" >") +
+                 shellQuote(m_fx.app->outputFile()));
 
     QCOMPARE(compileModally(dlg.get()), int(QDialog::Accepted));
     QVERIFY(!dlg->isVisible());
@@ -563,7 +558,7 @@ void TestToolRun::consolePaste()
     answer.stop();
 
     QVERIFY(stillOpen);
-    QCOMPARE(field(d, "Text8"), QStringLiteral("MS-DOS Prompt"));
+    QCOMPARE(textOf(d, QStringLiteral("Text8")), QStringLiteral("MS-DOS Prompt"));
     QCOMPARE(box, dialog == QLatin1String("JJVComp") ? QStringLiteral("15") : QString());
     const QStringList args = QStringList{QString::number(switches.size() + 1)} + switches +
                              QStringList{QStringLiteral("Hello.java")};

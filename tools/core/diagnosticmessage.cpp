@@ -86,4 +86,17 @@ QStringList diagnosticMessages(QStringView output, const QList<DiagnosticAt> &di
     return messages;
 }
 
+CompileReport compileReport(const QString &source, QStringView output, const QString &runDirectory,
+                            const std::function<bool(const QString &)> &fileExists)
+{
+    CompileReport report;
+    report.source = source;
+    const QList<DiagnosticAt> found = findDiagnostics(output, runDirectory, fileExists);
+    report.messages = diagnosticMessages(output, found);
+    report.diagnostics.reserve(found.size());
+    for (const DiagnosticAt &at : found)
+        report.diagnostics.append(at.diagnostic);
+    return report;
+}
+
 } // namespace corvane

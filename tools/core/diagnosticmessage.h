@@ -15,4 +15,18 @@ namespace corvane {
 // x", "location: class Bad"), one per line, without their indentation.
 QStringList diagnosticMessages(QStringView output, const QList<DiagnosticAt> &diagnostics);
 
+// What a compile that ran to its end said about its sources.
+struct CompileReport
+{
+    QString source;                // the compiled file: its marks go even when nothing names it
+    QList<Diagnostic> diagnostics; // files resolved against the run's directory
+    QStringList messages;          // the message of each diagnostic, in the same order
+};
+
+// The report of a compile of source that ran in runDirectory and wrote
+// output: its diagnostics that name existing files (fileExists) with their
+// messages.
+CompileReport compileReport(const QString &source, QStringView output, const QString &runDirectory,
+                            const std::function<bool(const QString &)> &fileExists);
+
 } // namespace corvane

@@ -2,6 +2,8 @@
 #include "tools/core/toolfiles.h"
 
 #include "platform/paths.h"
+#include "platform/savefile.h"
+#include "platform/textdecode.h"
 #include "tools/core/runstatus.h"
 
 #include <QFile>
@@ -65,6 +67,22 @@ QString toolOutputProblem()
 QString companionProgram(const QString &name)
 {
     return toolAppDir() + QLatin1Char('/') + name;
+}
+
+std::optional<QByteArray> readToolOutputBytes()
+{
+    QByteArray bytes;
+    if (readWholeFile(toolOutputFile(), &bytes) != ReadResult::Ok)
+        return std::nullopt;
+    return bytes;
+}
+
+std::optional<QString> readToolOutput()
+{
+    const std::optional<QByteArray> bytes = readToolOutputBytes();
+    if (!bytes)
+        return std::nullopt;
+    return decodeUtf8OrLatin1(*bytes);
 }
 
 } // namespace corvane

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace corvane {
 
 // The directory of the IDE and its companion programs mulvane and tarnwell:
@@ -28,6 +30,14 @@ QString toolScratchDirectory();
 // to write in it), as a sentence for the user; empty when it can. Checked
 // before a run whose output is shown starts anything.
 QString toolOutputProblem();
+
+// The output file's text (UTF-8, or else Latin-1); nothing when it cannot be
+// read. The safe reader: a FIFO or a device at its name is refused instead
+// of blocking or filling memory.
+std::optional<QString> readToolOutput();
+// The same as the bytes the tool wrote, for a reader that decodes them
+// itself.
+std::optional<QByteArray> readToolOutputBytes();
 
 // The path of a companion program in the application directory.
 QString companionProgram(const QString &name);

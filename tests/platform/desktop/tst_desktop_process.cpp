@@ -4,6 +4,7 @@
 
 #include "platform/desktop/process.h"
 #include "platform/desktop/wait.h"
+#include "testwait.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,7 @@ Q_DECLARE_METATYPE(corvane::desktop::WindowStyle)
 
 namespace {
 
-constexpr int timeoutMs = 10000;
+constexpr int timeoutMs = testing::WaitMs;
 
 // A program that writes its process id, its working directory and its
 // arguments, NUL-separated, to "<itself>.out" (complete or not at all).

@@ -5,6 +5,7 @@
 #include "platform/desktop/process.h"
 #include "platform/desktop/wait.h"
 #include "platform/desktop/x11windows.h"
+#include "testwait.h"
 
 #include "privatedisplay.h"
 #include "xfixture.h"
@@ -24,7 +25,7 @@ using namespace corvane::desktop;
 
 namespace {
 
-constexpr int timeoutMs = 10000;
+constexpr int timeoutMs = testing::WaitMs;
 
 enum CloseTarget
 {
