@@ -2,6 +2,7 @@
 #include "tools/resultswindow.h"
 
 #include "tools/core/toolfiles.h"
+#include "tools/resultsview.h"
 #include "tools/toolhost.h"
 #include "uicommon/ui.h"
 
@@ -12,51 +13,21 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextLayout>
+
+#include <algorithm>
 
 namespace corvane {
 
 namespace {
 QPointer<ResultsWindow> g_view;
 
-// RT1's blocks are its lines split at '\n', "\r\n", a lone '\r' and U+2029;
-// the scan must count lines the same way.
-QString linesAsShown(const QString &text)
+QByteArray withLineEnd(QByteArray bytes)
 {
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QChar::ParagraphSeparator))
-        return text;
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    lines.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return lines;
-}
-
-// Whether the lines that fill the window at the end of doc are short enough
-// to lay out at once. Wrapping lines of a hundred thousand characters takes
-// seconds; such output opens at its top, and the label still gives the
-// verdict.
-bool tailIsShort(const QTextDocument *doc)
-{
-    constexpr int Lines = 60;
-    constexpr int MaxCharacters = 20000;
-    int characters = 0;
-    QTextBlock block = doc->lastBlock();
-    for (int i = 0; i < Lines && block.isValid(); ++i, block = block.previous()) {
-        characters += block.length();
-        if (characters > MaxCharacters)
-            return false;
-    }
-    return true;
-}
-
-QString withLineEnd(const QString &text)
-{
-    return text.isEmpty() || text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n');
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes += '\n';
+    return bytes;
 }
 
 // A plain top-level widget is a "filler" to a screen reader; Results is a
@@ -89,11 +60,11 @@ ResultsWindow::ResultsWindow() : QWidget(mainWindow(), Qt::Dialog)
     m_verdict->setContentsMargins(4, 2, 4, 2);
     m_verdict->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_verdict->hide();
-    m_text = new QPlainTextEdit(this);
+    // Only the lines on the screen are decoded and laid out: output of any
+    // size opens at once. The keyboard moves a caret through the lines, so
+    // Enter can follow a link.
+    m_text = new ResultsView(this);
     m_text->setObjectName(QStringLiteral("RT1"));
-    m_text->setReadOnly(true);
-    // The keyboard moves a caret through the lines, so Enter can follow a link.
-    m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     // Compilers point at a column with a '^' under the line: only a
     // fixed-pitch font keeps it under the right character.
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -102,12 +73,6 @@ ResultsWindow::ResultsWindow() : QWidget(mainWindow(), Qt::Dialog)
     m_text->viewport()->installEventFilter(this);
     m_text->viewport()->setMouseTracking(true);
     setFocusProxy(m_text);
-    m_linkFormat.setForeground(palette().color(QPalette::Link));
-    m_linkFormat.setFontUnderline(true);
-    m_linkFormat.setAnchor(true);
-    // Links are drawn as their lines come into view: formatting every
-    // diagnostic of a large output up front would hold up the window.
-    connect(m_text, &QPlainTextEdit::updateRequest, this, &ResultsWindow::drawVisibleLinks);
     m_reload = new QPushButton(this);
     m_reload->setObjectName(QStringLiteral("Command2"));
     m_reload->setFocusPolicy(Qt::NoFocus);
@@ -118,9 +83,9 @@ ResultsWindow::ResultsWindow() : QWidget(mainWindow(), Qt::Dialog)
 
 ResultsWindow::~ResultsWindow()
 {
-    // The text box outlives this part of the window and repaints on its way
-    // out: it must no longer call back.
-    disconnect(m_text, nullptr, this, nullptr);
+    // The view outlives this part of the window and may repaint on its way
+    // out: it must no longer ask for links.
+    m_text->setLinkTest(nullptr);
 }
 
 ResultsWindow *ResultsWindow::instance()
@@ -147,12 +112,10 @@ void ResultsWindow::present()
     // Opens at the first diagnostic, or else at the end, where a tool's
     // verdict stands.
     if (m_firstLink >= 0) {
-        QTextCursor caret(m_text->document()->findBlockByNumber(m_firstLink));
-        m_text->setTextCursor(caret);
-        m_text->centerCursor();
-    } else if (tailIsShort(m_text->document())) {
-        m_text->moveCursor(QTextCursor::End);
-        m_text->ensureCursorVisible();
+        m_text->setCaret({m_firstLink, 0});
+        m_text->ensureCaretVisible(true);
+    } else {
+        m_text->moveCaretToEnd();
     }
 }
 
@@ -187,7 +150,7 @@ ResultsWindow *ResultsWindow::showMessage(const QString &message)
     ResultsWindow *view = load();
     view->setOutcome(std::nullopt);
     view->m_note.clear();
-    view->showText(message);
+    view->showContent(message.toUtf8());
     view->present();
     return view;
 }
@@ -209,60 +172,59 @@ void ResultsWindow::setOutcome(const std::optional<ToolOutcome> &outcome)
 
 void ResultsWindow::reload()
 {
-    const std::optional<QString> output = readToolOutput();
+    // Read once and kept: later changes to the file show at the next reload.
+    std::optional<QByteArray> output = readToolOutputBytes();
     if (!output && !m_outcome)
         return;
-    QString text = output.value_or(QString());
-    if (m_outcome)
-        text = withLineEnd(text) + outcomeLine(*m_outcome);
-    if (!m_note.isEmpty())
-        text = text.isEmpty() ? m_note : withLineEnd(text) + QLatin1Char('\n') + m_note;
-    showText(text);
+    QByteArray bytes = std::move(output).value_or(QByteArray());
+    // Appended in place: a copy of 100 MB of output would double the peak.
+    if (m_outcome) {
+        bytes = withLineEnd(std::move(bytes));
+        bytes += outcomeLine(*m_outcome).toUtf8();
+    }
+    if (!m_note.isEmpty()) {
+        if (!bytes.isEmpty()) {
+            bytes = withLineEnd(std::move(bytes));
+            bytes += '\n';
+        }
+        bytes += m_note.toUtf8();
+    }
+    showContent(std::move(bytes));
 }
 
-void ResultsWindow::showText(const QString &text)
+void ResultsWindow::showContent(QByteArray bytes)
 {
     m_links.clear();
     m_firstLink = -1;
-    if (m_outcome) {
-        const QString workDir = m_workDir.isEmpty() ? QDir::currentPath() : m_workDir;
-        const QList<DiagnosticAt> found =
-            findDiagnostics(linesAsShown(text), workDir, isExistingRegularFile);
-        for (const DiagnosticAt &at : found)
-            m_links.insert(at.lineIndex, at.diagnostic);
-        if (!found.isEmpty())
-            m_firstLink = found.constFirst().lineIndex;
-    }
-    m_text->setPlainText(text);
-}
-
-void ResultsWindow::drawVisibleLinks()
-{
-    if (m_links.isEmpty())
+    m_text->setContent(std::move(bytes));
+    if (!m_outcome)
         return;
-    const QRect area = m_text->viewport()->rect();
-    QTextBlock block = m_text->cursorForPosition(area.topLeft()).block();
-    const int last = m_text->cursorForPosition(area.bottomLeft()).blockNumber();
-    QTextDocument *doc = m_text->document();
-    for (; block.isValid() && block.blockNumber() <= last; block = block.next()) {
-        QTextLayout *layout = block.layout();
-        if (!m_links.contains(block.blockNumber()) || !layout->formats().isEmpty())
-            continue;
-        QTextLayout::FormatRange range;
-        range.start = 0;
-        range.length = block.length() - 1;
-        range.format = m_linkFormat;
-        layout->setFormats({range});
-        doc->markContentsDirty(block.position(), block.length());
-    }
+    const QString workDir = m_workDir.isEmpty() ? QDir::currentPath() : m_workDir;
+    const LineIndex &lines = m_text->lines();
+    // Only lines that hold one of the two words can be diagnostics; the rest
+    // are not decoded.
+    const auto mayHold = [&lines](qsizetype line) {
+        const QByteArrayView bytes = lines.lineBytes(line);
+        return bytes.contains("error") || bytes.contains("warning");
+    };
+    const QList<DiagnosticAt> found = findDiagnosticsInLines(
+        lines.lineCount(), [&lines](qsizetype line) { return lines.lineText(line); }, mayHold,
+        workDir, isExistingRegularFile);
+    m_links = found;
+    if (!found.isEmpty())
+        m_firstLink = found.constFirst().lineIndex;
+    m_text->setLinkTest([this](qsizetype line) { return linkAt(int(line)).has_value(); });
 }
 
 std::optional<Diagnostic> ResultsWindow::linkAt(int lineIndex) const
 {
-    const auto it = m_links.constFind(lineIndex);
-    if (it == m_links.constEnd())
+    // In line order, as the scan found them.
+    const auto it =
+        std::lower_bound(m_links.cbegin(), m_links.cend(), lineIndex,
+                         [](const DiagnosticAt &at, int line) { return at.lineIndex < line; });
+    if (it == m_links.cend() || it->lineIndex != lineIndex)
         return std::nullopt;
-    return *it;
+    return it->diagnostic;
 }
 
 bool ResultsWindow::openLinkAt(int lineIndex) const
@@ -280,23 +242,22 @@ bool ResultsWindow::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_text && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            openLinkAt(m_text->textCursor().blockNumber()))
+            openLinkAt(int(m_text->caret().line)))
             return true;
     } else if (watched == m_text->viewport() && !m_links.isEmpty()) {
         if (event->type() == QEvent::MouseMove) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
-            const int line = m_text->cursorForPosition(mouse->position().toPoint()).blockNumber();
-            m_text->viewport()->setCursor(m_links.contains(line) ? Qt::PointingHandCursor
-                                                                 : Qt::IBeamCursor);
+            const qsizetype line = m_text->positionAt(mouse->position().toPoint()).line;
+            m_text->viewport()->setCursor(linkAt(int(line)) ? Qt::PointingHandCursor
+                                                            : Qt::IBeamCursor);
         } else if (event->type() == QEvent::MouseButtonRelease) {
             const auto *mouse = static_cast<QMouseEvent *>(event);
             // A drag that selected text is a selection, not a click.
-            if (mouse->button() == Qt::LeftButton && !m_text->textCursor().hasSelection()) {
-                const int line =
-                    m_text->cursorForPosition(mouse->position().toPoint()).blockNumber();
+            if (mouse->button() == Qt::LeftButton && !m_text->hasSelection()) {
+                const int line = int(m_text->positionAt(mouse->position().toPoint()).line);
                 // Once the text box has finished with the click: the file's
                 // window then keeps the focus.
-                if (m_links.contains(line))
+                if (linkAt(line))
                     QMetaObject::invokeMethod(
                         this, [this, line] { openLinkAt(line); }, Qt::QueuedConnection);
             }

@@ -4,17 +4,17 @@
 #include "tools/core/diagnostics.h"
 #include "tools/core/runstatus.h"
 
-#include <QHash>
-#include <QTextCharFormat>
+#include <QList>
 #include <QWidget>
 
 #include <optional>
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace corvane {
+
+class ResultsView;
 
 // The results window "Results": the output file of the last tool run in its
 // text box RT1. A tool window of the main window, kept above it. It exists
@@ -52,7 +52,7 @@ public:
     // leaves the text as it was.
     void reload();
 
-    // The diagnostic on RT1's line (0-based block number), if it is a link.
+    // The diagnostic on RT1's line (0-based), if it is a link.
     std::optional<Diagnostic> linkAt(int lineIndex) const;
 
 protected:
@@ -63,20 +63,18 @@ private:
     ResultsWindow();
     static ResultsWindow *load();
     void present();
-    void showText(const QString &text);
+    void showContent(QByteArray bytes);
     void setOutcome(const std::optional<ToolOutcome> &outcome);
     bool openLinkAt(int lineIndex) const;
     void layOut();
-    void drawVisibleLinks();
 
-    QPlainTextEdit *m_text = nullptr;
+    ResultsView *m_text = nullptr;
     QPushButton *m_reload = nullptr;
     QLabel *m_verdict = nullptr;
-    QTextCharFormat m_linkFormat;
     std::optional<ToolOutcome> m_outcome;
     QString m_workDir;
     QString m_note;
-    QHash<int, Diagnostic> m_links;
+    QList<DiagnosticAt> m_links;
     int m_firstLink = -1;
 };
 

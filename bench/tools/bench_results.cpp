@@ -1,25 +1,25 @@
 // SPDX-License-Identifier: MIT
 // How long the results window takes to show 10 MB of tool output, with the
 // scan for compiler diagnostics and their links: from the call to the window
-// shown with every link drawn; and 100 MB of plain lines. For each row also
-// the peak memory the window took on top of what the process held before it
-// (the peak resident size, reset before each row), as a multiple of the
-// output's size. Goals: every 10 MB row under 250 ms, 100 MB under 2.5 s,
-// peak memory under 4 times the output.
+// shown with every link drawn; 100 MB of plain lines; and output no tool
+// should write (one line of 50 MB, 5 million empty lines, bytes that are not
+// UTF-8). For each row also the peak memory the window took on top of what
+// the process held before it (the peak resident size, reset before each
+// row), as a multiple of the output's size. Goals: every 10 MB row under
+// 250 ms, 100 MB under 2.5 s, peak memory under 4 times the output.
 //
 // Run on an X display, for example:
 //   xvfb-run -a -s '-screen 0 1280x1024x24' build/bench/tools/bench_results [runs]
 #include "tools/core/diagnostics.h"
 #include "tools/core/toolfiles.h"
+#include "tools/resultsview.h"
 #include "tools/resultswindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
 
 #include <algorithm>
 #include <cstdio>
@@ -86,10 +86,10 @@ double showMs(const QString &runDir)
     if (!QTest::qWaitForWindowExposed(view))
         return -1;
     // The window opens at the first diagnostic: wait until its link is drawn.
-    auto *text = view->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
-    const QTextBlock first = text->textCursor().block();
-    if (view->linkAt(first.blockNumber())) {
-        while (first.layout()->formats().isEmpty() && clock.elapsed() < 60000)
+    auto *text = view->findChild<ResultsView *>(QStringLiteral("RT1"));
+    const qsizetype first = text->caret().line;
+    if (view->linkAt(int(first))) {
+        while (text->lineFormats(first).isEmpty() && clock.elapsed() < 60000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     } else {
         QCoreApplication::processEvents();
@@ -127,9 +127,13 @@ int main(int argc, char **argv)
         {"diagnostics of a missing file", "Gone.java:1: error: cannot find symbol\n", 10},
         {"lines of 100,000 characters", wide + ":1: error: " + wide + "\n", 10},
         {"100 MB, no diagnostics, 64-byte lines", plain, 100},
+        // Output no tool should write, which must still open at once.
+        {"one line of 50 MB, no line end", QByteArray(4096, 'x'), 50},
+        {"only line ends (5 million empty lines)", "\n", 5},
+        {"Latin-1 bytes, NUL bytes, lone CRs", QByteArray("caf\xe9 \0 50%\r100%\r\n", 17), 10},
     };
 
-    std::printf("Results window, median of %d runs (one run for 100 MB). Goals: 10 MB shown in\n"
+    std::printf("Results window, median of %d runs (one run above 10 MB). Goals: 10 MB shown in\n"
                 "under 250 ms, 100 MB in under 2.5 s; peak memory under 4x the output\n",
                 runs);
     std::printf("  %-46s %10s %10s %12s %8s\n", "output", "shown ms", "scan ms", "peak +MB",

@@ -8,6 +8,7 @@
 #include "idefixture.h"
 #include "platform/desktop/process.h"
 #include "tools/core/kitsettings.h"
+#include "tools/resultsview.h"
 #include "tools/resultswindow.h"
 
 #include <QDialog>
@@ -126,11 +127,11 @@ void TestResultsLinks::clickOpensTheSourceAtTheError()
     // The window opens on the diagnostic; a click on it follows the link.
     ResultsWindow *results = ResultsWindow::instance();
     QVERIFY(QTest::qWaitForWindowExposed(results));
-    auto *text = results->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
+    ResultsView *text = resultsView();
     QVERIFY(text);
-    const int linkLine = text->textCursor().blockNumber();
+    const int linkLine = int(text->caret().line);
     QVERIFY2(results->linkAt(linkLine), qPrintable(resultsText()));
-    const QRect at = text->cursorRect(QTextCursor(text->document()->findBlockByNumber(linkLine)));
+    const QRect at = text->positionRect({linkLine, 0});
     QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, at.center());
 
     // Already at the target file when it was open: wait for the caret.

@@ -8,6 +8,7 @@
 #include "tools/core/runstatus.h"
 #include "tools/core/toolfiles.h"
 #include "tools/dialogregistry.h"
+#include "tools/resultsview.h"
 #include "tools/resultswindow.h"
 #include "tools/tooldialog.h"
 
@@ -136,10 +137,10 @@ QStringList namelessControls(QWidget *dialog)
     QStringList nameless;
     const QList<QWidget *> children = dialog->findChildren<QWidget *>();
     for (QWidget *w : children) {
-        const bool control = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
-                             qobject_cast<QRadioButton *>(w) ||
-                             qobject_cast<QAbstractItemView *>(w) ||
-                             qobject_cast<QPlainTextEdit *>(w);
+        const bool control =
+            qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+            qobject_cast<QRadioButton *>(w) || qobject_cast<QAbstractItemView *>(w) ||
+            qobject_cast<QPlainTextEdit *>(w) || qobject_cast<corvane::ResultsView *>(w);
         if (!control || w->parentWidget() != dialog)
             continue;
         // Parked scratch controls lie beyond the dialog's edge.
@@ -193,13 +194,19 @@ QString ToolFixture::makeDir(const QString &relative) const
     return path;
 }
 
+corvane::ResultsView *resultsView()
+{
+    corvane::ResultsWindow *view = corvane::ResultsWindow::instance();
+    return view ? view->findChild<corvane::ResultsView *>(QStringLiteral("RT1")) : nullptr;
+}
+
 QString resultsText()
 {
     corvane::ResultsWindow *view = corvane::ResultsWindow::instance();
     if (!view)
         return QStringLiteral("<no results window>");
-    const auto *text = view->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
-    return text ? text->toPlainText() : QStringLiteral("<no RT1>");
+    const corvane::ResultsView *text = resultsView();
+    return text ? text->text() : QStringLiteral("<no RT1>");
 }
 
 namespace {

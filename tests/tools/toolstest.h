@@ -17,6 +17,10 @@
 class QDialog;
 class QWidget;
 
+namespace corvane {
+class ResultsView;
+}
+
 namespace toolstest {
 
 using testing::readBytes;
@@ -99,6 +103,9 @@ QString accessibleNameOf(QWidget *dialog, const QString &name);
 // Moves the mouse over widget at the point at, as the window system reports
 // it (what the help labels listen to).
 void hover(QWidget *widget, QPoint at = {2, 2});
+
+// The results window's text view RT1, or nullptr when it is not open.
+corvane::ResultsView *resultsView();
 
 // The text the results window shows; a marker text when it is not open.
 QString resultsText();

@@ -4,18 +4,20 @@
 #include "toolstest.h"
 
 #include "tools/core/runstatus.h"
+#include "tools/resultsview.h"
 #include "tools/resultswindow.h"
 #include "tools/toolhost.h"
 #include "uicommon/ui.h"
 
 #include <QAccessible>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextBlock>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -51,19 +53,18 @@ private slots:
     void opensAtTheEndWithoutDiagnostics();
     void hostileOutput_data();
     void hostileOutput();
+    void screenReaderReadsTheText();
+    void keyboardCaretAndCopy();
+    void lineLongerThanTheView();
+    void fileChangedAfterTheReload();
 
 private:
     std::unique_ptr<AppDir> m_app;
-    static QPlainTextEdit *rt1()
-    {
-        return ResultsWindow::instance() ? testing::child<QPlainTextEdit>(ResultsWindow::instance(),
-                                                                          QStringLiteral("RT1"))
-                                         : nullptr;
-    }
+    static ResultsView *rt1() { return resultsView(); }
     // The text shown, or a placeholder that fails the comparison.
     static QString resultsText()
     {
-        return rt1() ? rt1()->toPlainText() : QStringLiteral("<no results text>");
+        return rt1() ? rt1()->text() : QStringLiteral("<no results text>");
     }
 };
 
@@ -374,10 +375,9 @@ public:
     QList<Opened> opened;
 };
 
-QRect lineRect(QPlainTextEdit *text, int line)
+QRect lineRect(ResultsView *text, int line)
 {
-    QTextCursor at(text->document()->findBlockByNumber(line));
-    return text->cursorRect(at);
+    return text->positionRect({line, 0});
 }
 
 } // namespace
@@ -396,27 +396,26 @@ void TestDaView::diagnosticsAreLinks()
     const QHash<int, Opened> expected = {
         {1, {f.bad, 2, 14}}, {4, {f.rel, 3, 9}}, {8, {f.bad, 1, 7}}};
     QVERIFY(rt1());
-    const int lines = rt1()->document()->blockCount();
+    const int lines = int(rt1()->lineCount());
     QCOMPARE(lines, 12);
     // The links are drawn once the window is up.
-    QTRY_VERIFY_WITH_TIMEOUT(!rt1()->document()->findBlockByNumber(1).layout()->formats().isEmpty(),
-                             testing::WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!rt1()->lineFormats(1).isEmpty(), testing::WaitMs);
     for (int line = 0; line < lines; ++line) {
         const std::optional<Diagnostic> link = view->linkAt(line);
-        const QTextBlock block = rt1()->document()->findBlockByNumber(line);
-        const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+        const QString block = rt1()->lineText(line);
+        const QList<QTextLayout::FormatRange> formats = rt1()->lineFormats(line);
         if (!expected.contains(line)) {
-            QVERIFY2(!link, qPrintable(block.text()));
-            QVERIFY2(formats.isEmpty(), qPrintable(block.text()));
+            QVERIFY2(!link, qPrintable(block));
+            QVERIFY2(formats.isEmpty(), qPrintable(block));
             continue;
         }
-        QVERIFY2(link, qPrintable(block.text()));
+        QVERIFY2(link, qPrintable(block));
         QCOMPARE((Opened{link->file, link->line, link->column}), expected.value(line));
         QCOMPARE(formats.size(), 1);
         QVERIFY(formats.constFirst().format.fontUnderline());
-        QCOMPARE(formats.constFirst().length, block.length() - 1);
+        QCOMPARE(formats.constFirst().length, block.size());
     }
-    QCOMPARE(rt1()->textCursor().blockNumber(), 1);
+    QCOMPARE(int(rt1()->caret().line), 1);
     QVERIFY(rt1()->viewport()->rect().contains(lineRect(rt1(), 1).center()));
     // Still plain, selectable text.
     QVERIFY(rt1()->textInteractionFlags() & Qt::TextSelectableByMouse);
@@ -440,8 +439,7 @@ void TestDaView::linkFollowsClickAndEnter()
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, testing::WaitMs);
     QCOMPARE(opened.constLast(), (Opened{f.rel, 3, 9}));
 
-    QTextCursor caret(rt1()->document()->findBlockByNumber(8));
-    rt1()->setTextCursor(caret);
+    rt1()->setCaret({8, 0});
     QTest::keyClick(rt1(), Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 2, testing::WaitMs);
     QCOMPARE(opened.constLast(), (Opened{f.bad, 1, 7}));
@@ -449,13 +447,13 @@ void TestDaView::linkFollowsClickAndEnter()
     // A plain line, Enter on a plain line, and a drag that selects text
     // across a link open nothing.
     QTest::mouseClick(viewport, Qt::LeftButton, {}, lineRect(rt1(), 7).center());
-    rt1()->setTextCursor(QTextCursor(rt1()->document()->findBlockByNumber(9)));
+    rt1()->setCaret({9, 0});
     QTest::keyClick(rt1(), Qt::Key_Return);
     const QPoint from = lineRect(rt1(), 1).center();
     QTest::mousePress(viewport, Qt::LeftButton, {}, from);
     QTest::mouseMove(viewport, from + QPoint(60, 0));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(60, 0));
-    QVERIFY(rt1()->textCursor().hasSelection());
+    QVERIFY(rt1()->hasSelection());
     QCoreApplication::processEvents();
     QCOMPARE(opened.size(), 2);
 }
@@ -471,7 +469,7 @@ void TestDaView::opensAtTheEndWithoutDiagnostics()
         ResultsWindow::showRunResults(m_app->path(), ToolOutcome{ToolOutcome::Kind::Exited, 0, 10});
     QVERIFY(QTest::qWaitForWindowExposed(view));
     QVERIFY(rt1());
-    QVERIFY(rt1()->textCursor().atEnd());
+    QVERIFY(rt1()->atEnd());
     QTRY_COMPARE_WITH_TIMEOUT(rt1()->verticalScrollBar()->value(),
                               rt1()->verticalScrollBar()->maximum(), testing::WaitMs);
     QVERIFY(rt1()->verticalScrollBar()->maximum() > 0);
@@ -510,13 +508,177 @@ void TestDaView::hostileOutput()
         ResultsWindow::showRunResults(f.dir.path(), ToolOutcome{ToolOutcome::Kind::Exited, 1, 10});
     QVERIFY(rt1());
     QList<int> found;
-    for (int line = 0; line < rt1()->document()->blockCount(); ++line) {
+    for (int line = 0; line < rt1()->lineCount(); ++line) {
         if (view->linkAt(line))
             found.append(line);
     }
     QCOMPARE(found, links);
     QVERIFY(resultsOutput().size() >= output.size() / 2);
     QVERIFY(resultsOutcome().startsWith(QStringLiteral("— exit status 1")));
+}
+
+// A screen reader reads the whole output through the text interface, by
+// character offsets that count characters, not bytes, and follows the caret
+// and the selection.
+void TestDaView::screenReaderReadsTheText()
+{
+    QVERIFY(writeBytes(m_app->outputFile(), "first\nungültig line\nthird"));
+    ResultsWindow::showResults();
+    QVERIFY(rt1());
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(rt1());
+    QVERIFY(face);
+    QAccessibleTextInterface *text = face->textInterface();
+    QVERIFY(text);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Results output"));
+    const QString shown = QStringLiteral("first\nungültig line\nthird");
+    QCOMPARE(text->characterCount(), int(shown.size()));
+    QCOMPARE(text->text(0, text->characterCount()), shown);
+    QCOMPARE(text->text(8, 16), QStringLiteral("gültig l"));
+
+    int start = -1;
+    int end = -1;
+    QCOMPARE(text->textAtOffset(9, QAccessible::LineBoundary, &start, &end),
+             QStringLiteral("ungültig line"));
+    QCOMPARE(start, 6);
+    QCOMPARE(end, 19);
+    QCOMPARE(text->textAfterOffset(9, QAccessible::LineBoundary, &start, &end),
+             QStringLiteral("third"));
+    QCOMPARE(start, 20);
+    QCOMPARE(text->textBeforeOffset(9, QAccessible::LineBoundary, &start, &end),
+             QStringLiteral("first"));
+    QCOMPARE(start, 0);
+
+    rt1()->setCaret({1, 3});
+    QCOMPARE(text->cursorPosition(), 9);
+    text->setCursorPosition(21);
+    QCOMPARE(rt1()->caret(), (ResultsView::Position{2, 1}));
+    QCOMPARE(text->selectionCount(), 0);
+    text->setSelection(0, 2, 9);
+    QCOMPARE(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    QCOMPARE(start, 2);
+    QCOMPARE(end, 9);
+    QCOMPARE(rt1()->selectedText(), QStringLiteral("rst\nung"));
+}
+
+// The caret moves by the keyboard through lines and to either end; Shift
+// selects, Ctrl+C and the context menu's Copy put the selection on the
+// clipboard as the lines read.
+void TestDaView::keyboardCaretAndCopy()
+{
+    QByteArray output;
+    for (int i = 0; i < 200; ++i)
+        output += "line " + QByteArray::number(i) + "\r\n";
+    QVERIFY(writeBytes(m_app->outputFile(), output));
+    ResultsWindow *view = ResultsWindow::showResults();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QVERIFY(rt1());
+    rt1()->setFocus();
+    QVERIFY(rt1()->atEnd());
+    QTest::keyClick(rt1(), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(rt1()->caret(), (ResultsView::Position{0, 0}));
+    QCOMPARE(rt1()->verticalScrollBar()->value(), 0);
+    QTest::keyClick(rt1(), Qt::Key_Down);
+    QTest::keyClick(rt1(), Qt::Key_Right);
+    QCOMPARE(rt1()->caret(), (ResultsView::Position{1, 1}));
+    QTest::keyClick(rt1(), Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClick(rt1(), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(rt1()->selectedText(), QStringLiteral("ine 1\nline 2"));
+    QApplication::clipboard()->clear();
+    QTest::keyClick(rt1(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("ine 1\nline 2"));
+
+    QTest::keyClick(rt1(), Qt::Key_PageDown);
+    QVERIFY(!rt1()->hasSelection());
+    QVERIFY(rt1()->caret().line > 2);
+    QVERIFY(rt1()->verticalScrollBar()->value() > 0);
+    QVERIFY(rt1()->viewport()->rect().contains(rt1()->positionRect(rt1()->caret()).center()));
+    QTest::keyClick(rt1(), Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(rt1()->atEnd());
+    QCOMPARE(rt1()->verticalScrollBar()->value(), rt1()->verticalScrollBar()->maximum());
+    QTest::keyClick(rt1(), Qt::Key_PageUp);
+    QVERIFY(rt1()->caret().line < 200);
+    QVERIFY(rt1()->viewport()->rect().contains(rt1()->positionRect(rt1()->caret()).center()));
+
+    // The context menu's Copy, once the selection is all.
+    QTest::keyClick(rt1(), Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->clear();
+    QTimer::singleShot(0, [] {
+        QWidget *popup = QApplication::activePopupWidget();
+        auto *menu = qobject_cast<QMenu *>(popup);
+        if (!menu)
+            return;
+        for (QAction *action : menu->actions()) {
+            if (action->text().remove(QLatin1Char('&')) == QLatin1String("Copy"))
+                action->trigger();
+        }
+        menu->close();
+    });
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(10, 10),
+                                rt1()->viewport()->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(rt1()->viewport(), &menuEvent);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::clipboard()->text(), rt1()->text(), testing::WaitMs);
+    QVERIFY(rt1()->text().startsWith(QStringLiteral("line 0\nline 1\n")));
+}
+
+// A line far wider than the view wraps into rows of the view's width, laid
+// out only where they are shown; the caret walks through its rows.
+void TestDaView::lineLongerThanTheView()
+{
+    const QByteArray wide(300000, 'x');
+    QVERIFY(writeBytes(m_app->outputFile(), "top\n" + wide + "\nend"));
+    ResultsWindow *view = ResultsWindow::showResults();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QVERIFY(rt1());
+    QCOMPARE(int(rt1()->lineCount()), 3);
+    QCOMPARE(rt1()->lineText(1).size(), qsizetype(wide.size()));
+    QTest::keyClick(rt1(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(rt1(), Qt::Key_Down);
+    const QRect first = rt1()->positionRect(rt1()->caret());
+    QVERIFY(!first.isEmpty());
+    QTest::keyClick(rt1(), Qt::Key_Down);
+    QCOMPARE(int(rt1()->caret().line), 1);
+    const qsizetype columns = rt1()->caret().column;
+    QVERIFY(columns > 10 && columns < 1000);
+    // The next row of the same line, right below, at the left edge.
+    const QRect second = rt1()->positionRect(rt1()->caret());
+    QCOMPARE(second.left(), first.left());
+    QCOMPARE(second.top(), first.bottom() + 1);
+    QVERIFY(second.right() < rt1()->viewport()->width());
+    // Row by row the caret reaches the end of the line, and the line after.
+    QTest::keyClick(rt1(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(rt1()->caret(), (ResultsView::Position{2, 3}));
+    QTest::keyClick(rt1(), Qt::Key_Up);
+    QCOMPARE(int(rt1()->caret().line), 1);
+    QVERIFY(rt1()->caret().column > wide.size() - columns);
+    QVERIFY(rt1()->viewport()->rect().contains(rt1()->positionRect(rt1()->caret()).center()));
+    // The scroll bar moves through the rows of the line too.
+    QScrollBar *bar = rt1()->verticalScrollBar();
+    QVERIFY(bar->maximum() > wide.size() / columns - 100);
+    bar->setValue(51);
+    QCOMPARE(rt1()->positionAt(QPoint(1, 1)), (ResultsView::Position{1, 50 * columns}));
+}
+
+// The bytes shown are the bytes read: a tool that cuts or extends its
+// output file changes nothing until the next reload, which shows the file
+// as it then is.
+void TestDaView::fileChangedAfterTheReload()
+{
+    QVERIFY(writeBytes(m_app->outputFile(), "one\ntwo\nthree\n"));
+    ResultsWindow *view = ResultsWindow::showResults();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QVERIFY(writeBytes(m_app->outputFile(), "o"));
+    rt1()->viewport()->repaint();
+    QCOMPARE(resultsText(), QStringLiteral("one\ntwo\nthree\n"));
+    rt1()->setCaret({2, 5});
+    CHILD_OR_FAIL(reload, QPushButton, view, QStringLiteral("Command2"));
+    reload->click();
+    rt1()->viewport()->repaint();
+    QCOMPARE(resultsText(), QStringLiteral("o"));
+    QCOMPARE(rt1()->caret(), (ResultsView::Position{0, 0}));
+    QVERIFY(writeBytes(m_app->outputFile(), "o\nmore\n"));
+    reload->click();
+    QCOMPARE(resultsText(), QStringLiteral("o\nmore\n"));
 }
 
 QTEST_MAIN(TestDaView)

@@ -13,6 +13,7 @@
 #include "tools/core/shellquote.h"
 #include "tools/javaccompiledialog.h"
 #include "tools/jvccompiledialog.h"
+#include "tools/resultsview.h"
 #include "tools/resultswindow.h"
 #include "tools/toolrunner.h"
 
@@ -421,10 +422,10 @@ void TestToolRun::realJavac()
     QCOMPARE(resultsVerdict(), verdict);
     // javac's error names the source by its name only: it is a link to the
     // file in the directory javac ran in, and the window opens on it.
-    auto *text = ResultsWindow::instance()->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
+    ResultsView *text = resultsView();
     QVERIFY(text);
     const std::optional<Diagnostic> first =
-        ResultsWindow::instance()->linkAt(text->textCursor().blockNumber());
+        ResultsWindow::instance()->linkAt(int(text->caret().line));
     if (errorLine == 0) {
         QVERIFY(!first);
     } else {

@@ -215,16 +215,29 @@ QList<DiagnosticAt> findDiagnostics(QStringView output, const QString &runDirect
         lines.append(output.sliced(start, end - start));
         start = end + 1;
     }
+    return findDiagnosticsInLines(
+        lines.size(),
+        [&lines](qsizetype i) { return QString::fromRawData(lines[i].data(), lines[i].size()); },
+        {}, runDirectory, fileExists);
+}
 
+QList<DiagnosticAt> findDiagnosticsInLines(qsizetype lineCount,
+                                           const std::function<QString(qsizetype)> &lineAt,
+                                           const std::function<bool(qsizetype)> &mayHold,
+                                           const QString &runDirectory,
+                                           const std::function<bool(const QString &)> &fileExists)
+{
     QList<DiagnosticAt> result;
     QHash<QString, bool> exists;
-    for (qsizetype index = 0; index < lines.size(); ++index) {
+    for (qsizetype index = 0; index < lineCount; ++index) {
+        if (mayHold && !mayHold(index))
+            continue;
         Diagnostic diagnostic;
-        if (!parseDiagnosticLine(lines[index], &diagnostic))
+        if (!parseDiagnosticLine(lineAt(index), &diagnostic))
             continue;
         const qsizetype at = index;
-        if (diagnostic.column == 0 && index + 2 < lines.size()) {
-            if (const int column = caretColumn(lines[index + 2])) {
+        if (diagnostic.column == 0 && index + 2 < lineCount) {
+            if (const int column = caretColumn(lineAt(index + 2))) {
                 diagnostic.column = column;
                 // The line between is source text, whatever it looks like.
                 index += 2;
@@ -238,6 +251,9 @@ QList<DiagnosticAt> findDiagnostics(QStringView output, const QString &runDirect
             continue;
         if (at > std::numeric_limits<int>::max())
             break;
+        // One text per file, shared by all its diagnostics: an output of
+        // a hundred thousand diagnostics keeps a few paths, not a copy each.
+        diagnostic.file = known.key();
         result.append({int(at), diagnostic});
     }
     return result;

@@ -58,6 +58,16 @@ struct DiagnosticAt
 QList<DiagnosticAt> findDiagnostics(QStringView output, const QString &runDirectory,
                                     const std::function<bool(const QString &)> &fileExists);
 
+// The same over lines given one at a time (lineAt(0) .. lineAt(lineCount -
+// 1)), so a large output need not be held as one text. mayHold, when given,
+// says cheaply whether a line can be a diagnostic at all; lines it refuses
+// are not asked for unless they may be a caret line.
+QList<DiagnosticAt> findDiagnosticsInLines(qsizetype lineCount,
+                                           const std::function<QString(qsizetype)> &lineAt,
+                                           const std::function<bool(qsizetype)> &mayHold,
+                                           const QString &runDirectory,
+                                           const std::function<bool(const QString &)> &fileExists);
+
 // The fileExists of the windows: a regular file (or a link to one).
 bool isExistingRegularFile(const QString &path);
 

@@ -69,12 +69,20 @@ QString companionProgram(const QString &name)
     return toolAppDir() + QLatin1Char('/') + name;
 }
 
-std::optional<QString> readToolOutput()
+std::optional<QByteArray> readToolOutputBytes()
 {
     QByteArray bytes;
     if (readWholeFile(toolOutputFile(), &bytes) != ReadResult::Ok)
         return std::nullopt;
-    return decodeUtf8OrLatin1(bytes);
+    return bytes;
+}
+
+std::optional<QString> readToolOutput()
+{
+    const std::optional<QByteArray> bytes = readToolOutputBytes();
+    if (!bytes)
+        return std::nullopt;
+    return decodeUtf8OrLatin1(*bytes);
 }
 
 } // namespace corvane

@@ -35,6 +35,9 @@ QString toolOutputProblem();
 // read. The safe reader: a FIFO or a device at its name is refused instead
 // of blocking or filling memory.
 std::optional<QString> readToolOutput();
+// The same as the bytes the tool wrote, for a reader that decodes them
+// itself.
+std::optional<QByteArray> readToolOutputBytes();
 
 // The path of a companion program in the application directory.
 QString companionProgram(const QString &name);
