@@ -17,13 +17,17 @@
 #include "editor/core/recoverywriter.h"
 #include "editor/documentwindow.h"
 #include "editor/editor.h"
+#include "editor/replacedialog.h"
 #include "platform/settingsstore.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -293,6 +297,49 @@ int main(int argc, char *argv[])
         keyWithMarksMs.push_back(typeKey());
     editor.table().state(big->slot()).Changed = false;
 
+    // Replace All of 10,000 matches in a 1 MB document through the Replace
+    // dialog's command: the edit, the colours of the changed lines and the
+    // one undo step, as the user waits for them.
+    const QString many = home.filePath(QStringLiteral("Many.java"));
+    {
+        QByteArray text;
+        text.reserve(1 << 20);
+        for (int i = 0; i < 10000; ++i)
+            text += "        int value" + QByteArray::number(i) +
+                    " = foo + 1; // one line of a hundred characters, more or less, to fill it.\n";
+        QFile f(many);
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+    }
+    DocumentWindow *replaced = editor.LoadIntoNewWindow(many);
+    (void)QTest::qWaitForWindowExposed(replaced);
+    QCoreApplication::processEvents();
+    editor.showReplaceDialog();
+    auto *findWhat = startup.mainForm().findChild<QLineEdit *>(QStringLiteral("txtFind"));
+    auto *replaceWith = startup.mainForm().findChild<QLineEdit *>(QStringLiteral("txtReplace"));
+    auto *replaceAll = startup.mainForm().findChild<QPushButton *>(QStringLiteral("cmdReplaceAll"));
+    std::vector<double> replaceAllMs;
+    if (findWhat && replaceWith && replaceAll) {
+        findWhat->setText(QStringLiteral("foo"));
+        replaceWith->setText(QStringLiteral("bar"));
+        for (int run = 0; run < 9; ++run) {
+            startup.mainForm().mdiArea()->setActiveSubWindow(replaced);
+            QCoreApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            replaceAll->click();
+            QCoreApplication::processEvents();
+            replaceAllMs.push_back(ms(t));
+            replaced->textBox()->undo();
+            QCoreApplication::processEvents();
+        }
+    }
+    const bool allReplaced = !replaceAllMs.empty() && editor.replaceDialog() &&
+                             editor.replaceDialog()->message().contains(QStringLiteral("10000"));
+    const QString replaceMessage =
+        editor.replaceDialog() ? editor.replaceDialog()->message() : QString();
+    editor.table().state(replaced->slot()).Changed = false;
+
     std::printf("Java colours %s\n", coloured ? "on" : "OFF (figures are without them)");
     std::printf("editor, 65,000-byte source, median of 10 runs\n");
     std::printf("  open to window shown: %7.2f ms (goal < 50 ms)\n", median(openMs));
@@ -327,5 +374,11 @@ int main(int argc, char *argv[])
                 "window, median of 9 (goal < 50 ms); keystroke to repaint with them on, of 50: "
                 "median %.2f ms (goal < 4 ms)\n",
                 median(marksMs), qlonglong(placed), median(keyWithMarksMs));
+    if (allReplaced)
+        std::printf("1 MB document, Replace All of 10,000 matches through the dialog's command "
+                    "(colours and the undo step included), median of 9: %.2f ms (goal < 200 ms)\n",
+                    median(replaceAllMs));
+    else
+        std::printf("Replace All did not replace 10,000 matches: %s\n", qPrintable(replaceMessage));
     return 0;
 }

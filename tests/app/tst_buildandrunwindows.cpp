@@ -11,6 +11,7 @@
 #include "platform/desktop/process.h"
 #include "testwait.h"
 #include "tools/core/kitsettings.h"
+#include "tools/resultsview.h"
 #include "tools/resultswindow.h"
 
 #include <QAction>
@@ -173,10 +174,9 @@ void TestBuildAndRunWindows::faultyCompileMarksTheSource()
     QCOMPARE(resultsVerdict(), QStringLiteral("Failed (exit status 1)"));
     // Results opens at the error.
     {
-        auto *text = ResultsWindow::instance()->findChild<QPlainTextEdit *>(QStringLiteral("RT1"));
+        ResultsView *text = toolstest::resultsView();
         QVERIFY(text);
-        const std::optional<Diagnostic> at =
-            ResultsWindow::instance()->linkAt(text->textCursor().blockNumber());
+        const std::optional<Diagnostic> at = ResultsWindow::instance()->linkAt(text->caret().line);
         QVERIFY(at);
         QCOMPARE(at->line, 3);
     }
