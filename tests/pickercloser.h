@@ -4,7 +4,7 @@
 // Answers the text utility server's directory picker from a test: the
 // picker is a window of the server process while the IDE's thread waits in
 // its call, so it is found by title and closed (as its close box does) from
-// a thread of its own.
+// a thread of its own, again and again until the test stops looking.
 
 #include "platform/desktop/x11windows.h"
 
@@ -22,10 +22,14 @@ public:
         : m_thread([this, caption, deadlineMs] {
               const auto end =
                   std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+              // A close request that reaches the picker before it is ready
+              // for it is lost, so it is sent again while the picker stays.
               while (!m_stop && std::chrono::steady_clock::now() < end) {
                   if (const auto w = corvane::desktop::findWindowByTitle(caption)) {
-                      m_closed = corvane::desktop::closeWindow(w);
-                      return;
+                      if (corvane::desktop::closeWindow(w))
+                          m_closed = true;
+                      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                      continue;
                   }
                   std::this_thread::sleep_for(std::chrono::milliseconds(10));
               }
