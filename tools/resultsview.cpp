@@ -73,18 +73,7 @@ public:
     {
         if (endOffset <= startOffset)
             return {};
-        const ResultsView::Position from = view()->positionOf(startOffset);
-        const ResultsView::Position to = view()->positionOf(endOffset);
-        QString text;
-        for (qsizetype line = from.line; line <= to.line; ++line) {
-            const QString whole = view()->lineText(line);
-            const qsizetype start = line == from.line ? from.column : 0;
-            const qsizetype end = line == to.line ? to.column : whole.size();
-            text += whole.mid(start, end - start);
-            if (line != to.line)
-                text += QLatin1Char('\n');
-        }
-        return text;
+        return view()->textBetween(view()->positionOf(startOffset), view()->positionOf(endOffset));
     }
     QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int *start,
                              int *end) const override
@@ -295,8 +284,11 @@ QString ResultsView::selectedText() const
 {
     if (!hasSelection())
         return {};
-    const Position from = selectionStart();
-    const Position to = selectionEnd();
+    return textBetween(selectionStart(), selectionEnd());
+}
+
+QString ResultsView::textBetween(Position from, Position to) const
+{
     QString text;
     for (qsizetype line = from.line; line <= to.line; ++line) {
         const QString whole = lineText(line);

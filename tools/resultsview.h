@@ -67,6 +67,8 @@ public:
     Position selectionStart() const { return std::min(m_anchor, m_caret); }
     Position selectionEnd() const { return std::max(m_anchor, m_caret); }
     QString selectedText() const;
+    // The text from one position to another, lines joined by '\n'.
+    QString textBetween(Position from, Position to) const;
     void selectAll();
     void copy() const;
 
