@@ -2,14 +2,12 @@
 // The real program started as a user starts it: each command line brings the
 // IDE up to an idle main window (it reports that moment when asked to), never
 // a crash; a first start finds the installed JDK and selects it.
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 class TestCorvaneProcess : public QObject
 {
@@ -77,11 +75,11 @@ private slots:
             }
             return QString();
         };
-        QElapsedTimer clock;
-        clock.start();
-        while (value("JSDKSel") != QLatin1String("True") && clock.elapsed() < 60000 &&
-               p.state() == QProcess::Running)
-            QThread::msleep(50);
+        (void)QTest::qWaitFor(
+            [&] {
+                return value("JSDKSel") == QLatin1String("True") || p.state() != QProcess::Running;
+            },
+            60000);
         const QString jdk = value("JSDKPath");
         const QString msdk = value("MSDKSel");
         p.terminate();
