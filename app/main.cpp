@@ -4,21 +4,30 @@
 #include "app/mainwindow.h"
 #include "app/splashwindow.h"
 #include "app/startup.h"
+#include "app/startupwarmup.h"
 #include "platform/settingsstore.h"
 #include "platform/startupprobe.h"
+#include "uicommon/deferrediconstyle.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     corvane::startupStep(nullptr);
+    // Beside the connection to the display, which mostly waits on the server.
+    corvane::FontConfigWarmUp fontConfig;
     QApplication app(argc, argv);
     corvane::startupStep("Qt application");
+    // Beside the first window, which waits on the fonts.
+    const corvane::ImageFormatWarmUp imageFormats;
+    corvane::useDeferredIconStyle();
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     // The program ends when the main window says so (ended()), not when some
     // window happens to be the last one closed.
     QApplication::setQuitOnLastWindowClosed(false);
 
+    fontConfig.wait();
+    corvane::startupStep("font configuration read");
     auto *splash = new corvane::SplashWindow;
     corvane::startupStep("splash window built");
     splash->show();

@@ -11,8 +11,12 @@
 // Run on a display, e.g.:  xvfb-run -a build/bench/app/bench_startup [runs]
 // The runs use private XDG directories, never the user's own.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -64,6 +68,23 @@ Sample runOnce(const QString &program, const QString &home)
     }
     p.waitForFinished(10000);
     return s;
+}
+
+// A home as after the first start: the kit the first start finds is stored,
+// so the measured starts do not look for one again (the probe ends every
+// start before the search could store what it found).
+void storeFoundKit(const QString &home)
+{
+    const QString dir = home + QStringLiteral("/config/20211796");
+    QDir().mkpath(dir);
+    const QString javac = QStandardPaths::findExecutable(QStringLiteral("javac"));
+    const QString bin =
+        javac.isEmpty() ? QString() : QFileInfo(QFileInfo(javac).canonicalFilePath()).path();
+    QFile f(dir + QStringLiteral("/settings.ini"));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        f.write("[JSDKPath]\nJSDKPath=" + bin.toUtf8() +
+                "\n[JSDKSel]\nJSDKSel=True\n[MSDKSel]\nMSDKSel=False\n");
+    }
 }
 
 double median(std::vector<double> v)
@@ -122,6 +143,7 @@ int main(int argc, char *argv[])
     // One private home for all runs; a first, unmeasured start of corvane
     // writes the file associations, as after an install.
     QTemporaryDir home;
+    storeFoundKit(home.path());
     runOnce(corvane, home.path());
     std::vector<double> minimalMs, corvaneMs;
     std::vector<std::string> stepOrder;
@@ -129,17 +151,17 @@ int main(int argc, char *argv[])
     long minimalRss = 0, corvaneRss = 0;
     std::vector<std::string> minimalOrder;
     std::map<std::string, std::vector<double>> minimalStepMs;
+    // The two programs take turns, so a busy moment of the machine falls on
+    // both alike.
     for (int i = 0; i < runs; ++i) {
-        const Sample s = runOnce(minimal, home.path());
-        minimalMs.push_back(s.ms);
-        minimalRss = std::max(minimalRss, s.maxRssKb);
-        addSteps(s, &minimalOrder, &minimalStepMs);
-    }
-    for (int i = 0; i < runs; ++i) {
-        const Sample s = runOnce(corvane, home.path());
-        corvaneMs.push_back(s.ms);
-        addSteps(s, &stepOrder, &stepMs);
-        corvaneRss = std::max(corvaneRss, s.maxRssKb);
+        const Sample a = runOnce(minimal, home.path());
+        minimalMs.push_back(a.ms);
+        minimalRss = std::max(minimalRss, a.maxRssKb);
+        addSteps(a, &minimalOrder, &minimalStepMs);
+        const Sample b = runOnce(corvane, home.path());
+        corvaneMs.push_back(b.ms);
+        addSteps(b, &stepOrder, &stepMs);
+        corvaneRss = std::max(corvaneRss, b.maxRssKb);
     }
     const double m = median(minimalMs), c = median(corvaneMs);
     std::printf("start-up to idle main window, median of %d runs\n", runs);
