@@ -15,11 +15,11 @@ int main(int argc, char *argv[])
 {
     corvane::startupStep(nullptr);
     // Beside the connection to the display, which mostly waits on the server.
-    corvane::FontConfigWarmUp fontConfig;
+    corvane::WarmUp fontConfig(corvane::readFontConfiguration);
     QApplication app(argc, argv);
     corvane::startupStep("Qt application");
     // Beside the first window, which waits on the fonts.
-    const corvane::ImageFormatWarmUp imageFormats;
+    const corvane::WarmUp imageFormats(corvane::loadImageFormats);
     corvane::useDeferredIconStyle();
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     // The program ends when the main window says so (ended()), not when some

@@ -13,22 +13,6 @@ namespace corvane {
 
 namespace {
 
-// No thread to be had: the work is done where it is first needed.
-template <typename Work> std::thread startThread(Work work)
-{
-    try {
-        return std::thread(std::move(work));
-    } catch (const std::system_error &) {
-        return {};
-    }
-}
-
-void join(std::thread &thread)
-{
-    if (thread.joinable())
-        thread.join();
-}
-
 // A picture of one grey pixel: read without a format named, it makes Qt ask
 // every image format plugin whether it knows the data, loading each.
 const unsigned char OnePixelPng[] = {
@@ -40,32 +24,32 @@ const unsigned char OnePixelPng[] = {
 
 } // namespace
 
-FontConfigWarmUp::FontConfigWarmUp() : m_thread(startThread([] { FcInit(); })) {}
-
-FontConfigWarmUp::~FontConfigWarmUp()
+WarmUp::WarmUp(const std::function<void()> &work)
 {
-    join(m_thread);
+    try {
+        m_thread = std::thread(work);
+    } catch (const std::system_error &) {
+    }
 }
 
-void FontConfigWarmUp::wait()
+void WarmUp::wait()
 {
-    join(m_thread);
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
-ImageFormatWarmUp::ImageFormatWarmUp()
-    : m_thread(startThread([] {
-          QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char *>(OnePixelPng),
-                                                    sizeof OnePixelPng);
-          QBuffer buffer(&data);
-          buffer.open(QIODevice::ReadOnly);
-          QImageReader(&buffer).read();
-      }))
+void readFontConfiguration()
 {
+    FcInit();
 }
 
-ImageFormatWarmUp::~ImageFormatWarmUp()
+void loadImageFormats()
 {
-    join(m_thread);
+    QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(OnePixelPng), sizeof OnePixelPng);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader(&buffer).read();
 }
 
 } // namespace corvane

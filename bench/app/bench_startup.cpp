@@ -10,8 +10,10 @@
 //
 // Run on a display, e.g.:  xvfb-run -a build/bench/app/bench_startup [runs]
 // The runs use private XDG directories, never the user's own.
+#include "platform/settingsstore.h"
+#include "tools/core/kitsettings.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -75,16 +77,17 @@ Sample runOnce(const QString &program, const QString &home)
 // start before the search could store what it found).
 void storeFoundKit(const QString &home)
 {
-    const QString dir = home + QStringLiteral("/config/20211796");
-    QDir().mkpath(dir);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/config")));
     const QString javac = QStandardPaths::findExecutable(QStringLiteral("javac"));
-    const QString bin =
-        javac.isEmpty() ? QString() : QFileInfo(QFileInfo(javac).canonicalFilePath()).path();
-    QFile f(dir + QStringLiteral("/settings.ini"));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        f.write("[JSDKPath]\nJSDKPath=" + bin.toUtf8() +
-                "\n[JSDKSel]\nJSDKSel=True\n[MSDKSel]\nMSDKSel=False\n");
-    }
+    corvane::KitSettings kit;
+    if (!javac.isEmpty())
+        kit.JSDKPath = QFileInfo(QFileInfo(javac).canonicalFilePath()).path() + QLatin1Char('/');
+    kit.JSDKSel = QStringLiteral("True");
+    kit.MSDKSel = QStringLiteral("False");
+    corvane::SettingsStore store;
+    const QString error = corvane::SaveKitSettings(store, kit);
+    if (!error.isEmpty())
+        std::fprintf(stderr, "%s\n", qPrintable(error));
 }
 
 double median(std::vector<double> v)
