@@ -7,6 +7,7 @@
 #include "app/startupwarmup.h"
 #include "platform/settingsstore.h"
 #include "platform/startupprobe.h"
+#include "uicommon/applicationicon.h"
 #include "uicommon/deferrediconstyle.h"
 
 #include <QApplication>
@@ -18,9 +19,8 @@ int main(int argc, char *argv[])
     corvane::WarmUp fontConfig(corvane::readFontConfiguration);
     QApplication app(argc, argv);
     corvane::startupStep("Qt application");
-    // Beside the first window, which waits on the fonts.
-    const corvane::WarmUp imageFormats(corvane::loadImageFormats);
     corvane::useDeferredIconStyle();
+    corvane::useApplicationIcon();
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     // The program ends when the main window says so (ended()), not when some
     // window happens to be the last one closed.

@@ -32,9 +32,4 @@ private:
 // shown, so Qt finds it read instead of reading a second copy beside it.
 void readFontConfiguration();
 
-// Loads the image format plugins, which Qt opens one by one the first time it
-// reads a picture. Needs the QApplication (the plugins are found through it)
-// and must end before it.
-void loadImageFormats();
-
 } // namespace corvane
