@@ -104,6 +104,25 @@ bool claim(QLockFile &lock)
            lock.removeStaleLockFile() && lock.tryLock(0);
 }
 
+// Whether the folder holds a file that is not this instance's own: a copy
+// or lock of another instance, or a foreign file. Without one there is
+// nothing to offer, and the claim (a lock file written through to the disk)
+// is not taken at every start.
+bool holdsOthersFiles(const QString &directory, const QString &ownInstance)
+{
+    QDirIterator it(directory, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QString name = it.fileName();
+        if (name == ClaimLockName)
+            continue;
+        QString instance;
+        if (kindOf(name, &instance) == FileKind::Foreign || instance != ownInstance)
+            return true;
+    }
+    return false;
+}
+
 enum class Liveness
 {
     Running,
@@ -238,6 +257,8 @@ RecoveryListing listRecoverable(const QString &directory, const QString &ownInst
                             .arg(directory, qt_error_string(errno));
         return out;
     }
+    if (!holdsOthersFiles(directory, ownInstance))
+        return out;
     const QString prefix = directory + QLatin1Char('/');
     auto claimLock = std::make_unique<QLockFile>(prefix + ClaimLockName);
     if (!claim(*claimLock)) {

@@ -19,8 +19,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace corvane;
 using namespace Qt::StringLiterals;
@@ -443,6 +445,58 @@ private slots:
         writer.dropCopy();
         QVERIFY(removed.wait(Deadline));
         QCOMPARE(filesIn(m_dir), QStringList{store.instanceId() + u".lock"_s});
+    }
+
+    // The claim lock (written through to the disk) is taken only when the
+    // folder holds something of another instance or of no instance: the
+    // usual start, with nothing left behind, writes nothing.
+    void claimOnlyWhenOthersLeftFiles_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("claimed");
+        QTest::addColumn<int>("entries");
+        const QString own = QStringLiteral("00000000000000aa");
+        const QString other = QStringLiteral("00000000000000bb");
+        QTest::newRow("empty") << QStringList() << false << 0;
+        QTest::newRow("own lock and copy")
+            << QStringList{own + u".lock"_s, own + u"-1.recovery"_s} << false << 0;
+        QTest::newRow("a claim left behind") << QStringList{u"claim.lock"_s} << false << 0;
+        QTest::newRow("an ended instance's copy")
+            << QStringList{own + u".lock"_s, other + u"-1.recovery"_s} << true << 1;
+        QTest::newRow("a foreign file") << QStringList{u"notes.txt"_s} << true << 1;
+    }
+    void claimOnlyWhenOthersLeftFiles()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(bool, claimed);
+        QFETCH(int, entries);
+        QVERIFY(QDir().mkpath(m_dir));
+        for (const QString &name : std::as_const(files)) {
+            if (name.endsWith(u".recovery"_s))
+                QVERIFY(!writeDeadCopy(m_dir, name.left(16), 1, u"text\n"_s).isEmpty());
+            else
+                QVERIFY(writeBytes(m_dir + u'/' + name, QByteArray()));
+        }
+        // The kernel queues the event as the file is made, so it can be
+        // read the moment the listing returns.
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(m_dir).constData(), IN_OPEN) >= 0);
+        RecoveryListing listing = listRecoverable(m_dir, QStringLiteral("00000000000000aa"));
+        QCOMPARE(listing.entries().size(), entries);
+        QCOMPARE(listing.problem(), QString());
+        bool claimSeen = false;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+            for (char *p = buffer; p < buffer + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(p);
+                if (event->len && QByteArray(event->name) == "claim.lock")
+                    claimSeen = true;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        ::close(watch);
+        QCOMPARE(claimSeen, claimed);
     }
 
     // Every file of the folder is listed, but only whole copies as text; the
