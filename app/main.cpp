@@ -9,6 +9,7 @@
 #include "platform/startupprobe.h"
 #include "uicommon/applicationicon.h"
 #include "uicommon/deferrediconstyle.h"
+#include "uicommon/startupreport.h"
 
 #include <QApplication>
 

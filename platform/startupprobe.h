@@ -4,9 +4,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QList>
-#include <QTimer>
 
-#include <cstdio>
 #include <utility>
 
 namespace corvane {
@@ -44,35 +42,6 @@ inline void startupStep(const char *name)
             return;
     }
     startupprobe::steps().append({name, clock.nsecsElapsed()});
-}
-
-// For the start-up benchmark: when CORVANE_STARTUP_PROBE is set, the program
-// prints the start-up steps ("step NAME MICROSECONDS", each timed from the
-// end of the one before), then "ready" and its peak resident memory (kB) the
-// first time its event loop goes idle, and ends.
-inline void reportStartupWhenIdle()
-{
-    if (!startupprobe::enabled())
-        return;
-    QTimer::singleShot(0, qApp, [] {
-        startupStep("first paint, until idle");
-        qint64 previous = 0;
-        for (const auto &[name, ns] : startupprobe::steps()) {
-            std::printf("step %s\t%lld\n", name, static_cast<long long>((ns - previous) / 1000));
-            previous = ns;
-        }
-        long kb = 0;
-        if (FILE *f = std::fopen("/proc/self/status", "r")) {
-            char line[256];
-            while (std::fgets(line, sizeof line, f) &&
-                   std::sscanf(line, "VmHWM: %ld kB", &kb) != 1) {
-            }
-            std::fclose(f);
-        }
-        std::printf("ready %ld\n", kb);
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    });
 }
 
 } // namespace corvane

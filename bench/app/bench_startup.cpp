@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
-// Start-up benchmark: the time from starting `corvane` to its main window
-// existing and its event loop idle, beside the same figure for a minimal Qt 6
-// program that only shows a QMainWindow, and the peak resident memory of both.
+// Start-up benchmark: the time from starting `corvane` until the windows it
+// shows are drawn and its event loop is idle, beside the same figure for two
+// yardsticks: a minimal Qt 6 program that only shows a QMainWindow, and one
+// that shows a main window with menus, a tool bar and a line of text (what
+// any Qt editor pays for the font system and its first glyphs); and the peak
+// resident memory of each.
 //
 // corvane also times each step of its start-up (QElapsedTimer, from the start
 // of main); the benchmark prints each step's median and its share of the
@@ -36,8 +39,9 @@ struct Sample
     std::vector<std::pair<std::string, double>> steps;
 };
 
-// Starts the program with CORVANE_STARTUP_PROBE set: when its event loop
-// first goes idle it prints "ready" and its peak resident memory, and ends.
+// Starts the program with CORVANE_STARTUP_PROBE set: once its windows are
+// drawn and its event loop is idle it prints "ready" and its peak resident
+// memory, and ends.
 Sample runOnce(const QString &program, const QString &home)
 {
     QProcess p;
@@ -129,6 +133,17 @@ void printSteps(const char *program, const std::vector<std::string> &order,
     }
 }
 
+struct Program
+{
+    Program(const char *label, const QString &path) : label(label), path(path) {}
+    const char *label;
+    QString path;
+    std::vector<double> ms;
+    long maxRssKb = 0;
+    std::vector<std::string> stepOrder;
+    std::map<std::string, std::vector<double>> stepMs;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -140,39 +155,40 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString dir = QCoreApplication::applicationDirPath();
-    const QString corvane = QStringLiteral(CORVANE_APP_DIR "/corvane");
-    const QString minimal = dir + QStringLiteral("/minimal_main_window");
+    std::vector<Program> programs;
+    programs.emplace_back("minimal QMainWindow", dir + QStringLiteral("/minimal_main_window"));
+    programs.emplace_back("minimal editor window", dir + QStringLiteral("/minimal_editor_window"));
+    programs.emplace_back("corvane", QStringLiteral(CORVANE_APP_DIR "/corvane"));
+    Program &bare = programs[0], &editor = programs[1], &corvane = programs[2];
 
     // One private home for all runs; a first, unmeasured start of corvane
     // writes the file associations, as after an install.
     QTemporaryDir home;
     storeFoundKit(home.path());
-    runOnce(corvane, home.path());
-    std::vector<double> minimalMs, corvaneMs;
-    std::vector<std::string> stepOrder;
-    std::map<std::string, std::vector<double>> stepMs;
-    long minimalRss = 0, corvaneRss = 0;
-    std::vector<std::string> minimalOrder;
-    std::map<std::string, std::vector<double>> minimalStepMs;
-    // The two programs take turns, so a busy moment of the machine falls on
-    // both alike.
+    runOnce(corvane.path, home.path());
+    // The programs take turns, so a busy moment of the machine falls on all
+    // alike.
     for (int i = 0; i < runs; ++i) {
-        const Sample a = runOnce(minimal, home.path());
-        minimalMs.push_back(a.ms);
-        minimalRss = std::max(minimalRss, a.maxRssKb);
-        addSteps(a, &minimalOrder, &minimalStepMs);
-        const Sample b = runOnce(corvane, home.path());
-        corvaneMs.push_back(b.ms);
-        addSteps(b, &stepOrder, &stepMs);
-        corvaneRss = std::max(corvaneRss, b.maxRssKb);
+        for (Program &program : programs) {
+            const Sample s = runOnce(program.path, home.path());
+            program.ms.push_back(s.ms);
+            program.maxRssKb = std::max(program.maxRssKb, s.maxRssKb);
+            addSteps(s, &program.stepOrder, &program.stepMs);
+        }
     }
-    const double m = median(minimalMs), c = median(corvaneMs);
-    std::printf("start-up to idle main window, median of %d runs\n", runs);
-    std::printf("  minimal QMainWindow: %8.1f ms   peak RSS %6.1f MB\n", m, minimalRss / 1024.0);
-    std::printf("  corvane:             %8.1f ms   peak RSS %6.1f MB\n", c, corvaneRss / 1024.0);
-    std::printf("  ratio corvane/minimal: %.2f (goal <= 1.15); corvane RSS goal < 32 MB\n",
-                m > 0 ? c / m : 0.0);
-    printSteps("minimal QMainWindow", minimalOrder, minimalStepMs, m);
-    printSteps("corvane", stepOrder, stepMs, c);
+    std::printf("start-up until the windows shown are drawn and the event loop is idle, "
+                "median of %d runs\n",
+                runs);
+    for (const Program &program : programs)
+        std::printf("  %-22s %8.1f ms   peak RSS %6.1f MB\n", program.label, median(program.ms),
+                    program.maxRssKb / 1024.0);
+    const double b = median(bare.ms), e = median(editor.ms), c = median(corvane.ms);
+    std::printf(
+        "  ratio corvane/minimal QMainWindow: %.2f (goal <= 1.15); corvane RSS goal < 32 MB\n",
+        b > 0 ? c / b : 0.0);
+    std::printf("  ratio corvane/minimal editor window: %.2f (Corvane's own part of the start)\n",
+                e > 0 ? c / e : 0.0);
+    for (Program &program : programs)
+        printSteps(program.label, program.stepOrder, program.stepMs, median(program.ms));
     return 0;
 }

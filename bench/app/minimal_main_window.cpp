@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The yardstick of the start-up benchmark: a Qt 6 program that only shows a
 // QMainWindow, reporting like corvane when its event loop first goes idle.
-#include "platform/startupprobe.h"
+#include "uicommon/startupreport.h"
 
 #include <QApplication>
 #include <QMainWindow>
