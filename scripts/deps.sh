@@ -3,7 +3,7 @@
 # Installs the Debian packages Corvane needs to build, run and test, when any
 # of them is missing. Uses sudo when not run as root.
 set -e
-PKGS="cmake g++ clang-format ninja-build qt6-base-dev libfontconfig-dev libx11-dev libxtst-dev xvfb xauth xterm dbus dbus-x11 x11-utils xdotool openbox dos2unix imagemagick xfonts-base"
+PKGS="cmake g++ lld clang-format ninja-build qt6-base-dev libfontconfig-dev libx11-dev libxtst-dev xvfb xauth xterm dbus dbus-x11 x11-utils xdotool openbox dos2unix imagemagick xfonts-base"
 # Installing and packaging: icon sizes, the validators of the installed files,
 # the Debian package tools.
 PKGS="$PKGS librsvg2-bin desktop-file-utils appstream shared-mime-info man-db dpkg-dev file lintian"
