@@ -14,18 +14,19 @@
 // Run on a display, e.g.:  xvfb-run -a build/bench/app/bench_startup [runs]
 // The runs use private XDG directories, never the user's own.
 #include "platform/settingsstore.h"
+#include "tools/core/javacversion.h"
+#include "tools/core/jdkfinder.h"
 #include "tools/core/kitsettings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,10 +83,13 @@ Sample runOnce(const QString &program, const QString &home)
 void storeFoundKit(const QString &home)
 {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/config")));
-    const QString javac = QStandardPaths::findExecutable(QStringLiteral("javac"));
+    const std::optional<corvane::FoundJdk> jdk =
+        corvane::findJdk(corvane::currentJdkSearch(), [](const QString &javac) {
+            return corvane::javacVersions().version(javac, corvane::VersionQuestion());
+        });
     corvane::KitSettings kit;
-    if (!javac.isEmpty())
-        kit.JSDKPath = QFileInfo(QFileInfo(javac).canonicalFilePath()).path() + QLatin1Char('/');
+    if (jdk)
+        kit.JSDKPath = jdk->binDirectory;
     kit.JSDKSel = QStringLiteral("True");
     kit.MSDKSel = QStringLiteral("False");
     corvane::SettingsStore store;

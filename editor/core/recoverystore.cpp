@@ -104,23 +104,30 @@ bool claim(QLockFile &lock)
            lock.removeStaleLockFile() && lock.tryLock(0);
 }
 
-// Whether the folder holds a file that is not this instance's own: a copy
-// or lock of another instance, or a foreign file. Without one there is
-// nothing to offer, and the claim (a lock file written through to the disk)
-// is not taken at every start.
-bool holdsOthersFiles(const QString &directory, const QString &ownInstance)
+// The folder's files but the claim lock: unsorted and without a QFileInfo
+// per entry, quick for thousands.
+QStringList filesIn(const QString &directory)
 {
+    QStringList names;
     QDirIterator it(directory, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
-        const QString name = it.fileName();
-        if (name == ClaimLockName)
-            continue;
-        QString instance;
-        if (kindOf(name, &instance) == FileKind::Foreign || instance != ownInstance)
-            return true;
+        if (it.fileName() != ClaimLockName)
+            names.append(it.fileName());
     }
-    return false;
+    return names;
+}
+
+// Whether a file is not this instance's own: a copy or lock of another
+// instance, or a foreign file. Without one there is nothing to offer, and
+// the claim (a lock file written through to the disk) is not taken at every
+// start.
+bool holdsOthersFiles(const QStringList &names, const QString &ownInstance)
+{
+    return std::any_of(names.cbegin(), names.cend(), [&ownInstance](const QString &name) {
+        QString instance;
+        return kindOf(name, &instance) == FileKind::Foreign || instance != ownInstance;
+    });
 }
 
 enum class Liveness
@@ -257,7 +264,7 @@ RecoveryListing listRecoverable(const QString &directory, const QString &ownInst
                             .arg(directory, qt_error_string(errno));
         return out;
     }
-    if (!holdsOthersFiles(directory, ownInstance))
+    if (!holdsOthersFiles(filesIn(directory), ownInstance))
         return out;
     const QString prefix = directory + QLatin1Char('/');
     auto claimLock = std::make_unique<QLockFile>(prefix + ClaimLockName);
@@ -277,13 +284,8 @@ RecoveryListing listRecoverable(const QString &directory, const QString &ownInst
     };
     QHash<QString, Files> instances;
     QStringList foreign;
-    // Unsorted and without a QFileInfo per entry: quick for thousands.
-    QDirIterator it(directory, QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        it.next();
-        const QString name = it.fileName();
-        if (name == ClaimLockName)
-            continue;
+    // Read again under the claim: a start that held it may have taken copies.
+    for (const QString &name : filesIn(directory)) {
         QString instance;
         switch (kindOf(name, &instance)) {
         case FileKind::Foreign:
