@@ -387,20 +387,27 @@ void MainWindow::showMainWindow()
         show();
 }
 
-void MainWindow::placeBeside(QWidget *projectWindow)
+bool MainWindow::placeBeside(QWidget *projectWindow)
 {
     // The project window floats beside the main window until the user moves it.
-    if (m_loaded && !projectWindow->testAttribute(Qt::WA_Moved)) {
-        projectWindow->move(frameGeometry().right() + 8, frameGeometry().top());
+    if (!m_loaded || projectWindow->testAttribute(Qt::WA_Moved))
+        return false;
+    projectWindow->move(frameGeometry().right() + 8, frameGeometry().top());
+    // A window still hidden keeps the mark until it is shown: only a window
+    // shown with it asks the window manager for that place instead of one of
+    // its own choosing.
+    if (projectWindow->isVisible())
         projectWindow->setAttribute(Qt::WA_Moved, false);
-    }
+    return true;
 }
 
 void MainWindow::showProjectWindow()
 {
     ProjectWindow *w = projectWindow();
-    placeBeside(w);
+    const bool placed = placeBeside(w);
     w->show();
+    if (placed)
+        w->setAttribute(Qt::WA_Moved, false);
     w->raise();
 }
 

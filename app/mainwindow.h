@@ -77,7 +77,8 @@ private:
     void applyPlacement(const Placement &stored);
     Placement currentPlacement() const;
     void updateMenuBar();
-    void placeBeside(QWidget *projectWindow);
+    // Whether it moved the project window beside this one.
+    bool placeBeside(QWidget *projectWindow);
     // The document window whose menu was used; it stays the current one
     // while another window of the program has the focus.
     DocumentWindow *currentDocument() const;

@@ -3,6 +3,7 @@
 // directory opens, and whatever the command line, the keyboard ends up in the
 // active document of the main window, so typing right after a start lands in
 // the text.
+#include "app/core/placement.h"
 #include "app/firstjdk.h"
 #include "editor/documentwindow.h"
 #include "editor/editor.h"
@@ -25,6 +26,13 @@
 #include <QTest>
 
 using namespace corvane;
+
+namespace {
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+} // namespace
 
 class TestStartup : public QObject
 {
@@ -86,8 +94,27 @@ private slots:
         if (withWindowManager && !wm.start())
             QSKIP("openbox could not be started");
         QVERIFY(QDir::setCurrent(m_work.path()));
+        // The main window away from the top left corner, where a window
+        // manager would put the project window by itself.
+        m_ide.newStore();
+        QCOMPARE(SavePlacement(*m_ide.store, Placement{400 * 15, 200 * 15, 6180, 7590}), QString());
         QVERIFY(m_ide.start(arguments));
         QVERIFY(projectWindow()->isVisible());
+        // Beside the main window in every start mode, not where a window
+        // manager would put it by itself (it does so unless told the place
+        // at the window's first show). A window placed before the window
+        // manager has framed it may be off by its frame's border and title.
+        const auto besideMain = [this] {
+            const QRect main = m_ide.main().frameGeometry();
+            const QRect project = projectWindow()->frameGeometry();
+            return qAbs(project.left() - (main.right() + 8)) <= 8 &&
+                   qAbs(project.top() - main.top()) <= 24;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(besideMain(),
+                                  qPrintable(QStringLiteral("main %1, project %2")
+                                                 .arg(rectText(m_ide.main().frameGeometry()),
+                                                      rectText(projectWindow()->frameGeometry()))),
+                                  testing::WaitMs);
         DocumentWindow *doc = activeDocument();
         QVERIFY(doc);
         QCOMPARE(doc->windowTitle(), documentTitle.isEmpty()
