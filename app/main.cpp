@@ -9,6 +9,7 @@
 #include "platform/startupprobe.h"
 #include "uicommon/applicationicon.h"
 #include "uicommon/deferrediconstyle.h"
+#include "uicommon/pasteguard.h"
 #include "uicommon/startupreport.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
     corvane::startupStep("Qt application");
     corvane::useDeferredIconStyle();
     corvane::useApplicationIcon();
+    corvane::useEmptyClipboardGuard();
     QApplication::setApplicationName(QStringLiteral("Corvane"));
     // The program ends when the main window says so (ended()), not when some
     // window happens to be the last one closed.

@@ -87,7 +87,9 @@ void Editor::textBoxFocused(DocumentWindow *window)
         m_find->raise();
     if (m_replace && m_replace->isVisible())
         m_replace->raise();
-    DocumentWindow *active = activeDocument() ? activeDocument() : window;
+    // The window whose box has the focus: a click into another window's text
+    // focuses its box before the window area makes that window the active one.
+    DocumentWindow *active = window ? window : activeDocument();
     // An untitled window has no directory to follow: ask the server nothing.
     if (!active || active->isUntitled())
         return;

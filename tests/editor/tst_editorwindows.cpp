@@ -1017,6 +1017,37 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QDir::currentPath(), other.path(), testing::WaitMs);
     }
 
+    // A click into another window's text focuses the box before the window
+    // area makes that window the active one: the directory is the clicked
+    // document's all the same, and an untitled window leaves it alone.
+    void currentDirectoryFollowsTheClickedDocument()
+    {
+        QTemporaryDir first, second;
+        const QString a = first.filePath(QStringLiteral("A.java"));
+        const QString b = second.filePath(QStringLiteral("B.java"));
+        QVERIFY(writeBytes(a, "a\n"));
+        QVERIFY(writeBytes(b, "b\n"));
+        DocumentWindow *untitled = docs().first();
+        DocumentWindow *wa = open(a);
+        DocumentWindow *wb = open(b);
+        trigger(wb, "mnuWTileV");
+        main().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main()));
+        const struct
+        {
+            DocumentWindow *clicked;
+            QString directory;
+        } steps[] = {
+            {wa, first.path()}, {wb, second.path()}, {untitled, second.path()}, {wa, first.path()}};
+        for (const auto &step : steps) {
+            QWidget *view = step.clicked->textBox()->viewport();
+            QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(20, 10));
+            QTRY_COMPARE_WITH_TIMEOUT(main().mdiArea()->activeSubWindow(),
+                                      static_cast<QMdiSubWindow *>(step.clicked), testing::WaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(QDir::currentPath(), step.directory, testing::WaitMs);
+        }
+    }
+
     void windowMenuArrangesAndLists()
     {
         editor().NewDocument();
