@@ -36,14 +36,11 @@ QString CommonDialog::show(bool save, bool existingOnly)
     if (!filter.isEmpty())
         dialog.setNameFilter(qtFileFilter(filter));
     dialog.setDefaultSuffix(defaultExt);
-    if (!fileName.isEmpty()) {
-        const QFileInfo info(fileName);
-        if (info.isAbsolute())
-            dialog.setDirectory(info.absolutePath());
-        dialog.selectFile(info.isAbsolute() ? info.fileName() : fileName);
-    } else {
-        dialog.selectFile(QString());
-    }
+    // A name without a folder is in the current directory, which follows
+    // the active document; Qt would open in the folder of its last dialog.
+    const QFileInfo info(fileName);
+    dialog.setDirectory(info.isAbsolute() ? info.absolutePath() : QDir::currentPath());
+    dialog.selectFile(info.isAbsolute() ? info.fileName() : fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     fileName = dialog.selectedFiles().constFirst();
