@@ -12,6 +12,7 @@
 #include "uicommon/interruptedsaves.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -56,9 +57,10 @@ void Startup::run(const QString &argumentText, const QString &startDirectory)
     // Before anything reads a file that a cut-off save may have left short.
     offerInterruptedSaves(nullptr);
     startupStep("interrupted saves looked for");
-    const StartRequest request =
-        resolvedAgainst(parseArgumentText(argumentText),
-                        startDirectory.isEmpty() ? QDir::currentPath() : startDirectory);
+    const StartRequest request = resolvedAgainst(
+        parseArgumentText(argumentText,
+                          [](const QString &path) { return QFileInfo(path).isFile(); }),
+        startDirectory.isEmpty() ? QDir::currentPath() : startDirectory);
     // The project window comes up beside the main window without taking the
     // keyboard from it: typing after a start goes into the document.
     const QPointer<ProjectWindow> project = projectWindow();

@@ -10,11 +10,12 @@ QString argumentText(const QStringList &argumentsAfterProgram)
     return argumentsAfterProgram.join(QLatin1Char(' '));
 }
 
-StartRequest parseArgumentText(const QString &a)
+StartRequest parseArgumentText(const QString &a, const std::function<bool(const QString &)> &isFile)
 {
     if (a.isEmpty())
         return {};
-    if (a.size() > 3 && a.left(2).toLower() == QLatin1String("/p"))
+    if (a.size() > 3 && a.left(2).toLower() == QLatin1String("/p") &&
+        (a.at(2) == QLatin1Char(' ') || !isFile || !isFile(a)))
         return {StartRequest::Mode::Project, a.mid(3)};
     return {StartRequest::Mode::File, a};
 }

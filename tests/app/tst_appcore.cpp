@@ -40,13 +40,19 @@ private slots:
         QTest::newRow("file") << "/w/Hello.java" << int(Mode::File) << "/w/Hello.java";
         QTest::newRow("blanks kept") << " /p x " << int(Mode::File) << " /p x ";
         QTest::newRow("quotes kept") << "\"a b\".java" << int(Mode::File) << "\"a b\".java";
+        QTest::newRow("an existing file that begins with /p")
+            << "/proc/x/Hello.java" << int(Mode::File) << "/proc/x/Hello.java";
+        QTest::newRow("a missing file that begins with /p")
+            << "/proc/x/Missing.java" << int(Mode::Project) << "oc/x/Missing.java";
     }
     void argumentGrammar()
     {
         QFETCH(QString, a);
         QFETCH(int, mode);
         QFETCH(QString, path);
-        const StartRequest r = parseArgumentText(a);
+        // Only "/proc/x/Hello.java" names an existing file here.
+        const StartRequest r = parseArgumentText(
+            a, [](const QString &path) { return path == QLatin1String("/proc/x/Hello.java"); });
         QCOMPARE(int(r.mode), mode);
         QCOMPARE(r.path, path);
     }

@@ -25,6 +25,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 using namespace corvane;
 
 namespace {
@@ -173,10 +175,19 @@ private slots:
             QCOMPARE(projectWindow()->entries(), projectEntries);
     }
 
+    // Also one that begins with the letters of the project switch, as every
+    // path below /proc, /pub or /projects does.
+    void anAbsolutePathIsKept_data()
+    {
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("plain") << QString();
+        QTest::newRow("begins with /p") << QStringLiteral("/proc/%1/root").arg(getpid());
+    }
     void anAbsolutePathIsKept()
     {
+        QFETCH(QString, prefix);
         QVERIFY(QDir::setCurrent(QDir::rootPath()));
-        const QString path = m_work.filePath(QStringLiteral("src/Hello.java"));
+        const QString path = prefix + m_work.filePath(QStringLiteral("src/Hello.java"));
         QVERIFY(m_ide.start(path));
         QVERIFY(activeDocument());
         QCOMPARE(activeDocument()->windowTitle(), path);
