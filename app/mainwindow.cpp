@@ -392,7 +392,10 @@ bool MainWindow::placeBeside(QWidget *projectWindow)
     // The project window floats beside the main window until the user moves it.
     if (!m_loaded || projectWindow->testAttribute(Qt::WA_Moved))
         return false;
-    projectWindow->move(frameGeometry().right() + 8, frameGeometry().top());
+    // On the screen, even beside a main window as wide as the screen.
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    projectWindow->move(besideMainWindow(frameGeometry(), projectWindow->frameGeometry().size(), 8,
+                                         screen ? screen->availableGeometry() : QRect()));
     // A window still hidden keeps the mark until it is shown: only a window
     // shown with it asks the window manager for that place instead of one of
     // its own choosing.

@@ -107,4 +107,19 @@ QRect keepOnScreens(const QRect &frame, const QList<QRect> &screens)
     return moved;
 }
 
+QPoint besideMainWindow(const QRect &main, const QSize &size, int gap, const QRect &available)
+{
+    const QPoint right(main.right() + 1 + gap, main.top());
+    if (available.isEmpty())
+        return right;
+    const int lastLeft = std::max(available.left(), available.right() + 1 - size.width());
+    const int lastTop = std::max(available.top(), available.bottom() + 1 - size.height());
+    const int leftOfMain = main.left() - gap - size.width();
+    int x = right.x();
+    if (x > lastLeft)
+        x = leftOfMain >= available.left() ? leftOfMain : lastLeft;
+    return {std::clamp(x, available.left(), lastLeft),
+            std::clamp(right.y(), available.top(), lastTop)};
+}
+
 } // namespace corvane

@@ -51,4 +51,11 @@ Placement clampPlacement(const Placement &placement, const QRect &availableTwips
 // part of it lies on any screen; unchanged otherwise or when there are none.
 QRect keepOnScreens(const QRect &frame, const QList<QRect> &screens);
 
+// Where a window of frame size `size` goes beside the main window's frame
+// `main` (pixels), `gap` pixels from it: on its right, or on its left when
+// the right has no room, or else against the area's right edge; always with
+// its top level with the main window's and the whole of it inside the
+// available area (nothing changed when the area is empty).
+QPoint besideMainWindow(const QRect &main, const QSize &size, int gap, const QRect &available);
+
 } // namespace corvane

@@ -135,6 +135,30 @@ private slots:
         QCOMPARE(corvane::keepOnScreens(frame, {}), frame);
     }
 
+    void besideMainWindow_data()
+    {
+        QTest::addColumn<QRect>("main");
+        QTest::addColumn<QPoint>("expected");
+        // A 300 x 400 window beside the main window, 8 pixels from it, on a
+        // 1280 x 1000 area below a 24-pixel panel.
+        QTest::newRow("room on the right") << QRect(0, 100, 800, 600) << QPoint(808, 100);
+        QTest::newRow("just fits") << QRect(0, 100, 972, 600) << QPoint(980, 100);
+        QTest::newRow("no room right: on the left") << QRect(400, 100, 870, 600) << QPoint(92, 100);
+        QTest::newRow("no room either side: against the right edge")
+            << QRect(0, 100, 1270, 600) << QPoint(980, 100);
+        QTest::newRow("top kept inside") << QRect(0, 0, 500, 2000) << QPoint(508, 24);
+        QTest::newRow("bottom kept inside") << QRect(0, 900, 500, 100) << QPoint(508, 624);
+    }
+    void besideMainWindow()
+    {
+        QFETCH(QRect, main);
+        QFETCH(QPoint, expected);
+        QCOMPARE(corvane::besideMainWindow(main, QSize(300, 400), 8, QRect(0, 24, 1280, 1000)),
+                 expected);
+        QCOMPARE(corvane::besideMainWindow(main, QSize(300, 400), 8, QRect()),
+                 QPoint(main.right() + 9, main.top()));
+    }
+
     void clampPlacement_data()
     {
         // Screen area 1280 x 1000 pixels below a 24-pixel panel, in twips.
