@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -20,9 +21,14 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <sys/stat.h>
+
 namespace corvane {
 
 namespace {
+
+// An item whose line in the project file was not UTF-8 and was read as Latin-1.
+constexpr int Latin1Role = Qt::UserRole;
 
 // Windows the project window must never hide: every modal window and every
 // dialog, modeless ones (Find) included.
@@ -132,6 +138,26 @@ void ProjectWindow::setEntries(const QStringList &entries)
     m_list->addItems(entries);
 }
 
+QList<ProjectEntry> ProjectWindow::projectEntries() const
+{
+    QList<ProjectEntry> out;
+    for (int i = 0; i < m_list->count(); ++i) {
+        const QListWidgetItem *it = m_list->item(i);
+        out.append(ProjectEntry{it->text(), it->data(Latin1Role).toBool()});
+    }
+    return out;
+}
+
+void ProjectWindow::setProjectEntries(const QList<ProjectEntry> &entries)
+{
+    m_list->clear();
+    for (const ProjectEntry &e : entries) {
+        auto *it = new QListWidgetItem(e.path, m_list);
+        if (e.latin1)
+            it->setData(Latin1Role, true);
+    }
+}
+
 void ProjectWindow::addEntry(const QString &path)
 {
     m_list->addItem(path);
@@ -147,9 +173,9 @@ bool ProjectWindow::ReadProjectFile(const QString &path)
     m_dialog->fileName = path;
     ProjectPath() = path;
     m_list->clear();
-    QStringList list;
+    QList<ProjectEntry> list;
     const bool ok = readProjectFile(path, &list);
-    setEntries(list);
+    setProjectEntries(list);
     if (ok)
         rememberProjectFile(path);
     return ok;
@@ -164,18 +190,26 @@ QString ProjectWindow::runDialog(const QString &title, const QString &filter, bo
     return save ? m_dialog->showSave() : m_dialog->showOpen();
 }
 
+QString ProjectWindow::offeredProjectName() const
+{
+    return projectIsUntitled() ? QString() : ProjectPath();
+}
+
 void ProjectWindow::OpenProject()
 {
+    // The dialog is shared with Add File: a source file added last, taken
+    // for a project and saved, would be replaced by the list.
+    m_dialog->fileName = offeredProjectName();
     const QString name = runDialog(QStringLiteral("Open Java Project"),
                                    QStringLiteral("Java Project(*.vjp)|*.vjp"), false);
     if (name.isEmpty())
         return;
     ProjectPath() = name;
-    QStringList list;
+    QList<ProjectEntry> list;
     // A name typed for a file that does not exist starts an empty project.
     if (!readProjectFile(name, &list))
         return;
-    setEntries(list);
+    setProjectEntries(list);
     rememberProjectFile(name);
 }
 
@@ -199,7 +233,7 @@ ProjectWindow::SaveResult ProjectWindow::saveList(const QString &path, bool askF
         if (answer != QMessageBox::Yes)
             return SaveResult::Declined;
     }
-    *error = writeProjectFile(path, entries());
+    *error = writeProjectFile(path, projectEntries());
     if (!error->isEmpty())
         return SaveResult::Failed;
     rememberProjectFile(path);
@@ -214,19 +248,53 @@ void ProjectWindow::SaveProject()
         SaveAs();
         return;
     }
+    const QString path = ProjectPath();
+    if (!holdsOnlyAProject(path)) {
+        const auto answer =
+            QMessageBox::question(this, applicationTitle(),
+                                  QStringLiteral("The file %1 is not a project file.\n"
+                                                 "Do you want to replace it with the project list?")
+                                      .arg(path),
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes)
+            return;
+    }
     QString error;
-    if (saveList(ProjectPath(), true, &error) != SaveResult::Failed)
+    if (saveList(path, true, &error) != SaveResult::Failed)
         return;
     // The reason names the file; then the user may choose another name.
     QMessageBox::warning(this, applicationTitle(), error);
     SaveAs();
 }
 
+bool ProjectWindow::holdsOnlyAProject(const QString &path) const
+{
+    // A project's own name; or a target a save refuses, which is refused with
+    // its reason before any question.
+    if (path.endsWith(QLatin1String(".vjp"), Qt::CaseInsensitive) ||
+        !saveTargetRefusal(path).isEmpty())
+        return true;
+    // A name that is not a project's may still be one a project was started
+    // under; a source read as a project has short or empty lines, which a
+    // save would drop.
+    constexpr qint64 MaxProjectSize = 16 * 1024 * 1024;
+    QByteArray bytes;
+    switch (readWholeFile(path, &bytes, nullptr, MaxProjectSize)) {
+    case ReadResult::Missing:
+        return true;
+    case ReadResult::Failed:
+        return false;
+    case ReadResult::Ok:
+        break;
+    }
+    return serializeProjectEntries(parseProjectEntries(bytes)) == bytes;
+}
+
 void ProjectWindow::SaveAs()
 {
     // The dialog is shared with Add File: offer the project's own name, never
     // the source file added last.
-    m_dialog->fileName = projectIsUntitled() ? QString() : ProjectPath();
+    m_dialog->fileName = offeredProjectName();
     const QString name =
         runDialog(QStringLiteral("Save Java Project AS"),
                   QStringLiteral("Java Project (*.vjp)|*.vjp"), true, QStringLiteral("vjp"));
@@ -263,7 +331,32 @@ void ProjectWindow::OpenInEditor()
     if (m_list->count() == 0)
         return;
     QListWidgetItem *selected = m_list->currentItem();
-    const QString path = selected && selected->isSelected() ? selected->text() : QString();
+    if (!selected || !selected->isSelected()) {
+        emit openInEditorRequested(QString());
+        return;
+    }
+    QString path = selected->text();
+    if (selected->data(Latin1Role).toBool()) {
+        // The line's bytes are the file's name, turned into a name the local
+        // way. Qt names files in UTF-8 only, so bytes that are not UTF-8
+        // reach no name; the text as shown then names another file.
+        const QByteArray bytes = path.toLatin1();
+        const QString local = QFile::decodeName(bytes);
+        struct stat st;
+        if (QFile::encodeName(local) == bytes) {
+            path = local;
+        } else if (::stat(bytes.constData(), &st) == 0) {
+            QMessageBox::warning(
+                this, applicationTitle(),
+                QStringLiteral("Cannot open %1: its name in the project file is not UTF-8 "
+                               "text, and only files with UTF-8 names can be opened.")
+                    .arg(path));
+            return;
+        }
+        // Otherwise no file has those bytes for its name: the text as shown is
+        // tried, as a project written where names were Latin-1 names files
+        // renamed to UTF-8 since.
+    }
     emit openInEditorRequested(path);
 }
 

@@ -10,6 +10,7 @@ class QToolBar;
 namespace corvane {
 
 class CommonDialog;
+struct ProjectEntry;
 
 // The project window "Java Project Viewer": the project list and its file.
 class ProjectWindow : public QMainWindow
@@ -53,6 +54,15 @@ private:
         Declined, // the file changed on disk and the user kept it
         Failed
     };
+
+    // The list with the form each entry was read in.
+    QList<ProjectEntry> projectEntries() const;
+    void setProjectEntries(const QList<ProjectEntry> &entries);
+    // The name CD1 offers for a project: the project's own, or none.
+    QString offeredProjectName() const;
+    // Whether Save Project may replace the file at path without asking: a
+    // project file, or a file that holds nothing but a list as a save writes it.
+    bool holdsOnlyAProject(const QString &path) const;
 
     // Shows CD1 for opening or saving; returns the chosen name, or the empty
     // text on Cancel.

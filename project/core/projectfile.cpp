@@ -11,19 +11,44 @@ namespace corvane {
 namespace {
 
 // An entry is a path: a byte order mark in front of it is no part of it.
-QString decodeLine(const QByteArray &line)
+ProjectEntry decodeLine(const QByteArray &line)
 {
-    QString text = decodeUtf8OrLatin1(line);
-    if (text.startsWith(QChar(0xfeff)))
-        text.remove(0, 1);
-    return text;
+    bool utf8 = false;
+    ProjectEntry entry{decodeUtf8OrLatin1(line, &utf8), false};
+    entry.latin1 = !utf8;
+    if (utf8 && entry.path.startsWith(QChar(0xfeff)))
+        entry.path.remove(0, 1);
+    return entry;
+}
+
+QList<ProjectEntry> asUtf8Entries(const QStringList &paths)
+{
+    QList<ProjectEntry> entries;
+    entries.reserve(paths.size());
+    for (const QString &p : paths)
+        entries.append(ProjectEntry{p, false});
+    return entries;
+}
+
+QStringList pathsOf(const QList<ProjectEntry> &entries)
+{
+    QStringList paths;
+    paths.reserve(entries.size());
+    for (const ProjectEntry &e : entries)
+        paths << e.path;
+    return paths;
 }
 
 } // namespace
 
-QStringList parseProjectFile(const QByteArray &bytes)
+QByteArray ProjectEntry::bytes() const
 {
-    QStringList entries;
+    return latin1 ? path.toLatin1() : path.toUtf8();
+}
+
+QList<ProjectEntry> parseProjectEntries(const QByteArray &bytes)
+{
+    QList<ProjectEntry> entries;
     qsizetype start = 0;
     const qsizetype n = bytes.size();
     for (qsizetype i = 0; i <= n; ++i) {
@@ -33,9 +58,9 @@ QStringList parseProjectFile(const QByteArray &bytes)
             continue;
         const QByteArray line = bytes.mid(start, i - start);
         if (!end || !line.isEmpty()) {
-            const QString entry = decodeLine(line);
-            if (entry.size() > 2)
-                entries << entry;
+            ProjectEntry entry = decodeLine(line);
+            if (entry.path.size() > 2)
+                entries << std::move(entry);
         }
         if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
             ++i;
@@ -44,15 +69,25 @@ QStringList parseProjectFile(const QByteArray &bytes)
     return entries;
 }
 
-QByteArray serializeProjectFile(const QStringList &entries)
+QStringList parseProjectFile(const QByteArray &bytes)
+{
+    return pathsOf(parseProjectEntries(bytes));
+}
+
+QByteArray serializeProjectEntries(const QList<ProjectEntry> &entries)
 {
     QByteArray out;
-    for (const QString &e : entries)
-        out += e.toUtf8() + "\r\n";
+    for (const ProjectEntry &e : entries)
+        out += e.bytes() + "\r\n";
     return out;
 }
 
-bool readProjectFile(const QString &path, QStringList *entries, QString *error)
+QByteArray serializeProjectFile(const QStringList &entries)
+{
+    return serializeProjectEntries(asUtf8Entries(entries));
+}
+
+bool readProjectFile(const QString &path, QList<ProjectEntry> *entries, QString *error)
 {
     entries->clear();
     const auto failed = [error](const QString &why) {
@@ -66,7 +101,7 @@ bool readProjectFile(const QString &path, QStringList *entries, QString *error)
     QString reason;
     switch (readWholeFile(path, &bytes, &reason)) {
     case ReadResult::Ok:
-        *entries = parseProjectFile(bytes);
+        *entries = parseProjectEntries(bytes);
         return true;
     case ReadResult::Failed:
         // A FIFO or a device gives an empty project instead of a hang.
@@ -81,9 +116,22 @@ bool readProjectFile(const QString &path, QStringList *entries, QString *error)
     return true;
 }
 
+bool readProjectFile(const QString &path, QStringList *entries, QString *error)
+{
+    QList<ProjectEntry> read;
+    const bool ok = readProjectFile(path, &read, error);
+    *entries = pathsOf(read);
+    return ok;
+}
+
+QString writeProjectFile(const QString &path, const QList<ProjectEntry> &entries)
+{
+    return saveToFile(path, serializeProjectEntries(entries));
+}
+
 QString writeProjectFile(const QString &path, const QStringList &entries)
 {
-    return saveToFile(path, serializeProjectFile(entries));
+    return writeProjectFile(path, asUtf8Entries(entries));
 }
 
 } // namespace corvane

@@ -117,6 +117,35 @@ private slots:
         QCOMPARE(parseProjectFile(bytes), entries);
     }
 
+    void savingWritesBackTheBytesRead_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("UTF-8 line") << QByteArray("/tmp/x/caf\xc3\xa9/A.java\r\n");
+        QTest::newRow("Latin-1 line") << QByteArray("/tmp/x/caf\xe9/A.java\r\n");
+        QTest::newRow("cut UTF-8 sequence") << QByteArray("/tmp/euro\xe2\x82.java\r\n");
+        QTest::newRow("mixed file") << QByteArray("/u/caf\xc3\xa9.java\r\n"
+                                                  "/l/caf\xe9.java\r\n"
+                                                  "/l/\x80\x9f\xff.java\r\n"
+                                                  "/p/A.java\r\n");
+        QTest::newRow("CR LF, plain names") << QByteArray("/a/A.java\r\n/b/B.java\r\n");
+    }
+    // Each line goes back in the form it was read in: a Latin-1 name written
+    // as UTF-8 would name another file.
+    void savingWritesBackTheBytesRead()
+    {
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(serializeProjectEntries(parseProjectEntries(bytes)), bytes);
+
+        const QString path = m_dir.filePath(QStringLiteral("roundtrip.vjp"));
+        QVERIFY(testing::writeBytes(path, bytes));
+        QList<ProjectEntry> entries;
+        QVERIFY(readProjectFile(path, &entries));
+        // A name added since is the program's own text: UTF-8.
+        entries.append(ProjectEntry{QStringLiteral("/n/\u00e9.java")});
+        QCOMPARE(writeProjectFile(path, entries), QString());
+        QCOMPARE(testing::readBytes(path), bytes + "/n/\xc3\xa9.java\r\n");
+    }
+
     void writeThenReadGivesTheSameList()
     {
         const QString path = m_dir.filePath(QStringLiteral("two.vjp"));

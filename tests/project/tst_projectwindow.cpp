@@ -5,6 +5,7 @@
 #include "editor/documentwindow.h"
 #include "idefixture.h"
 #include "platform/settingsstore.h"
+#include "project/core/projectfile.h"
 #include "project/projectlist.h"
 #include "project/projectwindow.h"
 #include "testhelpers.h"
@@ -13,10 +14,15 @@
 #include <QAction>
 #include <QDir>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace corvane;
 using namespace testing;
@@ -39,6 +45,15 @@ class TestProjectWindow : public QObject
     }
     QListWidget *list() { return window()->findChild<QListWidget *>(QStringLiteral("List1")); }
     QString file(const char *name) { return m_dir.filePath(QString::fromLatin1(name)); }
+    // A file under a name that need not be UTF-8, which Qt cannot make.
+    bool writeRawName(const QByteArray &name, const QByteArray &bytes)
+    {
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return false;
+        const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+        return ::close(fd) == 0 && written;
+    }
 
     // The controls the tests drive that the window lacks; checked first so a
     // missing one fails the test instead of crashing it.
@@ -172,6 +187,130 @@ private slots:
         item("mnuProjectSaveAs")->trigger();
         QCOMPARE(offered, named ? QStringLiteral("named.vjp") : QString());
         QCOMPARE(readBytes(file("R5.java")), QByteArray("class R5 {}\r\n"));
+    }
+
+    void openProjectOffersTheProjectNameNeverTheLastSource_data()
+    {
+        QTest::addColumn<bool>("named");
+        QTest::newRow("untitled project") << false;
+        QTest::newRow("named project") << true;
+    }
+    // Accepting the source offered read it as a project, and Save Project
+    // then replaced it with the list.
+    void openProjectOffersTheProjectNameNeverTheLastSource()
+    {
+        QFETCH(bool, named);
+        if (named) {
+            QVERIFY(writeBytes(file("named.vjp"), "/a/A.java\r\n"));
+            QVERIFY(window()->ReadProjectFile(file("named.vjp")));
+        }
+        const QString project = ProjectPath();
+        const QByteArray source("class T {\n    void run() { System.out.println(\"T\"); }\n}\n");
+        QVERIFY(writeBytes(file("T.java"), source));
+        answerModals({fileDialog(file("T.java"))});
+        item("mnuAddFile")->trigger();
+        QVERIFY(window()->entries().contains(file("T.java")));
+        QString offered;
+        answerModals({fileDialog(QString(), &offered)});
+        item("mnuOpenProject")->trigger();
+        QCOMPARE(offered, named ? QStringLiteral("named.vjp") : QString());
+        QCOMPARE(ProjectPath(), project);
+        QCOMPARE(readBytes(file("T.java")), source);
+    }
+
+    void saveProjectAsksBeforeReplacingWhatIsNotAProject_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QMessageBox::StandardButton>("answer"); // NoButton: no question
+        const QByteArray source("class T {\n\n    void run() {}\n}\n");
+        QTest::newRow("a source, no keeps it") << source << QMessageBox::No;
+        QTest::newRow("a source, yes replaces it") << source << QMessageBox::Yes;
+        QTest::newRow("a list as saved, no question")
+            << QByteArray("/a/A.java\r\n") << QMessageBox::NoButton;
+        QTest::newRow("empty, no question") << QByteArray() << QMessageBox::NoButton;
+    }
+    // A name that is not a project's, read as a project (typed in Open
+    // Project, or named on the command line).
+    void saveProjectAsksBeforeReplacingWhatIsNotAProject()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QMessageBox::StandardButton, answer);
+        const QString path = file("T.java");
+        QVERIFY(writeBytes(path, before));
+        QVERIFY(window()->ReadProjectFile(path));
+        window()->addEntry(QStringLiteral("/b/B.java"));
+        QString question;
+        if (answer != QMessageBox::NoButton)
+            answerModals({questionBox(answer, &question)});
+        button(2)->trigger();
+        if (answer != QMessageBox::NoButton)
+            QVERIFY2(question.contains(path), qPrintable(question));
+        const QByteArray list = serializeProjectFile(window()->entries());
+        QCOMPARE(readBytes(path), answer == QMessageBox::No ? before : list);
+    }
+
+    // A line that is not UTF-8 is read as Latin-1 and saved as it was read.
+    void latin1LinesAreSavedAsRead()
+    {
+        const QByteArray dir = QFile::encodeName(m_dir.path());
+        const QByteArray read = dir + "/caf\xe9/A.java\r\n" + dir + "/caf\xc3\xa9/B.java\r\n";
+        QVERIFY(writeBytes(file("l1.vjp"), read));
+        QVERIFY(window()->ReadProjectFile(file("l1.vjp")));
+        QCOMPARE(window()->entries().first(), m_dir.path() + QStringLiteral("/caf\u00e9/A.java"));
+        window()->addEntry(file("C.java"));
+        button(2)->trigger();
+        QCOMPARE(readBytes(file("l1.vjp")), read + QFile::encodeName(file("C.java")) + "\r\n");
+    }
+
+    void openingALatin1Entry_data()
+    {
+        QTest::addColumn<bool>("latin1Named");
+        QTest::addColumn<bool>("utf8Named");
+        QTest::newRow("file named in Latin-1") << true << false;
+        QTest::newRow("and another named in UTF-8") << true << true;
+        QTest::newRow("only a file named in UTF-8") << false << true;
+    }
+    // Qt reaches files by UTF-8 names only: an entry naming a file whose name
+    // is not UTF-8 must not open the other file its text names in UTF-8. A
+    // project written where names were Latin-1 still opens files renamed to
+    // UTF-8 since.
+    void openingALatin1Entry()
+    {
+        QFETCH(bool, latin1Named);
+        QFETCH(bool, utf8Named);
+        QTemporaryDir where;
+        const QByteArray latin1Dir = QFile::encodeName(where.path()) + "/caf\xe9";
+        const QByteArray latin1File = latin1Dir + "/A.java";
+        const QString utf8Dir = where.path() + QStringLiteral("/caf\u00e9");
+        // QTemporaryDir does not see a name that is not UTF-8.
+        const auto removeRaw = qScopeGuard([&latin1Dir, &latin1File] {
+            ::unlink(latin1File.constData());
+            ::rmdir(latin1Dir.constData());
+        });
+        if (latin1Named) {
+            QVERIFY(::mkdir(latin1Dir.constData(), 0700) == 0);
+            QVERIFY(writeRawName(latin1File, "class A {}\n"));
+        }
+        if (utf8Named) {
+            QVERIFY(QDir().mkpath(utf8Dir));
+            QVERIFY(writeBytes(utf8Dir + QStringLiteral("/A.java"), "class A {}\n"));
+        }
+        QVERIFY(writeBytes(file("l1.vjp"), latin1File + "\r\n"));
+        QVERIFY(window()->ReadProjectFile(file("l1.vjp")));
+        MainWindow &main = m_ide.main();
+        list()->setCurrentRow(0);
+        QString text;
+        if (latin1Named)
+            answerModals({messageBox(QMessageBox::Ok, &text)});
+        item("mnuOpenInEditor")->trigger();
+        if (latin1Named) {
+            QVERIFY2(text.contains(QLatin1String("not UTF-8")), qPrintable(text));
+            QCOMPARE(main.editor().openWindows().size(), 1);
+        } else {
+            QCOMPARE(main.editor().openWindows().size(), 2);
+            QCOMPARE(main.editor().openWindows().last()->windowTitle(),
+                     utf8Dir + QStringLiteral("/A.java"));
+        }
     }
 
     void saveAsOntoAnExistingFileAsksFirst_data()
