@@ -47,6 +47,10 @@ MainWindow &Startup::mainForm()
             Editor &editor = m_main->editor();
             editor.OpenRequestPath = path;
             editor.OpenRequestedFile(true);
+            // The file opened is where the user works next: the keyboard
+            // leaves the project list for it.
+            m_main->raise();
+            m_main->activateWindow();
         });
     }
     return *m_main;

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -191,6 +192,30 @@ private slots:
         QVERIFY(m_ide.start(path));
         QVERIFY(activeDocument());
         QCOMPARE(activeDocument()->windowTitle(), path);
+    }
+
+    // A file opened from the project list is where the user works next: the
+    // main window takes the keyboard and the new document has it.
+    void openedFromTheProjectListTakesTheKeyboard()
+    {
+        const QString path = m_work.filePath(QStringLiteral("src/Hello.java"));
+        QVERIFY(m_ide.start());
+        ProjectWindow *project = projectWindow();
+        project->addEntry(path);
+        project->activateWindow();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget *>(project),
+                                  testing::WaitMs);
+        auto *list = project->findChild<QListWidget *>(QStringLiteral("List1"));
+        QVERIFY(list);
+        list->setCurrentRow(list->count() - 1);
+        project->findChild<QAction *>(QStringLiteral("mnuOpenInEditor"))->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(activeDocument() && activeDocument()->windowTitle() == path,
+                                 testing::WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(),
+                                  static_cast<QWidget *>(&m_ide.main()), testing::WaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(),
+                                  static_cast<QWidget *>(activeDocument()->textBox()),
+                                  testing::WaitMs);
     }
 
     // A first start (no JDK path stored at all) finds a JDK after the window
