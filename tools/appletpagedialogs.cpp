@@ -116,8 +116,15 @@ void AppletPageDialog::derivePage()
 
 void AppletPageDialog::openPage()
 {
-    // The new source path loads the ".html" page of its name.
-    if (const auto path = pickFileToWrite(this, pageFileFilter()))
+    // The new source path loads the ".html" page of its name. The page
+    // already shown is read again too: the field set to the path it holds
+    // raises no change, and the box would keep the text typed over the page.
+    const auto path = pickFileToWrite(this, pageFileFilter());
+    if (!path)
+        return;
+    if (m_source->text() == *path)
+        derivePage();
+    else
         m_source->setText(*path);
 }
 

@@ -16,7 +16,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace corvane {
 
@@ -301,27 +304,33 @@ void JdkHeaderDialog::fillFields()
     update();
 }
 
-void JdkHeaderDialog::buildCommand()
+JavahOptions JdkHeaderDialog::javahOptions() const
 {
-    if (m_javacHeaders) {
-        JavacHeaderOptions o;
-        o.kitPath = kit().JSDKPath;
-        o.headerDirectory = m_outputDirectory->text();
-        o.scratchDirectory = toolScratchDirectory();
-        o.setClassPath = m_setClassPath->isChecked();
-        o.classPath = m_classPath->text();
-        o.sourceFile = QFileInfo(m_documentPath->text()).fileName();
-        o.resultsFile = toolOutputFile();
-        setField(m_command, buildJavacHeaderCommand(o));
-        return;
-    }
     JavahOptions o = sharedOptions<JavahOptions>(kit().JSDKPath);
     o.setOutputDirectory = m_setOutputDirectory->isChecked();
     o.outputDirectory = m_outputDirectory->text();
     o.stubs = m_stubs->isChecked();
     o.setTempDirectory = m_setTempDirectory->isChecked();
     o.tempDirectory = m_tempDirectory->text();
-    setField(m_command, buildJavahCommand(o));
+    return o;
+}
+
+void JdkHeaderDialog::buildCommand()
+{
+    if (m_javacHeaders) {
+        JavacHeaderOptions o;
+        static_cast<JavahOptions &>(o) = javahOptions();
+        // Until a run makes the class files' own directory inside the chosen
+        // directory for temporary files, the command names that directory.
+        const QString temp = javacTempDirectory(o);
+        o.scratchDirectory = !m_runScratch.isEmpty() ? m_runScratch
+                             : !temp.isEmpty()       ? temp
+                                                     : toolScratchDirectory();
+        o.sourceFile = QFileInfo(m_documentPath->text()).fileName();
+        setField(m_command, buildJavacHeaderCommand(o));
+        return;
+    }
+    setField(m_command, buildJavahCommand(javahOptions()));
 }
 
 void JdkHeaderDialog::browseClassPath()
@@ -375,33 +384,65 @@ QString JdkHeaderDialog::runDirectory() const
 
 void JdkHeaderDialog::createHeaderWithJavac()
 {
-    // javac -h names the header after the class; the user's chosen name is
-    // given to it afterwards. The class files go into a scratch directory
-    // that is emptied again.
-    // A field of one character counts for nothing, as in the command: the
-    // header then goes into the run's directory under the class's name.
+    const JavahOptions o = javahOptions();
+    if (const QString refusal = javacHeaderRefusal(o); !refusal.isEmpty()) {
+        QMessageBox::warning(this, messageTitle(), refusal);
+        return;
+    }
+    // javac -h names the header after the class; a name the user chose is
+    // given to it afterwards. Paths are taken from the directory the run
+    // happens in, as javac takes them.
     const QDir runDir(runDirectory());
-    const QString className = m_className->text();
-    const QString outputDir = m_outputDirectory->text();
-    const QString headerDir =
-        runDir.filePath(outputDir.size() > 1 ? outputDir : QStringLiteral("."));
-    const QString name = m_outputFile->text();
-    const QString chosen =
-        QDir(headerDir).filePath(name.size() > 1 ? name : className + QStringLiteral(".h"));
+    const QString headerDir = runDir.filePath(javacHeaderDirectory(o));
+    const QString name = javacHeaderName(o);
+    const QString chosen = name.isEmpty() ? QString() : QDir(headerDir).filePath(name);
     const HeaderStamps before = headerStamps(headerDir);
-    const FileStamp chosenBefore = fileStamp(chosen);
+    const FileStamp chosenBefore = chosen.isEmpty() ? FileStamp{} : fileStamp(chosen);
     const QString results = toolOutputFile();
+
+    // The class files javac writes on the way stand for javah's temporary
+    // files: they go into a directory of their own, removed after the run.
+    // With a directory for temporary files chosen, that one is made inside
+    // it (never the chosen directory itself, which may hold the user's own
+    // files); else the IDE's scratch directory serves.
+    std::optional<QTemporaryDir> ownScratch;
     QDir scratch(toolScratchDirectory());
-    scratch.removeRecursively();
-    QDir().mkpath(scratch.path());
+    if (const QString temp = javacTempDirectory(o); !temp.isEmpty()) {
+        ownScratch.emplace(
+            QDir(runDir.filePath(temp)).filePath(QStringLiteral("corvane-classes-XXXXXX")));
+        if (!ownScratch->isValid()) {
+            QMessageBox::warning(
+                this, messageTitle(),
+                QStringLiteral("Nothing was run: the directory for temporary files \"%1\" "
+                               "cannot take javac's class files: %2\n\nChoose another "
+                               "directory, or untick \"Use This Directory for Temp Files\".")
+                    .arg(temp, ownScratch->errorString()));
+            return;
+        }
+        m_runScratch = ownScratch->path();
+    } else {
+        scratch.removeRecursively();
+        QDir().mkpath(scratch.path());
+    }
+    const QPointer<JdkHeaderDialog> self(this);
     const RunResult result = runHeaderTool();
-    scratch.removeRecursively();
+    if (self)
+        self->m_runScratch.clear();
+    if (!ownScratch)
+        scratch.removeRecursively();
     if (result.outcome != RunOutcome::Finished)
         return;
-    const QString written = writtenJavacHeader(headerDir, className, before);
-    if (written.isEmpty() || !moveHeaderTo(written, chosen))
+    QString header = writtenJavacHeader(headerDir, o.className, before);
+    if (header.isEmpty())
         return;
-    if (copyHeaderToResults(chosen, chosenBefore, results))
+    FileStamp headerBefore = before.value(QFileInfo(header).fileName());
+    if (!chosen.isEmpty()) {
+        if (!moveHeaderTo(header, chosen))
+            return;
+        header = chosen;
+        headerBefore = chosenBefore;
+    }
+    if (copyHeaderToResults(header, headerBefore, results))
         ResultsWindow::showRunResults(result.workDir, result.tool.value_or(ToolOutcome{}));
 }
 

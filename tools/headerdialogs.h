@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "tools/core/headercommands.h"
 #include "tools/tooldialog.h"
 
 #include <array>
@@ -125,6 +126,8 @@ public:
     bool usesJavacHeaders() const { return m_javacHeaders; }
 
 private:
+    // The javah switches and fields as the controls stand.
+    JavahOptions javahOptions() const;
     void createHeaderWithJavac();
     void browseOutputDirectory();
     void browseTempDirectory();
@@ -144,6 +147,9 @@ private:
     std::array<QLineEdit *, 3> m_outputPick = {};
     std::array<QLineEdit *, 3> m_tempPick = {};
     bool m_javacHeaders = false;
+    // The class files' directory made for the run under way; empty between
+    // runs.
+    QString m_runScratch;
 };
 
 } // namespace corvane

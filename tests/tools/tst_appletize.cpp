@@ -140,6 +140,8 @@ private slots:
     void failedSave();
     void opensAnotherPage_data();
     void opensAnotherPage();
+    void reopensTheShownPage_data();
+    void reopensTheShownPage();
     void startsViewerAndBrowser_data();
     void startsViewerAndBrowser();
     void hostileNamesRunNothing_data();
@@ -557,6 +559,57 @@ void TestAppletize::opensAnotherPage()
                      path(chosen) == pagePath ? page : QByteArray("<not this one>\n"));
         }
     }
+}
+
+void TestAppletize::reopensTheShownPage_data()
+{
+    QTest::addColumn<int>("twin");
+    QTest::addColumn<QString>("how"); // how the page came to be shown: "opened" or "saved"
+    for (int twin : {Msdk, Jsdk}) {
+        const char *kit = twin == Msdk ? "Appletize" : "AppletizeJSDK";
+        QTest::addRow("%s: opened", kit) << twin << "opened";
+        QTest::addRow("%s: saved", kit) << twin << "saved";
+    }
+}
+
+// Open HTML on the page already shown reads it again: the text typed into
+// the box since gives way to the file's.
+void TestAppletize::reopensTheShownPage()
+{
+    QFETCH(int, twin);
+    QFETCH(QString, how);
+    const QString page = path(QStringLiteral("pages/Page.html"));
+    const QString onDisk = QStringLiteral("<applet code=\"A.class\">\r\n</applet>\r\n");
+    QVERIFY(testing::writeBytes(page, onDisk.toUtf8()));
+    auto dialog = openDialog(twin, document(QStringLiteral("Applet1.java")));
+    QPlainTextEdit *box = pageBox(dialog.get());
+    QVERIFY(box);
+    if (how == QLatin1String("opened")) {
+        testing::ModalRecorder recorder(QMessageBox::Ok, testing::fileDialog(page));
+        click(dialog.get(), QStringLiteral("Command1"));
+        QCOMPARE(recorder.texts, QStringList{QStringLiteral("CD1")});
+        QCOMPARE(dialog->pageText(), onDisk);
+    } else {
+        box->setPlainText(QStringLiteral("<applet code=\"A.class\">\n</applet>"));
+        testing::ModalGuard guard;
+        testing::answerModals({testing::saveOver(page, QMessageBox::Yes)});
+        click(dialog.get(), QStringLiteral("Command4"));
+    }
+    QCOMPARE(textOf(dialog.get(), QStringLiteral("Text3")), page);
+    QCOMPARE(testing::readBytes(page), onDisk.toUtf8());
+    const QByteArray stored = testing::readBytes(page);
+
+    box->moveCursor(QTextCursor::End);
+    QTest::keyClicks(box, QStringLiteral("typed, not saved"));
+    QVERIFY(dialog->pageText().contains(QStringLiteral("typed, not saved")));
+    testing::ModalRecorder recorder(QMessageBox::Ok, testing::fileDialog(page));
+    click(dialog.get(), QStringLiteral("Command1"));
+    QCOMPARE(recorder.texts, QStringList{QStringLiteral("CD1")});
+    QCOMPARE(textOf(dialog.get(), QStringLiteral("Text3")), page);
+    QCOMPARE(textOf(dialog.get(), QStringLiteral("Text1(0)")), QStringLiteral("Page.html"));
+    QCOMPARE(textOf(dialog.get(), QStringLiteral("Text1(1)")), path(QStringLiteral("pages/")));
+    QCOMPARE(dialog->pageText(), onDisk);
+    QCOMPARE(testing::readBytes(page), stored);
 }
 
 void TestAppletize::startsViewerAndBrowser_data()

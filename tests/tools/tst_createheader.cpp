@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -140,6 +141,8 @@ private slots:
     void untitledRunsNothing();
     void javacStandsInWithTheRealJdk_data();
     void javacStandsInWithTheRealJdk();
+    void javacRefusesWhatItCannotDo_data();
+    void javacRefusesWhatItCannotDo();
 
 private:
     ToolFixture m_fx;
@@ -864,23 +867,36 @@ void TestCreateHeader::untitledRunsNothing()
 void TestCreateHeader::javacStandsInWithTheRealJdk_data()
 {
     QTest::addColumn<QString>("subdir");
-    QTest::addColumn<QString>("chosen"); // typed into the output file; "" keeps Native1.h
+    QTest::addColumn<QString>("typed");      // typed into the output file; "" leaves it
+    QTest::addColumn<bool>("outputFileBox"); // "Output FileName" ticked
+    QTest::addColumn<bool>("tempDirectory"); // a directory for temporary files ticked
+    QTest::addColumn<QString>("header");     // the header afterwards
 
     QTest::newRow("Native1") << "work"
-                             << "";
-    QTest::newRow("a name of the user's own") << "work"
-                                              << "my native.h";
+                             << "" << false << false << "Native1.h";
+    QTest::newRow("a name of the user's own, ticked")
+        << "work"
+        << "my native.h" << true << false << "my native.h";
+    QTest::newRow("a name typed, its box not ticked")
+        << "work"
+        << "my native.h" << false << false << "Native1.h";
+    QTest::newRow("a directory for temporary files") << "work"
+                                                     << "" << false << true << "Native1.h";
     QTest::newRow("quote, semicolon and substitution") << "it's; $(touch pwned)"
-                                                       << "";
+                                                       << "" << false << false << "Native1.h";
 }
 
 // A JDK without javah (10 and later): the dialog says that javac -h stands
-// in, builds its command, runs it through the run protocol, and Results
-// shows the header under the name chosen in the dialog.
+// in, builds its command from the ticked boxes only, runs it through the
+// run protocol, and Results shows the header: under the name chosen in the
+// dialog when "Output FileName" is ticked, else under javac's own.
 void TestCreateHeader::javacStandsInWithTheRealJdk()
 {
     QFETCH(QString, subdir);
-    QFETCH(QString, chosen);
+    QFETCH(QString, typed);
+    QFETCH(bool, outputFileBox);
+    QFETCH(bool, tempDirectory);
+    QFETCH(QString, header);
     if (!desktop::displayAvailable())
         QSKIP("the console needs an X display");
     const auto version = [](const QString &javac) {
@@ -892,20 +908,30 @@ void TestCreateHeader::javacStandsInWithTheRealJdk()
     kitSettings().JSDKPath = jdk->binDirectory;
     const QString document = makeDocument(subdir, QStringLiteral("Native1.java"));
     const QString dir = m_fx.root->filePath(subdir);
+    // The user's own directory for temporary files, with a file of theirs.
+    const QString temp = m_fx.makeDir(QStringLiteral("tempfiles"));
+    QVERIFY(writeBytes(temp + QStringLiteral("/keep.txt"), "mine\n"));
 
     auto dlg = std::make_unique<JdkHeaderDialog>(document, kitSettings());
     QVERIFY(dlg->usesJavacHeaders());
     QVERIFY2(textOf(dlg.get(), QStringLiteral("Label2")).contains(QStringLiteral("javac -h")),
              qPrintable(textOf(dlg.get(), QStringLiteral("Label2"))));
-    if (!chosen.isEmpty()) {
+    if (!typed.isEmpty()) {
         CHILD_OR_FAIL(output, QLineEdit, dlg.get(), QStringLiteral("Text3"));
-        output->setText(chosen);
+        output->setText(typed);
     }
-    const QString header =
-        dir + QLatin1Char('/') + (chosen.isEmpty() ? QStringLiteral("Native1.h") : chosen);
+    CHILD_OR_FAIL(outputBox, QCheckBox, dlg.get(), QStringLiteral("Check1(2)"));
+    outputBox->setChecked(outputFileBox);
+    if (tempDirectory) {
+        CHILD_OR_FAIL(tempField, QLineEdit, dlg.get(), QStringLiteral("Text8"));
+        tempField->setText(temp);
+        CHILD_OR_FAIL(tempBox, QCheckBox, dlg.get(), QStringLiteral("Check1(6)"));
+        tempBox->setChecked(true);
+    }
     QCOMPARE(command(dlg.get()),
-             shellQuote(jdk->binDirectory + QStringLiteral("javac")) + QStringLiteral(" -h ") +
-                 shellQuote(dir) + QStringLiteral(" -d ") + shellQuote(toolScratchDirectory()) +
+             shellQuote(jdk->binDirectory + QStringLiteral("javac")) +
+                 QStringLiteral(" -verbose -h . -d ") +
+                 shellQuote(tempDirectory ? temp : toolScratchDirectory()) +
                  QStringLiteral(" -cp ") + shellQuote(m_lib + QLatin1Char(':') + dir) +
                  QStringLiteral(" Native1.java >") + shellQuote(m_fx.app->outputFile()));
 
@@ -915,16 +941,82 @@ void TestCreateHeader::javacStandsInWithTheRealJdk()
     QVERIFY2(shown.contains(QStringLiteral("JNIEXPORT")) &&
                  shown.contains(QStringLiteral("Java_Native1_f")),
              qPrintable(resultsText()));
-    QVERIFY(readBytes(header).contains("Java_Native1_f"));
-    // The header has the chosen name only, and the class file stayed out of
-    // the user's directory.
-    if (!chosen.isEmpty())
-        QVERIFY(!QFile::exists(dir + QStringLiteral("/Native1.h")));
+    QVERIFY(readBytes(dir + QLatin1Char('/') + header).contains("Java_Native1_f"));
+    // The header has one name only, and no other file stands under the
+    // typed name.
+    QCOMPARE(QDir(dir).entryList({QStringLiteral("*.h")}, QDir::Files), QStringList{header});
+    if (!typed.isEmpty() && typed != header)
+        QVERIFY(!QFile::exists(dir + QLatin1Char('/') + typed));
+    // The class file stayed out of the user's directories: it went into a
+    // directory of its own, made for the run inside the one for temporary
+    // files when that is ticked, and removed again.
     QVERIFY(!QFile::exists(dir + QStringLiteral("/Native1.class")));
     QVERIFY(!QFileInfo::exists(toolScratchDirectory()));
+    if (tempDirectory) {
+        QVERIFY2(command(dlg.get()).contains(QStringLiteral(" -d ") + temp +
+                                             QStringLiteral("/corvane-classes-")),
+                 qPrintable(command(dlg.get())));
+    }
+    QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QStringLiteral("keep.txt")});
     QDirIterator it(m_fx.root->path(), QDirIterator::Subdirectories);
     while (it.hasNext())
         QVERIFY2(!it.next().endsWith(QLatin1String("/pwned")), qPrintable(it.filePath()));
+}
+
+void TestCreateHeader::javacRefusesWhatItCannotDo_data()
+{
+    QTest::addColumn<QString>("box");    // ticked
+    QTest::addColumn<QString>("field");  // its field, and what is typed into it
+    QTest::addColumn<QString>("typed");  // below the root
+    QTest::addColumn<QString>("option"); // the option the message names
+
+    QTest::newRow("stubs") << "Check1(5)"
+                           << ""
+                           << ""
+                           << "Produce Stubs instead of header files";
+    QTest::newRow("no such directory for temporary files") << "Check1(6)"
+                                                           << "Text8"
+                                                           << "no such dir"
+                                                           << "Use This Directory for Temp Files";
+}
+
+// What javac -h cannot carry out is not dropped in silence: OK says which
+// option it is, runs nothing and leaves the dialog open to change it.
+void TestCreateHeader::javacRefusesWhatItCannotDo()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, option);
+    // A JDK 17 without javah: its javac answers the version question and
+    // otherwise records what it was asked to do.
+    QVERIFY(writeScript(m_fx.kit + QStringLiteral("/javac"),
+                        "if [ \"$1\" = -version ]; then echo 'javac 17.0.9'; exit 0; fi\n" +
+                            HeaderTool));
+    QVERIFY(QFile::remove(m_fx.kit + QStringLiteral("/javah")));
+    auto dlg = std::make_unique<JdkHeaderDialog>(
+        makeDocument(QStringLiteral("work"), QStringLiteral("Native1.java")), kitSettings());
+    QVERIFY(dlg->usesJavacHeaders());
+    dlg->show();
+    if (!field.isEmpty()) {
+        CHILD_OR_FAIL(edit, QLineEdit, dlg.get(), field);
+        edit->setText(m_fx.root->filePath(typed));
+    }
+    CHILD_OR_FAIL(check, QCheckBox, dlg.get(), box);
+    check->setChecked(true);
+    CHILD_OR_FAIL(ok, QPushButton, dlg.get(), QStringLiteral("Command3"));
+    {
+        testing::ModalRecorder recorder(QMessageBox::Ok);
+        ok->click();
+        QCOMPARE(recorder.texts.size(), 1);
+        QVERIFY2(recorder.texts[0].contains(option), qPrintable(recorder.texts[0]));
+        QVERIFY2(recorder.texts[0].startsWith(QStringLiteral("Nothing was run")),
+                 qPrintable(recorder.texts[0]));
+    }
+    QVERIFY(dlg->isVisible());
+    checkNothingRan();
+    QVERIFY(!ResultsWindow::instance());
 }
 
 QTEST_MAIN(TestCreateHeader)

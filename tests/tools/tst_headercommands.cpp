@@ -208,64 +208,119 @@ void TestHeaderCommands::javacHeaderCommand_data()
 {
     QTest::addColumn<JavacHeaderOptions>("options");
     QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name"); // the header's name afterwards; "": javac's own
+    QTest::addColumn<QString>("temp"); // the directory for temporary files; "": none
+    QTest::addColumn<bool>("refused");
 
+    // The dialog's opening state: "Verbose Output" and "Classpath" ticked,
+    // the output file and directory filled in but not ticked.
     JavacHeaderOptions base;
     base.kitPath = QStringLiteral("/jdk/bin/");
-    base.headerDirectory = QStringLiteral("/work");
-    base.scratchDirectory = QStringLiteral("/run/ide/classes");
+    base.className = QStringLiteral("Native1");
     base.classPath = QStringLiteral("/jdk/lib/classes.zip:/work");
+    base.outputFile = QStringLiteral("Native1.h");
+    base.outputDirectory = QStringLiteral("/work");
+    base.scratchDirectory = QStringLiteral("/run/ide/classes");
     base.sourceFile = QStringLiteral("Native1.java");
     base.resultsFile = QStringLiteral("/ide/Temp");
 
-    QTest::newRow("opening defaults") << base
-                                      << "/jdk/bin/javac -h /work -d /run/ide/classes -cp "
-                                         "/jdk/lib/classes.zip:/work Native1.java >/ide/Temp";
+    QTest::newRow("opening defaults")
+        << base
+        << "/jdk/bin/javac -verbose -h . -d /run/ide/classes -cp /jdk/lib/classes.zip:/work "
+           "Native1.java >/ide/Temp"
+        << ""
+        << "" << false;
     JavacHeaderOptions o = base;
     o.kitPath.clear();
-    QTest::newRow("empty kit path") << o
-                                    << "javac -h /work -d /run/ide/classes -cp "
-                                       "/jdk/lib/classes.zip:/work Native1.java >/ide/Temp";
-    o = base;
-    o.setClassPath = false;
-    QTest::newRow("class path box cleared")
-        << o << "/jdk/bin/javac -h /work -d /run/ide/classes Native1.java >/ide/Temp";
-    o = base;
-    o.classPath = QStringLiteral(":");
-    o.headerDirectory = QStringLiteral("/");
-    QTest::newRow("single characters count for nothing")
-        << o << "/jdk/bin/javac -h . -d /run/ide/classes Native1.java >/ide/Temp";
-    o = base;
-    o.headerDirectory.clear();
-    QTest::newRow("no output directory: the run's own")
+    o.verbose = false;
+    QTest::newRow("empty kit path, not verbose")
         << o
-        << "/jdk/bin/javac -h . -d /run/ide/classes -cp /jdk/lib/classes.zip:/work Native1.java "
-           ">/ide/Temp";
+        << "javac -h . -d /run/ide/classes -cp /jdk/lib/classes.zip:/work Native1.java "
+           ">/ide/Temp"
+        << ""
+        << "" << false;
+    o = base;
+    o.verbose = false;
+    o.setClassPath = false;
+    o.outputFile = QStringLiteral("mine.h");
+    o.outputDirectory = QStringLiteral("/elsewhere");
+    o.tempDirectory = QStringLiteral("/tmp/h/");
+    QTest::newRow("fields without their boxes")
+        << o << "/jdk/bin/javac -h . -d /run/ide/classes Native1.java >/ide/Temp"
+        << ""
+        << "" << false;
+    o.setOutputFile = true;
+    o.setOutputDirectory = true;
+    o.setTempDirectory = true;
+    QTest::newRow("output file, directory and temporary directory ticked")
+        << o << "/jdk/bin/javac -h /elsewhere -d /run/ide/classes Native1.java >/ide/Temp"
+        << "mine.h"
+        << "/tmp/h/" << false;
+    o = base;
+    o.setClassPath = true;
+    o.classPath = QStringLiteral(":");
+    o.setOutputFile = true;
+    o.outputFile = QStringLiteral("x");
+    o.setOutputDirectory = true;
+    o.outputDirectory = QStringLiteral("/");
+    o.setTempDirectory = true;
+    o.tempDirectory = QStringLiteral("t");
+    QTest::newRow("single characters count for nothing")
+        << o << "/jdk/bin/javac -verbose -h . -d /run/ide/classes Native1.java >/ide/Temp"
+        << ""
+        << "" << false;
+    o = base;
+    o.stubs = true;
+    QTest::newRow("stubs cannot be made")
+        << o
+        << "/jdk/bin/javac -verbose -h . -d /run/ide/classes -cp /jdk/lib/classes.zip:/work "
+           "Native1.java >/ide/Temp"
+        << ""
+        << "" << true;
     o = base;
     o.kitPath = QStringLiteral("/my jdk/bin/");
-    o.headerDirectory = QStringLiteral("/my work");
+    o.setOutputDirectory = true;
+    o.outputDirectory = QStringLiteral("/my work");
     o.scratchDirectory = QStringLiteral("/run/my ide/classes");
     o.classPath = QStringLiteral("/jdk/lib/classes.zip:/my work");
     o.sourceFile = QStringLiteral("My Native.java");
     o.resultsFile = QStringLiteral("/my ide/Temp");
     QTest::newRow("names with blanks")
         << o
-        << "'/my jdk/bin/javac' -h '/my work' -d '/run/my ide/classes' -cp "
-           "'/jdk/lib/classes.zip:/my work' 'My Native.java' >'/my ide/Temp'";
+        << "'/my jdk/bin/javac' -verbose -h '/my work' -d '/run/my ide/classes' -cp "
+           "'/jdk/lib/classes.zip:/my work' 'My Native.java' >'/my ide/Temp'"
+        << ""
+        << "" << false;
     o = base;
-    o.headerDirectory = QStringLiteral("-h");
+    o.setOutputDirectory = true;
+    o.outputDirectory = QStringLiteral("-h");
     o.classPath = QStringLiteral("/lib:/w/it's; touch p");
     o.sourceFile = QStringLiteral("$(touch q).java");
     QTest::newRow("hostile names")
         << o
-        << "/jdk/bin/javac -h ./-h -d /run/ide/classes -cp '/lib:/w/it'\\''s; touch p' "
-           "'$(touch q).java' >/ide/Temp";
+        << "/jdk/bin/javac -verbose -h ./-h -d /run/ide/classes -cp '/lib:/w/it'\\''s; touch p' "
+           "'$(touch q).java' >/ide/Temp"
+        << ""
+        << "" << false;
 }
 
+// Each box counts for javac as it does for javah: a field goes in only when
+// its box is ticked; what javac cannot do is refused by name.
 void TestHeaderCommands::javacHeaderCommand()
 {
     QFETCH(JavacHeaderOptions, options);
     QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(QString, temp);
+    QFETCH(bool, refused);
     QCOMPARE(buildJavacHeaderCommand(options), command);
+    QCOMPARE(javacHeaderName(options), name);
+    QCOMPARE(javacTempDirectory(options), temp);
+    const QString refusal = javacHeaderRefusal(options);
+    QCOMPARE(!refusal.isEmpty(), refused);
+    if (refused)
+        QVERIFY2(refusal.contains(QStringLiteral("Produce Stubs instead of header files")),
+                 qPrintable(refusal));
 }
 
 void TestHeaderCommands::javacHeaderTakesTheChosenName_data()
@@ -384,7 +439,9 @@ void TestHeaderCommands::builtCommandsRunNothingElse()
     QVERIFY(writeTool(kitDir + QStringLiteral("/javac")));
     JavacHeaderOptions javac;
     javac.kitPath = kitDir + QLatin1Char('/');
-    javac.headerDirectory = work;
+    javac.verbose = false;
+    javac.setOutputDirectory = true;
+    javac.outputDirectory = work;
     javac.scratchDirectory = root.filePath(QStringLiteral("scratch"));
     javac.classPath = classPath;
     javac.sourceFile = className + QStringLiteral(".java");

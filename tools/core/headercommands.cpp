@@ -59,13 +59,41 @@ QString buildJavahCommand(const JavahOptions &o)
 QString buildJavacHeaderCommand(const JavacHeaderOptions &o)
 {
     CommandParts c = CommandParts::tool(o.kitPath, QStringLiteral("javac"));
-    c.option(QStringLiteral("-h"),
-             counts(o.headerDirectory) ? o.headerDirectory : QStringLiteral("."));
+    if (o.verbose)
+        c.flag(QStringLiteral("-verbose"));
+    c.option(QStringLiteral("-h"), javacHeaderDirectory(o));
     c.option(QStringLiteral("-d"), o.scratchDirectory);
     if (o.setClassPath && counts(o.classPath))
         c.option(QStringLiteral("-cp"), o.classPath);
     c.name(o.sourceFile);
     return c.redirectTo(o.resultsFile).text();
+}
+
+QString javacHeaderDirectory(const JavahOptions &o)
+{
+    return o.setOutputDirectory && counts(o.outputDirectory) ? o.outputDirectory
+                                                             : QStringLiteral(".");
+}
+
+QString javacHeaderName(const JavahOptions &o)
+{
+    return o.setOutputFile && counts(o.outputFile) ? o.outputFile : QString();
+}
+
+QString javacTempDirectory(const JavahOptions &o)
+{
+    return o.setTempDirectory && counts(o.tempDirectory) ? o.tempDirectory : QString();
+}
+
+QString javacHeaderRefusal(const JavahOptions &o)
+{
+    if (!o.stubs)
+        return {};
+    return QStringLiteral("Nothing was run: this JDK has no javah, and \"javac -h\", which "
+                          "stands in for it, writes header files only. It cannot carry out "
+                          "\"Produce Stubs instead of header files\".\n\nUntick that box to "
+                          "make the header file, or set a JDK that has javah in Run > "
+                          "Environment.");
 }
 
 HeaderStamps headerStamps(const QString &directory)

@@ -49,21 +49,40 @@ struct JavahOptions
 QString buildJavahCommand(const JavahOptions &options);
 
 // The fields of the javah dialog when "javac -h" stands in for javah (a
-// JDK of version 10 or later has no javah).
-struct JavacHeaderOptions
+// JDK of version 10 or later has no javah): the same switches and fields,
+// the document's source file, and where the class files javac writes on the
+// way go.
+struct JavacHeaderOptions : JavahOptions
 {
-    QString kitPath;          // JSDKPath, with its trailing '/' (or empty)
-    QString headerDirectory;  // where javac writes the header; empty: "."
     QString scratchDirectory; // where the class files go, out of the user's way
-    bool setClassPath = true;
-    QString classPath;
-    QString sourceFile; // the document's file name, "Native1.java"
-    QString resultsFile;
+    QString sourceFile;       // the document's file name, "Native1.java"
 };
 
-// "javac -h . -d /run/classes -cp /jdk/lib/classes.zip:/work Native1.java
-// >/app/Temp", every name quoted as one argument.
+// "javac -verbose -h . -d /run/classes -cp /jdk/lib/classes.zip:/work
+// Native1.java >/app/Temp", every name quoted as one argument: "Verbose
+// Output" gives -verbose (javac then lists the files it writes), the output
+// directory, when its box is ticked, the directory after -h. The output
+// file is no switch of javac (see javacHeaderName); stubs it cannot make
+// (see javacHeaderRefusal).
 QString buildJavacHeaderCommand(const JavacHeaderOptions &options);
+
+// Where "javac -h" writes the header: the output directory when its box is
+// ticked and the field counts, else "." (the directory it runs in, where
+// javah writes without -d).
+QString javacHeaderDirectory(const JavahOptions &options);
+
+// The name the header javac wrote is given afterwards: the output file when
+// its box is ticked and the field counts; empty when the header keeps the
+// name javac gives it.
+QString javacHeaderName(const JavahOptions &options);
+
+// The directory for temporary files when its box is ticked and the field
+// counts, else empty.
+QString javacTempDirectory(const JavahOptions &options);
+
+// Why "javac -h" cannot do what the options ask, naming the option; empty
+// when it can.
+QString javacHeaderRefusal(const JavahOptions &options);
 
 // The stamps of the headers in directory, to tell afterwards which a run
 // wrote.
