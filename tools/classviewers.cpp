@@ -12,6 +12,8 @@
 #include "tools/serverpaths.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,11 +136,14 @@ void ClassViewerDialog::buildCommand()
 
 void ClassViewerDialog::browse()
 {
-    const auto chosen = pickFile(this, QString(), QStringLiteral("Class Files"));
-    if (!chosen)
-        return;
+    if (const auto chosen = pickFile(this, QString(), QStringLiteral("Class Files")))
+        takeClassFile(*chosen);
+}
+
+void ClassViewerDialog::takeClassFile(const QString &path)
+{
     ClassFileFields f{m_fileName->text(), m_shortDirectory->text()};
-    derive([&](ServerDerivation &server) { deriveClassFileFields(*chosen, server.names(), f); });
+    derive([&](ServerDerivation &server) { deriveClassFileFields(path, server.names(), f); });
     setField(m_fileName, f.fileName);
     setField(m_shortDirectory, f.shortDirectory);
     setField(m_directoryCopy, m_shortDirectory->text());
@@ -147,13 +152,25 @@ void ClassViewerDialog::browse()
 
 void ClassViewerDialog::view()
 {
-    // Without a picked class file there is no directory to run classvue in.
-    if (m_fileName->text().isEmpty() || m_directory->text().isEmpty()) {
+    // A typed name is taken as Browse takes a chosen file, so that classvue
+    // runs in the class file's own directory.
+    const QString typed = m_fileName->text();
+    const QString classFile = classFileOf(typed, m_directory->text(), QDir::currentPath());
+    if (classFile.isEmpty()) {
         QMessageBox::information(this, messageTitle(),
-                                 QStringLiteral("There is no class file to view yet. Choose the "
-                                                "class file with Browse first."));
+                                 QStringLiteral("There is no class file to view yet. Type its "
+                                                "name or choose it with Browse."));
         return;
     }
+    if (!QFileInfo(classFile).isFile()) {
+        QMessageBox::information(
+            this, messageTitle(),
+            QStringLiteral("Nothing was run: there is no class file \"%1\" (looked for %2).\n\n"
+                           "Type the name and path of the .class file, or choose it with Browse.")
+                .arg(typed, classFile));
+        return;
+    }
+    takeClassFile(classFile);
     rebuild();
     QPointer<ClassViewerDialog> self(this);
     const RunResult result = runTool(*this, {.command = m_command->text(),
@@ -188,6 +205,10 @@ void ClassViewerDialog::view()
     }
     if (result.outcome == RunOutcome::ConsoleClosed)
         message += QStringLiteral("\n\n") + result.message;
+    // A report may be missing or stale for many reasons; how classvue ended
+    // tells which (its own messages were in its console window).
+    if (result.tool && !result.tool->succeeded())
+        message += QStringLiteral("\n\nclassvue ") + outcomeLine(*result.tool);
     QMessageBox::information(this, messageTitle(), message);
 }
 
@@ -257,9 +278,11 @@ DisassemblerDialog::DisassemblerDialog(const QString &documentTitle, const KitSe
         if (const auto dir = classPathDirectory(documentTitle, server.names())) {
             setField(m_pickedDir, *dir + QLatin1Char('/'));
             setField(m_classPathDir, *dir);
-            setField(m_classPath, joinClassPath(this->kit().JSDKClsPath, *dir));
         }
     });
+    // A document without a directory (an untitled one) still gets the class
+    // library, as the javah dialog gives it.
+    setField(m_classPath, joinClassPath(this->kit().JSDKClsPath, m_classPathDir->text()));
     finishLoad();
 }
 

@@ -25,6 +25,8 @@ protected:
 
 private:
     void browse();
+    // Splits path into the name and directory fields, as Browse does.
+    void takeClassFile(const QString &path);
     void view();
 
     QCheckBox *m_switch[7] = {};

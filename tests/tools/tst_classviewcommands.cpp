@@ -42,6 +42,8 @@ private slots:
     void disassemblerFields();
     void classFileFields_data();
     void classFileFields();
+    void classFileOfName_data();
+    void classFileOfName();
     void openingClassPath_data();
     void openingClassPath();
 
@@ -329,6 +331,39 @@ void TestClassviewcommands::classFileFields()
     deriveClassFileFields(expand(chosen), serverLikeNames(), f);
     QCOMPARE(f.fileName, fileName);
     QCOMPARE(f.shortDirectory, expand(directory));
+}
+
+void TestClassviewcommands::classFileOfName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("directory"); // the one chosen before
+    QTest::addColumn<QString>("classFile");
+    QTest::newRow("absolute path") << "/work/Hello.class"
+                                   << ""
+                                   << "/work/Hello.class";
+    QTest::newRow("absolute path over a chosen directory") << "/work/Hello.class"
+                                                           << "/other/"
+                                                           << "/work/Hello.class";
+    QTest::newRow("bare name, nothing chosen") << "Hello.class"
+                                               << ""
+                                               << "/current dir/Hello.class";
+    QTest::newRow("bare name in the chosen directory") << "Other.class"
+                                                       << "/chosen/"
+                                                       << "/chosen/Other.class";
+    QTest::newRow("relative path") << "sub/a b.class"
+                                   << "/chosen/"
+                                   << "/current dir/sub/a b.class";
+    QTest::newRow("nothing typed") << ""
+                                   << "/chosen/"
+                                   << "";
+}
+
+void TestClassviewcommands::classFileOfName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, directory);
+    QFETCH(QString, classFile);
+    QCOMPARE(classFileOf(typed, directory, QStringLiteral("/current dir")), classFile);
 }
 
 void TestClassviewcommands::openingClassPath_data()

@@ -63,14 +63,17 @@ int okModally(QDialog *dialog)
 
 // A stand-in classvue: records its working directory and arguments beside
 // itself and, unless told not to, writes the report for the class file it
-// was given as classvue does.
+// was given as classvue does; told to fail, it says why on standard error
+// and exits with status 3.
 const QByteArray StandInClassVue = "d=$(dirname \"$0\")\n"
                                    "pwd > \"$d/pwd\"\n"
                                    "printf '%s\\n' \"$#\" \"$@\" > \"$d/args\"\n"
                                    "for a; do last=$a; done\n"
-                                   "[ -e \"$d/no-report\" ] && exit 0\n"
-                                   "printf 'report of %s\\n' \"${last##*/}\" > "
-                                   "\"${last%.class}.CVue\"\n";
+                                   "[ -e \"$d/no-report\" ] || printf 'report of %s\\n' "
+                                   "\"${last##*/}\" > \"${last%.class}.CVue\"\n"
+                                   "[ -e \"$d/fail\" ] || exit 0\n"
+                                   "echo \"classvue: ${last##*/} is no class file\" >&2\n"
+                                   "exit 3\n";
 
 } // namespace
 
@@ -88,7 +91,8 @@ private slots:
     void viewerHelpLabel();
     void viewerBrowse_data();
     void viewerBrowse();
-    void viewerOkBeforeBrowse();
+    void viewerNoClassFile_data();
+    void viewerNoClassFile();
     void viewerRun_data();
     void viewerRun();
 
@@ -261,23 +265,42 @@ void TestClassviewers::viewerBrowse()
                  shellQuote(dir + file));
 }
 
-void TestClassviewers::viewerOkBeforeBrowse()
+void TestClassviewers::viewerNoClassFile_data()
 {
+    // ROOT: the test's directory, also the current directory.
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("named"); // what the message must name
+    QTest::newRow("nothing typed") << ""
+                                   << "Browse";
+    QTest::newRow("name not in the current directory") << "Hello.class"
+                                                       << "ROOT/Hello.class";
+    QTest::newRow("relative path to nothing") << "work/Gone.class"
+                                              << "ROOT/work/Gone.class";
+    QTest::newRow("absolute path to nothing") << "ROOT/work/Gone.class"
+                                              << "\"ROOT/work/Gone.class\"";
+    QTest::newRow("a directory") << "work"
+                                 << "ROOT/work";
+}
+
+// OK with no existing class file to view runs nothing and says what it
+// looked for.
+void TestClassviewers::viewerNoClassFile()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, named);
+    m_fx.makeDir(QStringLiteral("work"));
     ClassViewerDialog dlg(QString(), kitSettings());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     CHILD_OR_FAIL(ok, QPushButton, &dlg, QStringLiteral("Command1"));
     CHILD_OR_FAIL(name, QLineEdit, &dlg, QStringLiteral("Text1"));
-    // A typed name alone gives no directory to run in either.
-    for (const QString &typed : {QString(), QStringLiteral("Hello.class")}) {
-        name->setText(typed);
-        QString text, title;
-        testing::answerModals({testing::messageBox(QMessageBox::Ok, &text, &title)});
-        ok->click();
-        QCOMPARE(title, QStringLiteral("Corvane"));
-        QVERIFY2(text.contains(QStringLiteral("Browse")), qPrintable(text));
-        QVERIFY(dlg.isVisible());
-    }
+    name->setText(expand(typed));
+    QString text, title;
+    testing::answerModals({testing::messageBox(QMessageBox::Ok, &text, &title)});
+    ok->click();
+    QCOMPARE(title, QStringLiteral("Corvane"));
+    QVERIFY2(text.contains(expand(named)), qPrintable(text));
+    QVERIFY(dlg.isVisible());
     QVERIFY(!QFile::exists(m_fx.kit + QStringLiteral("/args")));
     QCOMPARE(windowsTitled(QStringLiteral("temp1")), 0);
 }
@@ -286,31 +309,67 @@ void TestClassviewers::viewerRun_data()
 {
     QTest::addColumn<QString>("directory");
     QTest::addColumn<QString>("file");
+    // How the class file is given: "browse", or typed as an "absolute"
+    // path, a path "relative" to the current directory or a "bare" name in
+    // it.
+    QTest::addColumn<QString>("given");
     QTest::addColumn<bool>("writesReport");
     QTest::addColumn<bool>("quiet");
     QTest::addColumn<bool>("kitExists");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QString>("ending"); // how classvue ended; "" when it succeeded
     QTest::newRow("report written") << "work"
-                                    << "Hello.class" << true << false << true;
+                                    << "Hello.class"
+                                    << "browse" << true << false << true << false << "";
     QTest::newRow("report written, quiet") << "work"
-                                           << "Hello.class" << true << true << true;
-    QTest::newRow("blanks and shell characters") << "it's; $(touch pwned) `touch pwned`"
-                                                 << "a b.class" << true << false << true;
+                                           << "Hello.class"
+                                           << "browse" << true << true << true << false << "";
+    QTest::newRow("blanks and shell characters")
+        << "it's; $(touch pwned) `touch pwned`"
+        << "a b.class"
+        << "browse" << true << false << true << false << "";
     QTest::newRow("no report") << "work"
-                               << "Hello.class" << false << false << true;
-    QTest::newRow("kit directory that does not exist") << "work"
-                                                       << "Hello.class" << false << false << false;
+                               << "Hello.class"
+                               << "browse" << false << false << true << false << "";
+    QTest::newRow("typed absolute path") << "work"
+                                         << "Hello.class"
+                                         << "absolute" << true << false << true << false << "";
+    QTest::newRow("typed relative path with shell characters")
+        << "it's; $(touch pwned) `touch pwned`"
+        << "a b.class"
+        << "relative" << true << false << true << false << "";
+    QTest::newRow("typed name in the current directory")
+        << "work"
+        << "Hello.class"
+        << "bare" << true << false << true << false << "";
+    QTest::newRow("classvue fails, no report")
+        << "work"
+        << "Hello.class"
+        << "browse" << false << false << true << true << "— exit status 3 after ";
+    QTest::newRow("classvue fails after writing a report")
+        << "work"
+        << "Hello.class"
+        << "absolute" << true << false << true << true << "— exit status 3 after ";
+    QTest::newRow("kit directory that does not exist")
+        << "work"
+        << "Hello.class"
+        << "browse" << false << false << false << false << "— exit status 127 after ";
 }
 
 // The dialog stays open, classvue ran in the class file's directory with the
 // class file as one argument, and the text pane shows its report; without a
-// report the pane keeps its text and the message says so.
+// report the pane keeps its text and the message says so. A classvue that
+// failed is named with how it ended.
 void TestClassviewers::viewerRun()
 {
     QFETCH(QString, directory);
     QFETCH(QString, file);
+    QFETCH(QString, given);
     QFETCH(bool, writesReport);
     QFETCH(bool, quiet);
     QFETCH(bool, kitExists);
+    QFETCH(bool, fails);
+    QFETCH(QString, ending);
     if (!kitExists)
         kitSettings().MSDKPath =
             m_fx.root->filePath(QStringLiteral("no such kit")) + QLatin1Char('/');
@@ -319,6 +378,8 @@ void TestClassviewers::viewerRun()
     QVERIFY(writeBytes(classFile, "\xca\xfe\xba\xbe"));
     if (!writesReport)
         QVERIFY(writeBytes(m_fx.kit + QStringLiteral("/no-report"), ""));
+    if (fails)
+        QVERIFY(writeBytes(m_fx.kit + QStringLiteral("/fail"), ""));
     const QString report = classFile.chopped(6) + QStringLiteral(".CVue");
 
     ClassViewerDialog dlg(QString(), kitSettings());
@@ -328,9 +389,19 @@ void TestClassviewers::viewerRun()
     CHILD_OR_FAIL(ok, QPushButton, &dlg, QStringLiteral("Command1"));
     CHILD_OR_FAIL(quietBox, QCheckBox, &dlg, QStringLiteral("Check1(6)"));
     CHILD_OR_FAIL(pane, QPlainTextEdit, &dlg, QStringLiteral("RT1"));
-    testing::answerModals({testing::fileDialog(classFile)});
-    browse->click();
-    QCOMPARE(textOf(&dlg, QStringLiteral("Text1")), file);
+    CHILD_OR_FAIL(name, QLineEdit, &dlg, QStringLiteral("Text1"));
+    if (given == QLatin1String("browse")) {
+        testing::answerModals({testing::fileDialog(classFile)});
+        browse->click();
+        QCOMPARE(name->text(), file);
+    } else if (given == QLatin1String("absolute")) {
+        name->setText(classFile);
+    } else if (given == QLatin1String("relative")) {
+        name->setText(directory + QLatin1Char('/') + file);
+    } else {
+        QDir::setCurrent(dir);
+        name->setText(file);
+    }
     quietBox->setChecked(quiet);
     pane->setPlainText(QStringLiteral("earlier report"));
 
@@ -339,7 +410,9 @@ void TestClassviewers::viewerRun()
     ok->click();
     QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), Long);
     QVERIFY(dlg.isVisible());
-    QVERIFY(!ResultsWindow::instance());
+    // A typed name is split as Browse splits a chosen file.
+    QCOMPARE(name->text(), file);
+    QCOMPARE(textOf(&dlg, QStringLiteral("Text3")), dir + QLatin1Char('/'));
 
     QStringList args = {QStringLiteral("/v"), QStringLiteral("/CVue")};
     if (quiet)
@@ -354,16 +427,24 @@ void TestClassviewers::viewerRun()
     } else {
         QVERIFY(!QFile::exists(m_fx.kit + QStringLiteral("/args")));
     }
+    const QString start = QStringLiteral("Finished \n") + report + QLatin1Char('\n');
+    if (writesReport && ending.isEmpty())
+        QCOMPARE(text, start + QStringLiteral("Created"));
+    QVERIFY2(text.startsWith(start), qPrintable(text));
     if (writesReport) {
-        QCOMPARE(text, QStringLiteral("Finished \n") + report + QStringLiteral("\nCreated"));
+        QVERIFY2(text.contains(QStringLiteral("Created")), qPrintable(text));
         QCOMPARE(pane->toPlainText(), QStringLiteral("report of %1\n").arg(file));
     } else {
-        QVERIFY2(text.startsWith(QStringLiteral("Finished \n") + report + QLatin1Char('\n')),
-                 qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Not found")), qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("Created")), qPrintable(text));
         QCOMPARE(pane->toPlainText(), QStringLiteral("earlier report"));
     }
+    if (ending.isEmpty())
+        QVERIFY2(!text.contains(QStringLiteral("exit status")), qPrintable(text));
+    else
+        QVERIFY2(text.contains(QStringLiteral("classvue ") + ending), qPrintable(text));
+    // The report is classvue's answer: its console output is not captured.
+    QVERIFY(!ResultsWindow::instance());
     QVERIFY(ok->isEnabled());
     QVERIFY(!QFile::exists(dir + QStringLiteral("/pwned")));
     QVERIFY(!QFile::exists(m_fx.root->filePath(QStringLiteral("pwned"))));
@@ -439,12 +520,19 @@ void TestClassviewers::disassemblerOpening_data()
                                                << "ROOT/work/"
                                                << "javap -classpath /jdk/lib/classes.zip:ROOT/work "
                                                   "-v  >OUT";
+    // Without a directory the class path still starts with the class library.
     QTest::newRow("untitled document") << "Untitled"
                                        << "/jdk/lib/classes.zip"
                                        << ""
+                                       << "/jdk/lib/classes.zip:"
                                        << ""
-                                       << ""
-                                       << "javap -classpath  -v  >OUT";
+                                       << "javap -classpath /jdk/lib/classes.zip: -v  >OUT";
+    QTest::newRow("untitled document, no class library") << "Untitled"
+                                                         << ""
+                                                         << ""
+                                                         << ":"
+                                                         << ""
+                                                         << "javap -classpath : -v  >OUT";
 }
 
 void TestClassviewers::disassemblerOpening()

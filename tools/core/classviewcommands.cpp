@@ -3,6 +3,8 @@
 
 #include "tools/core/commandparts.h"
 
+#include <QDir>
+
 namespace corvane {
 
 QString buildClassVueCommand(const ClassVueOptions &o)
@@ -44,6 +46,16 @@ void deriveClassFileFields(const QString &chosen, const NameFunctions &names,
         return;
     if (const auto dir = names.filePath(shortPath))
         fields.shortDirectory = *dir;
+}
+
+QString classFileOf(const QString &fileName, const QString &directory,
+                    const QString &currentDirectory)
+{
+    if (fileName.isEmpty())
+        return {};
+    if (!fileName.contains(QLatin1Char('/')) && !directory.isEmpty())
+        return directory + fileName;
+    return QDir(currentDirectory).filePath(fileName);
 }
 
 QString buildJavapCommand(const JavapOptions &o)

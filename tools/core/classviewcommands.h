@@ -46,6 +46,13 @@ struct ClassFileFields
 void deriveClassFileFields(const QString &chosen, const NameFunctions &names,
                            ClassFileFields &fields);
 
+// The class file the viewer's name field stands for. A name with a '/' is a
+// path, absolute or relative to currentDirectory; a bare name lies in
+// directory (the one chosen before, with its trailing '/'), or in
+// currentDirectory when none was chosen. Empty for an empty name.
+QString classFileOf(const QString &fileName, const QString &directory,
+                    const QString &currentDirectory);
+
 // The switches of the disassembler (javap) dialog, in their state when it
 // opens.
 struct JavapOptions
