@@ -178,11 +178,13 @@ public:
     // Opens the tool of a Run or Insert menu item for the document window.
     void openTool(const ToolEntry &entry, DocumentWindow *window);
     void objectEdit();
-    // Run > Build and Run (F5): saves the document when it changed, then
-    // builds and runs it; when it cannot, the status bar says why.
+    // Run > Build and Run (F5): saves the document when it changed, and the
+    // changed documents javac compiles along with it, then builds and runs
+    // it; when it cannot, the status bar says why.
     void buildAndRun(DocumentWindow *window);
     // The end of a compile: every open document whose file it names shows
-    // its messages as marks, and the compiled file's old marks go.
+    // its messages as marks, and the old marks of the files it compiled (the
+    // source and those below its directory) go.
     void showCompileMessages(const CompileReport &report);
 
 signals:

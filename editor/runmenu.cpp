@@ -42,10 +42,20 @@ void Editor::buildAndRun(DocumentWindow *window)
         showStatus(reason);
         return;
     }
-    // The compiler reads the file: what is on the screen must be in it.
-    if (m_table.inUse(window->slot()) && m_table.state(window->slot()).Changed && !Save(window))
+    // The compiler reads the files: what is on the screen must be in them,
+    // in the document and in the sources javac compiles along with it.
+    const auto changed = [this](DocumentWindow *w) {
+        return m_table.inUse(w->slot()) && m_table.state(w->slot()).Changed;
+    };
+    if (changed(window) && !Save(window))
         return;
-    m_host.buildAndRun(window->windowTitle());
+    const QString source = window->windowTitle();
+    for (DocumentWindow *w : openWindows()) {
+        if (w != window && !w->isUntitled() && changed(w) &&
+            inCompileOf(w->windowTitle(), source) && !Save(w))
+            return;
+    }
+    m_host.buildAndRun(source);
 }
 
 void Editor::showCompileMessages(const CompileReport &report)
@@ -69,8 +79,8 @@ void Editor::showCompileMessages(const CompileReport &report)
         const auto found = byFile.constFind(key);
         if (found != byFile.constEnd())
             w->setCompilerMarks(*found);
-        else if (key == compiled)
-            w->setCompilerMarks({});
+        else if (key == compiled || inCompileOf(key, report.source))
+            w->setCompilerMarks({}); // compiled again, without a message
     }
 }
 

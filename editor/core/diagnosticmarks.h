@@ -45,6 +45,12 @@ struct DiagnosticMark
 // window that shows the file finds the same messages.
 QString markFileKey(const QString &path);
 
+// Whether the file lies in the directory of the compiled source or below
+// it: javac, run in that directory, also compiles the sources the class uses
+// from there (its class path is "."), so their messages come from this
+// compile too. Both are compared by their markFileKey.
+bool inCompileOf(const QString &path, const QString &compiledSource);
+
 // The messages of a compile by file (markFileKey), each file's in the order
 // of the output.
 QHash<QString, QList<SourceMessage>> groupMessagesByFile(const QList<SourceMessage> &messages);

@@ -57,6 +57,23 @@ const QByteArray HelloSource =
     "    }\n"
     "}\n";
 
+// Main uses Helper, which javac compiles along with it from the same
+// directory; Main leaves Helper's answer in the file "ran".
+const QByteArray MainSource =
+    "public class Main {\n"
+    "    public static void main(String[] args) throws Exception {\n"
+    "        try (java.io.FileWriter w = new java.io.FileWriter(\"ran\", true)) {\n"
+    "            w.write(Helper.twice(21) + \"\\n\");\n"
+    "        }\n"
+    "    }\n"
+    "}\n";
+const QByteArray BadHelperSource = "public class Helper {\n"
+                                   "    static int twice(int n) { return n * 2 + missing; }\n"
+                                   "}\n";
+const QByteArray HelperSource = "public class Helper {\n"
+                                "    static int twice(int n) { return n * 2; }\n"
+                                "}\n";
+
 // Whether a row of the image holds a pixel of the error mark's red.
 bool rowHasErrorRed(const QImage &image, int top, int bottom)
 {
@@ -150,6 +167,7 @@ private slots:
 
     void faultyCompileMarksTheSource();
     void buildAndRunRunsTheClass();
+    void sourcesCompiledAlongAreSavedAndCleared();
     void pressedTenTimesBuildsOnce();
     void cancelledCompileRunsNothing();
     void unavailableSaysWhy_data();
@@ -299,6 +317,50 @@ void TestBuildAndRunWindows::buildAndRunRunsTheClass()
     QVERIFY(QFile::exists(m_src->filePath(QStringLiteral("Hello.class"))));
     QVERIFY(!ResultsWindow::instance() || !ResultsWindow::instance()->isVisible());
     QVERIFY(w->compilerMarks().isEmpty());
+}
+
+// javac compiles the sources a class uses along with it: F5 saves those
+// that changed in their windows (never a document elsewhere), and a compile
+// without messages for them takes their old marks away.
+void TestBuildAndRunWindows::sourcesCompiledAlongAreSavedAndCleared()
+{
+    if (!chooseRealJdk())
+        QSKIP("no JDK on PATH");
+    QTemporaryDir elsewhere;
+    const QString otherPath = elsewhere.filePath(QStringLiteral("Other.java"));
+    QVERIFY(writeBytes(otherPath, "class Other {}\n"));
+    editor().OpenRequestPath = otherPath;
+    editor().OpenRequestedFile(false);
+    DocumentWindow *other = editor().activeDocument();
+    QVERIFY(other && other->windowTitle() == otherPath);
+    other->setText(QStringLiteral("class Other { int typed; }\n"));
+
+    DocumentWindow *helper = open(QStringLiteral("Helper.java"), BadHelperSource);
+    QVERIFY(helper);
+    DocumentWindow *main = open(QStringLiteral("Main.java"), MainSource);
+    QVERIFY(main);
+    QVERIFY(activateMain());
+    pressF5(main);
+    QCOMPARE(resultsVerdict(), QStringLiteral("Failed (exit status 1)"));
+    QCOMPARE(helper->compilerMarks().size(), 1);
+    QVERIFY(main->compilerMarks().isEmpty());
+    ResultsWindow::instance()->close();
+
+    // Fixed in its window only.
+    helper->setText(QString::fromLatin1(HelperSource));
+    QVERIFY(editor().table().state(helper->slot()).Changed);
+    QVERIFY(activateMain());
+    m_ide.main().mdiArea()->setActiveSubWindow(main);
+    pressF5(main);
+    QCOMPARE(readBytes(m_src->filePath(QStringLiteral("Helper.java"))), HelperSource);
+    QVERIFY(!editor().table().state(helper->slot()).Changed);
+    QTRY_COMPARE_WITH_TIMEOUT(readBytes(m_src->filePath(QStringLiteral("ran"))), QByteArray("42\n"),
+                              Long);
+    QVERIFY(helper->compilerMarks().isEmpty());
+    QVERIFY(helper->textBox()->extraSelections().isEmpty());
+    // A document in another directory is no part of the compile.
+    QVERIFY(editor().table().state(other->slot()).Changed);
+    QCOMPARE(readBytes(otherPath), QByteArray("class Other {}\n"));
 }
 
 // F5 pressed again and again while the first build runs starts nothing

@@ -39,6 +39,8 @@ private slots:
     void marksInTheText();
     void marksAreSortedByPlace();
     void filesOpenTwiceShareTheirMarks();
+    void filesOfACompile_data();
+    void filesOfACompile();
     void stepThroughMarks_data();
     void stepThroughMarks();
     void marksOfALine();
@@ -133,6 +135,37 @@ void TestDiagnosticMarks::filesOpenTwiceShareTheirMarks()
     QCOMPARE(markFileKey(dir + u"//Bad.java"_s), markFileKey(file));
     // A file that does not exist (any more) is known by its cleaned path.
     QCOMPARE(byFile.value(dir + u"/Other.java"_s).size(), 1);
+}
+
+// The sources javac compiles along with a class: those in its directory
+// and below, by any of their names.
+void TestDiagnosticMarks::filesOfACompile_data()
+{
+    QTest::addColumn<QString>("file"); // below the test's directory
+    QTest::addColumn<bool>("inCompile");
+    QTest::newRow("the source itself") << "src/Main.java" << true;
+    QTest::newRow("beside it") << "src/Helper.java" << true;
+    QTest::newRow("in a package below it") << "src/pkg/Util.java" << true;
+    QTest::newRow("through a link to its directory") << "link/Helper.java" << true;
+    QTest::newRow("in the directory above") << "Top.java" << false;
+    QTest::newRow("in a directory beside it") << "other/Other.java" << false;
+    QTest::newRow("in a directory whose name begins alike") << "src2/Other.java" << false;
+}
+
+void TestDiagnosticMarks::filesOfACompile()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, inCompile);
+    const QDir dir(m_dir.path());
+    for (const char *name : {"src/Main.java", "src/Helper.java", "src/pkg/Util.java", "Top.java",
+                             "other/Other.java", "src2/Other.java"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QVERIFY(dir.mkpath(QFileInfo(path).path()));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QFile::link(dir.filePath(u"src"_s), dir.filePath(u"link"_s));
+    QCOMPARE(inCompileOf(dir.filePath(file), dir.filePath(u"src/Main.java"_s)), inCompile);
 }
 
 void TestDiagnosticMarks::stepThroughMarks_data()
