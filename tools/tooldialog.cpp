@@ -216,7 +216,10 @@ void ToolDialog::rebuildOn(QAbstractButton *button)
 
 void ToolDialog::rebuildOn(QListWidget *list)
 {
+    // A click makes the item current before it selects it: the builder,
+    // which reads the selection, runs again once it is selected.
     connect(list, &QListWidget::currentRowChanged, this, &ToolDialog::rebuild);
+    connect(list, &QListWidget::itemSelectionChanged, this, &ToolDialog::rebuild);
 }
 
 void ToolDialog::rebuild()

@@ -322,8 +322,15 @@ void TestCompileDialogs::everyControlRebuilds()
         box->click();
     else if (auto *edit = qobject_cast<QLineEdit *>(w))
         edit->setText(value);
-    else if (auto *list = qobject_cast<QListWidget *>(w))
-        list->setCurrentRow(value.toInt());
+    else if (auto *list = qobject_cast<QListWidget *>(w)) {
+        // Clicked as the user does: the press makes the item current before
+        // it is selected.
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dlg.get()));
+        const QRect item = list->visualItemRect(list->item(value.toInt()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+        QVERIFY(list->item(value.toInt())->isSelected());
+    }
     command.replace(QStringLiteral("OUT"), m_fx.app->outputFile());
     QCOMPARE(::command(dlg.get()), command);
 }
