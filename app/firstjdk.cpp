@@ -59,6 +59,7 @@ void takeFound(SettingsStore &store, MainWindow &main, const std::optional<Found
     if (!error.isEmpty())
         text += QStringLiteral(" It is used for this run only: ") + error;
     main.showStatusMessage(text);
+    main.kitChanged();
 }
 
 } // namespace

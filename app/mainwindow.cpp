@@ -213,6 +213,11 @@ void MainWindow::openTool(const ToolEntry &entry, DocumentWindow *document)
     }
     corvane::openTool(entry, document ? document->windowTitle() : QString(), kitSettings(), this);
     // The Environment dialog may have chosen or dropped the JDK.
+    kitChanged();
+}
+
+void MainWindow::kitChanged()
+{
     for (DocumentWindow *w : m_editor->openWindows())
         w->updateBuildAndRun();
 }

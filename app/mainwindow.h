@@ -52,6 +52,8 @@ public:
     void openTool(const ToolEntry &entry, DocumentWindow *document) override;
     void showObjectBrowser() override;
     void buildAndRun(const QString &sourcePath) override;
+    // Every document's Build and Run (F5) follows the kit chosen now.
+    void kitChanged();
 
     // ToolHost
     void openDiagnostic(const QString &file, int line, int column) override;

@@ -242,7 +242,10 @@ private slots:
             QCOMPARE(m_ide.store->save(QStringLiteral("JSDKPath"), QStringLiteral("JSDKPath"),
                                        QString()),
                      QString());
-        QVERIFY(m_ide.start());
+        // A source open from the start: its F5 waits for a kit.
+        QVERIFY(m_ide.start(m_work.filePath(QStringLiteral("src/Hello.java"))));
+        QAction *buildAndRun = activeDocument()->action(QStringLiteral("mnuBuildAndRun"));
+        QVERIFY(buildAndRun && !buildAndRun->isEnabled());
         QCOMPARE(detectJdkOnFirstStart(*m_ide.store, m_ide.main()), !storedEmpty);
         const auto stored = [this](const char *key) {
             return m_ide.store->read(QLatin1String(key), QLatin1String(key));
@@ -266,6 +269,9 @@ private slots:
         QCOMPARE(stored("MSDKSel"), QStringLiteral("False"));
         QCOMPARE(kitSettings().JSDKPath, bin);
         QVERIFY(kitSettings().jsdkSelected() && !kitSettings().msdkSelected());
+        // F5 works in the window already open, not only after the Run menu
+        // was opened once.
+        QVERIFY(buildAndRun->isEnabled());
         // The next start has a stored path and looks no more.
         QVERIFY(!detectJdkOnFirstStart(*m_ide.store, m_ide.main()));
     }
