@@ -366,10 +366,12 @@ void MainWindow::load()
     setWindowTitle(QStringLiteral("Corvane - ") + ProjectPath());
     m_loadedPlacement = ReadPlacement(m_store);
     startupStep("placement read");
-    if (writeFileAssociations(AppDirShort()).mimeTypesChanged) {
-        // Refreshing the MIME database is slow: never on the way to the window.
+    const AssociationResult associations = writeFileAssociations(AppDirShort());
+    // Refreshing the databases is slow: never on the way to the window.
+    if (associations.mimeTypesChanged)
         QTimer::singleShot(0, this, [] { updateMimeDatabaseDetached(); });
-    }
+    if (associations.desktopEntriesChanged)
+        QTimer::singleShot(0, this, [] { updateDesktopDatabaseDetached(); });
     startupStep("file associations");
     applyPlacement(m_loadedPlacement);
     show();

@@ -181,12 +181,14 @@ AssociationResult writeFileAssociations(const QString &appDir)
     program += QLatin1String(ProgramName);
 
     const QString applications = xdgDataHome() + QStringLiteral("/applications/");
-    writeIfChanged(applications + QLatin1String(JavaEntry),
-                   desktopEntry(QStringLiteral("Corvane"), program, QStringLiteral(" %f"),
-                                JavaMimeType, true));
-    writeIfChanged(applications + QLatin1String(ProjectEntry),
-                   desktopEntry(QStringLiteral("CorvaneProject"), program, QStringLiteral(" /p %f"),
-                                ProjectMimeType, false));
+    const bool javaEntry = writeIfChanged(applications + QLatin1String(JavaEntry),
+                                          desktopEntry(QStringLiteral("Corvane"), program,
+                                                       QStringLiteral(" %f"), JavaMimeType, true));
+    const bool projectEntry =
+        writeIfChanged(applications + QLatin1String(ProjectEntry),
+                       desktopEntry(QStringLiteral("CorvaneProject"), program,
+                                    QStringLiteral(" /p %f"), ProjectMimeType, false));
+    result.desktopEntriesChanged = javaEntry || projectEntry;
 
     result.mimeTypesChanged = writeIfChanged(xdgDataHome() + QStringLiteral("/mime/packages/") +
                                                  QLatin1String(MimePackage),
@@ -201,17 +203,34 @@ AssociationResult writeFileAssociations(const QString &appDir)
     return result;
 }
 
-void updateMimeDatabaseDetached()
+namespace {
+
+// Runs a desktop database tool on one of the user's directories, detached
+// and silent; without the tool nothing happens.
+void runDetached(const QString &tool, const QString &directory)
 {
-    const QString program = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty())
         return;
     QProcess process;
     process.setProgram(program);
-    process.setArguments({xdgDataHome() + QStringLiteral("/mime")});
+    process.setArguments({directory});
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.startDetached();
+}
+
+} // namespace
+
+void updateMimeDatabaseDetached()
+{
+    runDetached(QStringLiteral("update-mime-database"), xdgDataHome() + QStringLiteral("/mime"));
+}
+
+void updateDesktopDatabaseDetached()
+{
+    runDetached(QStringLiteral("update-desktop-database"),
+                xdgDataHome() + QStringLiteral("/applications"));
 }
 
 } // namespace corvane

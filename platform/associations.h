@@ -17,12 +17,18 @@ namespace corvane {
 // MIME type for every user.
 struct AssociationResult
 {
-    bool mimeTypesChanged = false; // the MIME package was (re)written
+    bool mimeTypesChanged = false;      // the MIME package was (re)written
+    bool desktopEntriesChanged = false; // a desktop entry was (re)written
 };
 AssociationResult writeFileAssociations(const QString &appDir);
 
 // Refreshes the user's MIME database after the MIME package changed, in a
 // detached process (never on the way to the first window).
 void updateMimeDatabaseDetached();
+
+// Refreshes the index of the user's desktop entries (mimeinfo.cache) after
+// one changed, in a detached process: "Open With" lists are made from it, so
+// Corvane stays offered there once the user picks another default.
+void updateDesktopDatabaseDetached();
 
 } // namespace corvane

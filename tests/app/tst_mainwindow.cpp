@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -739,6 +740,13 @@ private slots:
         const QByteArray project =
             readBytes(dataHome + QStringLiteral("/applications/TolvexProject.desktop"));
         QVERIFY(project.contains((AppDirShort() + QStringLiteral("/corvane /p %f")).toUtf8()));
+        // Offered in "Open With" lists: the desktop database learns the entries.
+        if (!QStandardPaths::findExecutable(QStringLiteral("update-desktop-database")).isEmpty()) {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                readBytes(dataHome + QStringLiteral("/applications/mimeinfo.cache"))
+                    .contains("text/x-java=Tolvex.desktop;"),
+                testing::WaitMs);
+        }
     }
 
     void dialogsAreCentredOnTheMainWindow()

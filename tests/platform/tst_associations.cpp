@@ -78,6 +78,7 @@ private slots:
     void noProgramDirectoryWritesNothing();
     void failuresAreIgnored();
     void mimeDatabaseLearnsProjectFiles();
+    void openWithListsCorvane();
     void specialFilesAreLeftAlone_data();
     void specialFilesAreLeftAlone();
 
@@ -232,14 +233,17 @@ void tst_Associations::secondRunWritesNothing()
         it.value() = QFileInfo(it.key()).lastModified();
     }
 
-    QVERIFY(!writeFileAssociations(QStringLiteral("/opt/cv")).mimeTypesChanged);
+    const corvane::AssociationResult again = writeFileAssociations(QStringLiteral("/opt/cv"));
+    QVERIFY(!again.mimeTypesChanged && !again.desktopEntriesChanged);
     QCOMPARE(filesWithTimes(m_dir->path()), files);
 }
 
 void tst_Associations::movedProgramIsRewritten()
 {
-    writeFileAssociations(QStringLiteral("/old/place"));
-    QVERIFY(!writeFileAssociations(QStringLiteral("/new/place")).mimeTypesChanged);
+    QVERIFY(writeFileAssociations(QStringLiteral("/old/place")).desktopEntriesChanged);
+    const corvane::AssociationResult moved = writeFileAssociations(QStringLiteral("/new/place"));
+    QVERIFY(!moved.mimeTypesChanged);
+    QVERIFY(moved.desktopEntriesChanged);
     QCOMPARE(desktopValue(readBytes(data(QStringLiteral("applications/Tolvex.desktop"))), "Exec"),
              QByteArray("/new/place/corvane %f"));
     QCOMPARE(
@@ -314,6 +318,20 @@ void tst_Associations::mimeDatabaseLearnsProjectFiles()
     const QString globs = data(QStringLiteral("mime/globs2"));
     QTRY_VERIFY_WITH_TIMEOUT(readBytes(globs).contains("application/x-vjp:*.vjp"),
                              2 * testing::WaitMs);
+}
+
+// "Open With" lists are made from the desktop database: Corvane is in it
+// for both types, also when another program is the default.
+void tst_Associations::openWithListsCorvane()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("update-desktop-database")).isEmpty())
+        QSKIP("update-desktop-database is not installed");
+    QVERIFY(writeFileAssociations(QStringLiteral("/opt/cv")).desktopEntriesChanged);
+    corvane::updateDesktopDatabaseDetached();
+    const QString cache = data(QStringLiteral("applications/mimeinfo.cache"));
+    QTRY_VERIFY_WITH_TIMEOUT(readBytes(cache).contains("application/x-vjp=TolvexProject.desktop;"),
+                             2 * testing::WaitMs);
+    QVERIFY(readBytes(cache).contains("text/x-java=Tolvex.desktop;"));
 }
 
 void tst_Associations::specialFilesAreLeftAlone_data()
