@@ -81,6 +81,9 @@ BuildRunResult BuildAndRun(const QString &sourcePath, const KitSettings &kit, QW
     reportCompile(sourcePath, result.compile);
     const RunResult &compile = result.compile;
     if (runsAfterCompile(compile.tool)) {
+        // Results stays closed; one left open from an earlier, failed build
+        // now says this one succeeded.
+        ResultsWindow::updateRunResultsIfShown(compile.workDir, *compile.tool, compile.message);
         result.run = RunToolNoWait(c.runCommand, c.directory);
         if (result.run->outcome == RunOutcome::Failed)
             ResultsWindow::showMessage(result.run->message);

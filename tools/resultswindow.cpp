@@ -109,6 +109,11 @@ void ResultsWindow::present()
     raise();
     activateWindow();
     m_text->setFocus();
+    placeCaret();
+}
+
+void ResultsWindow::placeCaret()
+{
     // Opens at the first diagnostic, or else at the end, where a tool's
     // verdict stands.
     if (m_firstLink >= 0) {
@@ -143,6 +148,19 @@ ResultsWindow *ResultsWindow::showRunResults(const QString &workDir, const ToolO
     view->m_reload->click();
     view->present();
     return view;
+}
+
+void ResultsWindow::updateRunResultsIfShown(const QString &workDir, const ToolOutcome &outcome,
+                                            const QString &note)
+{
+    ResultsWindow *view = g_view;
+    if (!view || !view->isVisible())
+        return;
+    view->setOutcome(outcome);
+    view->m_workDir = workDir;
+    view->m_note = note;
+    view->m_reload->click();
+    view->placeCaret();
 }
 
 ResultsWindow *ResultsWindow::showMessage(const QString &message)

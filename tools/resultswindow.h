@@ -43,6 +43,12 @@ public:
     static ResultsWindow *showRunResults(const QString &workDir, const ToolOutcome &outcome,
                                          const QString &note = {});
 
+    // The same for a run whose output need not be shown: only a results
+    // window already on the screen takes it (so an earlier run's verdict does
+    // not stand there), without coming to the front.
+    static void updateRunResultsIfShown(const QString &workDir, const ToolOutcome &outcome,
+                                        const QString &note = {});
+
     // Shows the results window with message in place of the output, for a
     // run that could not take place.
     static ResultsWindow *showMessage(const QString &message);
@@ -63,6 +69,7 @@ private:
     ResultsWindow();
     static ResultsWindow *load();
     void present();
+    void placeCaret();
     void showContent(QByteArray bytes);
     void setOutcome(const std::optional<ToolOutcome> &outcome);
     bool openLinkAt(int lineIndex) const;

@@ -321,7 +321,8 @@ void TestBuildAndRunWindows::buildAndRunRunsTheClass()
 
 // javac compiles the sources a class uses along with it: F5 saves those
 // that changed in their windows (never a document elsewhere), and a compile
-// without messages for them takes their old marks away.
+// without messages for them takes their old marks away; a Results window
+// left open shows the new verdict.
 void TestBuildAndRunWindows::sourcesCompiledAlongAreSavedAndCleared()
 {
     if (!chooseRealJdk())
@@ -344,20 +345,23 @@ void TestBuildAndRunWindows::sourcesCompiledAlongAreSavedAndCleared()
     QCOMPARE(resultsVerdict(), QStringLiteral("Failed (exit status 1)"));
     QCOMPARE(helper->compilerMarks().size(), 1);
     QVERIFY(main->compilerMarks().isEmpty());
-    ResultsWindow::instance()->close();
+    ResultsWindow *results = ResultsWindow::instance();
 
     // Fixed in its window only.
     helper->setText(QString::fromLatin1(HelperSource));
     QVERIFY(editor().table().state(helper->slot()).Changed);
-    QVERIFY(activateMain());
+    // From the menu: Results, still open, has the keyboard.
     m_ide.main().mdiArea()->setActiveSubWindow(main);
-    pressF5(main);
+    main->action(QStringLiteral("mnuBuildAndRun"))->trigger();
     QCOMPARE(readBytes(m_src->filePath(QStringLiteral("Helper.java"))), HelperSource);
     QVERIFY(!editor().table().state(helper->slot()).Changed);
     QTRY_COMPARE_WITH_TIMEOUT(readBytes(m_src->filePath(QStringLiteral("ran"))), QByteArray("42\n"),
                               Long);
     QVERIFY(helper->compilerMarks().isEmpty());
     QVERIFY(helper->textBox()->extraSelections().isEmpty());
+    // Results, left open at the failure, now tells of the clean build.
+    QCOMPARE(ResultsWindow::instance(), results);
+    QCOMPARE(resultsVerdict(), QStringLiteral("Succeeded"));
     // A document in another directory is no part of the compile.
     QVERIFY(editor().table().state(other->slot()).Changed);
     QCOMPARE(readBytes(otherPath), QByteArray("class Other {}\n"));
