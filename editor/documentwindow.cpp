@@ -386,6 +386,7 @@ void DocumentWindow::setText(const QString &text)
 {
     // Marks of another text mean nothing in this one.
     m_markSelections.clear();
+    m_messagePlaces.clear();
     m_text->setPlainText(m_held.hold(text));
     updateExtraSelections();
 }
@@ -609,6 +610,24 @@ MarkSeverity severityOf(const QTextEdit::ExtraSelection &selection)
 void DocumentWindow::setCompilerMarks(const QList<SourceMessage> &messages)
 {
     placeMarks(marksForText(messages, TextDocumentLines(m_text->document())));
+    m_messagePlaces.clear();
+    QTextDocument *doc = m_text->document();
+    for (const SourceMessage &m : messages) {
+        const QTextBlock block = doc->findBlockByNumber(m.line - 1);
+        if (!block.isValid())
+            continue;
+        QTextCursor place(block);
+        place.setPosition(block.position() + std::clamp(m.column - 1, 0, block.length() - 1));
+        m_messagePlaces.insert({m.line, m.column}, place);
+    }
+}
+
+std::optional<int> DocumentWindow::messagePosition(int line, int column) const
+{
+    const auto found = m_messagePlaces.constFind({line, column});
+    if (found == m_messagePlaces.constEnd())
+        return std::nullopt;
+    return found->position();
 }
 
 void DocumentWindow::placeMarks(const QList<DiagnosticMark> &marks)

@@ -6,6 +6,7 @@
 #include "editor/core/textform.h"
 #include "platform/filestamp.h"
 
+#include <QHash>
 #include <QList>
 #include <QMdiSubWindow>
 #include <QTextEdit>
@@ -98,6 +99,10 @@ public:
     void setCompilerMarks(const QList<SourceMessage> &messages);
     // The marks where the text now has them, sorted by place.
     QList<DiagnosticMark> compilerMarks() const;
+    // Where the place a message of the last compile named (line and column
+    // from 1, as the compiler gave them) now stands, after the edits made
+    // since; nothing when that compile named no such place here.
+    std::optional<int> messagePosition(int line, int column) const;
     // The first message of the marks on line (from 0), as one line of text
     // for the status bar; empty when the line has no mark.
     QString markMessageOnLine(int line) const;
@@ -144,6 +149,9 @@ private:
     // carrying its severity and message in its format).
     QList<QTextEdit::ExtraSelection> m_bracketSelections;
     QList<QTextEdit::ExtraSelection> m_markSelections;
+    // The places the last compile's messages named, kept as cursors so that
+    // they move with the text as the marks do.
+    QHash<std::pair<int, int>, QTextCursor> m_messagePlaces;
     TextForm m_form;
     HeldCharacters m_held;
     QString m_stampedPath;

@@ -311,7 +311,10 @@ DocumentWindow *Editor::showFileAt(const QString &path, int line, int column)
     QTextDocument *doc = box->document();
     QTextCursor caret(doc);
     const QTextBlock block = doc->findBlockByNumber(line - 1);
-    if (line >= 1 && block.isValid()) {
+    if (const std::optional<int> moved = w->messagePosition(line, column)) {
+        // A message of the last compile: where its place went with the edits.
+        caret.setPosition(*moved);
+    } else if (line >= 1 && block.isValid()) {
         caret.setPosition(block.position() +
                           std::clamp(column - 1, 0, std::max(0, block.length() - 1)));
     } else {

@@ -263,11 +263,19 @@ void TestBuildAndRunWindows::faultyCompileMarksTheSource()
     QTest::keyClick(box, Qt::Key_F8, Qt::ShiftModifier);
     QCOMPARE(box->textCursor().blockNumber(), 2);
 
-    // A line typed above the mark moves it down with its text.
+    // A line typed above the mark moves it down with its text, and the
+    // message's link in Results goes where the mark went.
     putCaret(box, 0, 0);
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(w->compilerMarks().first().line, 3);
     QCOMPARE(w->compilerMarks().first().startColumn, 16);
+    editor().showFileAt(w->windowTitle(), 3, 17);
+    QCOMPARE(box->textCursor().blockNumber(), 3);
+    QCOMPARE(box->textCursor().positionInBlock(), 16);
+    // A place no message named is the line and column as given.
+    editor().showFileAt(w->windowTitle(), 3, 1);
+    QCOMPARE(box->textCursor().blockNumber(), 2);
+    putCaret(box, 1, 0);
     QTest::keyClick(box, Qt::Key_Backspace);
 
     // Fixed and compiled through the javac dialog: the marks go.
