@@ -440,8 +440,11 @@ void DocumentWindow::replaceText(const QString &text, const TextForm &form)
     const int line = caret.blockNumber();
     const int column = caret.positionInBlock();
     // The whole text goes, and the marks' places with it: they keep their
-    // lines and columns instead.
+    // lines and columns instead, as do the places the messages named.
     const QList<DiagnosticMark> marks = compilerMarks();
+    QHash<std::pair<int, int>, std::pair<int, int>> places;
+    for (auto it = m_messagePlaces.cbegin(); it != m_messagePlaces.cend(); ++it)
+        places.insert(it.key(), {it->blockNumber(), it->positionInBlock()});
     QTextCursor edit(m_text->document());
     edit.beginEditBlock();
     edit.select(QTextCursor::Document);
@@ -450,6 +453,7 @@ void DocumentWindow::replaceText(const QString &text, const TextForm &form)
     edit.endEditBlock();
     setForm(form);
     placeMarks(marks);
+    placeMessages(places);
 
     const QTextBlock block =
         m_text->document()->findBlockByNumber(std::min(line, m_text->document()->blockCount() - 1));
@@ -610,15 +614,24 @@ MarkSeverity severityOf(const QTextEdit::ExtraSelection &selection)
 void DocumentWindow::setCompilerMarks(const QList<SourceMessage> &messages)
 {
     placeMarks(marksForText(messages, TextDocumentLines(m_text->document())));
-    m_messagePlaces.clear();
-    QTextDocument *doc = m_text->document();
+    QHash<std::pair<int, int>, std::pair<int, int>> places;
     for (const SourceMessage &m : messages) {
-        const QTextBlock block = doc->findBlockByNumber(m.line - 1);
-        if (!block.isValid())
-            continue;
+        if (m.line >= 1 && m.line <= m_text->document()->blockCount())
+            places.insert({m.line, m.column}, {m.line - 1, m.column - 1});
+    }
+    placeMessages(places);
+}
+
+void DocumentWindow::placeMessages(const QHash<std::pair<int, int>, std::pair<int, int>> &places)
+{
+    const QTextDocument *doc = m_text->document();
+    m_messagePlaces.clear();
+    for (auto it = places.cbegin(); it != places.cend(); ++it) {
+        const auto [line, column] = it.value();
+        const QTextBlock block = doc->findBlockByNumber(std::clamp(line, 0, doc->blockCount() - 1));
         QTextCursor place(block);
-        place.setPosition(block.position() + std::clamp(m.column - 1, 0, block.length() - 1));
-        m_messagePlaces.insert({m.line, m.column}, place);
+        place.setPosition(block.position() + std::clamp(column, 0, block.length() - 1));
+        m_messagePlaces.insert(it.key(), place);
     }
 }
 

@@ -134,6 +134,9 @@ private:
     QMenu *addMenu(const QString &name, const QString &caption);
     void updateHighlighting();
     void placeMarks(const QList<DiagnosticMark> &marks);
+    // Keeps the places messages named: compiler line and column (from 1) to
+    // the line and column (from 0) of the text where each now stands.
+    void placeMessages(const QHash<std::pair<int, int>, std::pair<int, int>> &places);
     // The indexes [first, last) of the marks that start at positions from..to-1.
     std::pair<qsizetype, qsizetype> marksStartingIn(int from, int to) const;
 

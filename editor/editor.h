@@ -193,6 +193,7 @@ signals:
     void statusMessage(const QString &text);
 
 private:
+    bool hasUnsavedChanges(const DocumentWindow *window) const;
     DocumentWindow *createWindow(int slot, const QString &title);
     // The open window whose file is path (the same file, by any name).
     DocumentWindow *windowOfFile(const QString &path) const;

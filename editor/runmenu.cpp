@@ -10,6 +10,11 @@
 
 namespace corvane {
 
+bool Editor::hasUnsavedChanges(const DocumentWindow *window) const
+{
+    return m_table.inUse(window->slot()) && m_table.state(window->slot()).Changed;
+}
+
 void Editor::runMenuOpened(DocumentWindow *window)
 {
     ReadKitSettings(m_store, kitSettings());
@@ -17,8 +22,7 @@ void Editor::runMenuOpened(DocumentWindow *window)
     // Only a changed document with a file is saved: opening a menu brings up
     // no Save dialog, and an unchanged file is never rewritten (that could
     // undo another program's change or alter its line ends).
-    if (!window->isUntitled() && m_table.inUse(window->slot()) &&
-        m_table.state(window->slot()).Changed)
+    if (!window->isUntitled() && hasUnsavedChanges(window))
         Save(window);
 }
 
@@ -44,15 +48,13 @@ void Editor::buildAndRun(DocumentWindow *window)
     }
     // The compiler reads the files: what is on the screen must be in them,
     // in the document and in the sources javac compiles along with it.
-    const auto changed = [this](DocumentWindow *w) {
-        return m_table.inUse(w->slot()) && m_table.state(w->slot()).Changed;
-    };
-    if (changed(window) && !Save(window))
+    if (hasUnsavedChanges(window) && !Save(window))
         return;
     const QString source = window->windowTitle();
+    const QString compiled = compileDirectoryKey(source);
     for (DocumentWindow *w : openWindows()) {
-        if (w != window && !w->isUntitled() && changed(w) &&
-            inCompileOf(w->windowTitle(), source) && !Save(w))
+        if (w != window && !w->isUntitled() && hasUnsavedChanges(w) &&
+            markFileKey(w->windowTitle()).startsWith(compiled) && !Save(w))
             return;
     }
     m_host.buildAndRun(source);
@@ -70,7 +72,7 @@ void Editor::showCompileMessages(const CompileReport &report)
              report.messages.value(i)});
     }
     const QHash<QString, QList<SourceMessage>> byFile = groupMessagesByFile(messages);
-    const QString compiled = markFileKey(report.source);
+    const QString compiled = compileDirectoryKey(report.source);
     // A file open in two windows (by two names) is marked in both.
     for (DocumentWindow *w : openWindows()) {
         if (w->isUntitled())
@@ -79,7 +81,7 @@ void Editor::showCompileMessages(const CompileReport &report)
         const auto found = byFile.constFind(key);
         if (found != byFile.constEnd())
             w->setCompilerMarks(*found);
-        else if (key == compiled || inCompileOf(key, report.source))
+        else if (key.startsWith(compiled))
             w->setCompilerMarks({}); // compiled again, without a message
     }
 }

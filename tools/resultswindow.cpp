@@ -139,13 +139,7 @@ ResultsWindow *ResultsWindow::showRunResults(const QString &workDir, const ToolO
                                              const QString &note)
 {
     ResultsWindow *view = load();
-    view->setOutcome(outcome);
-    view->m_workDir = workDir;
-    view->m_note = note;
-    // With a run to report, the reload replaces the text even when the
-    // output file is missing: an earlier run's output never stands above
-    // this run's verdict.
-    view->m_reload->click();
+    view->takeRun(workDir, outcome, note);
     view->present();
     return view;
 }
@@ -156,11 +150,19 @@ void ResultsWindow::updateRunResultsIfShown(const QString &workDir, const ToolOu
     ResultsWindow *view = g_view;
     if (!view || !view->isVisible())
         return;
-    view->setOutcome(outcome);
-    view->m_workDir = workDir;
-    view->m_note = note;
-    view->m_reload->click();
+    view->takeRun(workDir, outcome, note);
     view->placeCaret();
+}
+
+void ResultsWindow::takeRun(const QString &workDir, const ToolOutcome &outcome, const QString &note)
+{
+    setOutcome(outcome);
+    m_workDir = workDir;
+    m_note = note;
+    // With a run to report, the reload replaces the text even when the
+    // output file is missing: an earlier run's output never stands above
+    // this run's verdict.
+    m_reload->click();
 }
 
 ResultsWindow *ResultsWindow::showMessage(const QString &message)

@@ -70,6 +70,7 @@ private:
     static ResultsWindow *load();
     void present();
     void placeCaret();
+    void takeRun(const QString &workDir, const ToolOutcome &outcome, const QString &note);
     void showContent(QByteArray bytes);
     void setOutcome(const std::optional<ToolOutcome> &outcome);
     bool openLinkAt(int lineIndex) const;

@@ -68,12 +68,12 @@ QString markFileKey(const QString &path)
     return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
 }
 
-bool inCompileOf(const QString &path, const QString &compiledSource)
+QString compileDirectoryKey(const QString &compiledSource)
 {
     QString directory = QFileInfo(markFileKey(compiledSource)).path();
     if (!directory.endsWith(QLatin1Char('/')))
         directory += QLatin1Char('/');
-    return markFileKey(path).startsWith(directory);
+    return directory;
 }
 
 QHash<QString, QList<SourceMessage>> groupMessagesByFile(const QList<SourceMessage> &messages)

@@ -45,11 +45,11 @@ struct DiagnosticMark
 // window that shows the file finds the same messages.
 QString markFileKey(const QString &path);
 
-// Whether the file lies in the directory of the compiled source or below
-// it: javac, run in that directory, also compiles the sources the class uses
-// from there (its class path is "."), so their messages come from this
-// compile too. Both are compared by their markFileKey.
-bool inCompileOf(const QString &path, const QString &compiledSource);
+// The directory of a compiled source as a markFileKey prefix (ending in
+// '/'): javac, run in that directory, also compiles the sources the class
+// uses from there and below (its class path is "."), so the files whose
+// markFileKey starts with it belong to the compile.
+QString compileDirectoryKey(const QString &compiledSource);
 
 // The messages of a compile by file (markFileKey), each file's in the order
 // of the output.

@@ -272,6 +272,12 @@ void TestBuildAndRunWindows::faultyCompileMarksTheSource()
     editor().showFileAt(w->windowTitle(), 3, 17);
     QCOMPARE(box->textCursor().blockNumber(), 3);
     QCOMPARE(box->textCursor().positionInBlock(), 16);
+    // Also after the whole text was replaced (a conversion of its form).
+    w->replaceText(box->toPlainText(), w->form());
+    putCaret(box, 0, 0);
+    editor().showFileAt(w->windowTitle(), 3, 17);
+    QCOMPARE(box->textCursor().blockNumber(), 3);
+    QCOMPARE(box->textCursor().positionInBlock(), 16);
     // A place no message named is the line and column as given.
     editor().showFileAt(w->windowTitle(), 3, 1);
     QCOMPARE(box->textCursor().blockNumber(), 2);

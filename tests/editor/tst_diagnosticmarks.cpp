@@ -165,7 +165,9 @@ void TestDiagnosticMarks::filesOfACompile()
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
     QFile::link(dir.filePath(u"src"_s), dir.filePath(u"link"_s));
-    QCOMPARE(inCompileOf(dir.filePath(file), dir.filePath(u"src/Main.java"_s)), inCompile);
+    QCOMPARE(markFileKey(dir.filePath(file))
+                 .startsWith(compileDirectoryKey(dir.filePath(u"src/Main.java"_s))),
+             inCompile);
 }
 
 void TestDiagnosticMarks::stepThroughMarks_data()

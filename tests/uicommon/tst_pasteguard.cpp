@@ -64,27 +64,21 @@ void PasteGuardTest::pasteKeys()
     if (clipboard.isNull())
         QVERIFY(board->mimeData()->formats().isEmpty());
 
-    std::unique_ptr<QWidget> box;
-    if (rich) {
-        auto *edit = new QTextEdit;
+    // "ab" with the caret between the two letters; returns what the box then
+    // holds after the key.
+    const auto pasteInto = [&](auto *edit) {
+        std::unique_ptr<QWidget> owner(edit);
         edit->setPlainText(QStringLiteral("ab"));
         QTextCursor c = edit->textCursor();
         c.setPosition(1);
         edit->setTextCursor(c);
-        box.reset(edit);
-    } else {
-        auto *edit = new QPlainTextEdit;
-        edit->setPlainText(QStringLiteral("ab"));
-        QTextCursor c = edit->textCursor();
-        c.setPosition(1);
-        edit->setTextCursor(c);
-        box.reset(edit);
-    }
-    box->show();
-    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
-    QTest::keyClick(box.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    const QString text = rich ? static_cast<QTextEdit *>(box.get())->toPlainText()
-                              : static_cast<QPlainTextEdit *>(box.get())->toPlainText();
+        edit->show();
+        if (!QTest::qWaitForWindowExposed(edit))
+            return QStringLiteral("<box not shown>");
+        QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        return edit->toPlainText();
+    };
+    const QString text = rich ? pasteInto(new QTextEdit) : pasteInto(new QPlainTextEdit);
     QCOMPARE(text, expected);
 }
 
