@@ -25,6 +25,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -121,7 +122,7 @@ DocumentWindow::DocumentWindow(Editor &editor, int slot) : m_editor(editor), m_s
     resize(420, 300);
 
     connect(m_text->document(), &QTextDocument::contentsChanged, this, [this] {
-        if (!m_editor.table().inUse(m_slot))
+        if (m_recolouring || !m_editor.table().inUse(m_slot))
             return;
         m_editor.table().state(m_slot).Changed = true;
         if (m_recovery)
@@ -555,8 +556,15 @@ void DocumentWindow::dropRecoveryCopy()
 void DocumentWindow::updateHighlighting()
 {
     const bool java = JavaHighlighter::appliesTo(windowTitle());
+    // The document reports new colours as a change of its contents; the text
+    // stays as it was, so the window must not count it as changed. A text
+    // already there is coloured at once for that reason, not later by the
+    // highlighter on its own.
+    const QScopedValueRollback recolouring(m_recolouring, true);
     if (java && !m_highlighter) {
         m_highlighter = new JavaHighlighter(m_text->document());
+        if (!m_text->document()->isEmpty())
+            m_highlighter->rehighlight();
     } else if (!java && m_highlighter) {
         delete m_highlighter; // takes its colours off the document
         m_highlighter = nullptr;

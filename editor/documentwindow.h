@@ -146,6 +146,8 @@ private:
     QList<QMenu *> m_menus;
     RecentMenu *m_recent = nullptr;
     JavaHighlighter *m_highlighter = nullptr;
+    // True while colours are put on or taken off: no change of the text.
+    bool m_recolouring = false;
     QAction *m_buildAndRun = nullptr;
     // The text box's extra selections: the bracket at the caret and its
     // partner, and the compiler marks' underlines (sorted by place, each

@@ -797,6 +797,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(formatAt(w, 0, 0, 7), testing::WaitMs);
         QVERIFY(formatAt(w, 1, 0, 5));
         QCOMPARE(readBytes(file(QStringLiteral("Colours.java"))), bytes);
+        // The colours that came with the new name are no change of the text,
+        // nor is anything the highlighter left for later.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(!editor().table().state(w->slot()).Changed);
         answerModals({fileDialog(file(QStringLiteral("Colours2.txt")))});
         trigger(w, "mnuFSaveAs");
         QCOMPARE(w->windowTitle(), file(QStringLiteral("Colours2.txt")));
