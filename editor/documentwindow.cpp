@@ -354,7 +354,10 @@ void DocumentWindow::buildMenus()
             delete all.at(i);
         int n = 1;
         for (DocumentWindow *w : e.openWindows()) {
-            QAction *a = window->addAction(QStringLiteral("&%1 %2").arg(n++).arg(w->windowTitle()));
+            // A '&' of a file name is shown, not taken for a mnemonic.
+            QString title = w->windowTitle();
+            title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+            QAction *a = window->addAction(QStringLiteral("&%1 %2").arg(n++).arg(title));
             a->setCheckable(true);
             a->setChecked(w == e.activeDocument());
             connect(a, &QAction::triggered, this,

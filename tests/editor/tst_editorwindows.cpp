@@ -1056,6 +1056,8 @@ private slots:
     void windowMenuArrangesAndLists()
     {
         editor().NewDocument();
+        const QString named = makeFile(QStringLiteral("Tom&Jerry.txt"), "x\n");
+        QVERIFY(open(named));
         DocumentWindow *w = docs().first();
         trigger(w, "mnuWTileV");
         QCOMPARE(docs().at(0)->geometry().top(), docs().at(1)->geometry().top());
@@ -1068,8 +1070,11 @@ private slots:
             if (a->isCheckable())
                 listed << a->text();
         }
+        // The file's own '&' shows as one, instead of underlining the J.
         QCOMPARE(listed,
-                 (QStringList{QStringLiteral("&1 Untitled"), QStringLiteral("&2 Untitled:2")}));
+                 (QStringList{QStringLiteral("&1 Untitled"), QStringLiteral("&2 Untitled:2"),
+                              QStringLiteral("&3 ") +
+                                  QString(named).replace(QLatin1Char('&'), QStringLiteral("&&"))}));
     }
 };
 
