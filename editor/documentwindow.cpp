@@ -70,6 +70,18 @@ protected:
         return data;
     }
 
+    // And its own paste and drop take it back the same way.
+    void insertFromMimeData(const QMimeData *source) override
+    {
+        if (!source || !source->hasText()) {
+            NumberedTextEdit::insertFromMimeData(source);
+            return;
+        }
+        QMimeData held;
+        held.setText(m_window->heldForInsertion(source->text()));
+        NumberedTextEdit::insertFromMimeData(&held);
+    }
+
     std::optional<MarkSeverity> lineMark(const QTextBlock &block) const override
     {
         return m_window->markSeverityOf(block);

@@ -50,6 +50,10 @@ public:
     void setText(const QString &text);
     // Puts a file's text in the box and remembers its form.
     void loadText(const DecodedText &decoded);
+    // Text from outside (a paste, a drop) as the box must take it: a lone
+    // carriage return or another character this document holds keeps being
+    // that character instead of becoming a line end.
+    QString heldForInsertion(const QString &text) const { return m_held.holdAgain(text); }
     // Replaces length characters at start (positions of text()) with
     // replacement as one edit that Undo takes back; the caret goes to the
     // start of the replacement.

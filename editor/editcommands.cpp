@@ -55,10 +55,10 @@ void Editor::copy()
 
 void Editor::paste()
 {
-    QPlainTextEdit *t = textOf(activeDocument());
+    DocumentWindow *doc = activeDocument();
     const QString text = QApplication::clipboard()->text();
-    if (t && !text.isNull())
-        replaceSelection(t, text);
+    if (doc && !text.isNull())
+        replaceSelection(doc->textBox(), doc->heldForInsertion(text));
 }
 
 void Editor::deleteCommand()

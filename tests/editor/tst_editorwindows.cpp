@@ -338,6 +338,16 @@ private slots:
         trigger(w, "mnuESelectAll");
         trigger(w, "mnuECopy");
         QCOMPARE(QApplication::clipboard()->text(), w->text());
+        // And a paste of them, by the menu or by the box's own key, puts the
+        // same characters back instead of line ends.
+        const QString copied = w->text();
+        trigger(w, "mnuEPaste");
+        QCOMPARE(w->text(), copied);
+        w->textBox()->selectAll();
+        w->textBox()->paste();
+        QCOMPARE(w->text(), copied);
+        QVERIFY(editor().Save(w));
+        QCOMPARE(readBytes(path), QByteArray("z") + bytes);
     }
 
     void saveAsksBeforeOverwritingAnotherProgramsChange_data()
