@@ -318,8 +318,11 @@ void ResultsView::copy() const
 
 int ResultsView::columns() const
 {
-    const int advance = std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('x')));
-    return std::max(1, (viewport()->width() - 2 * Margin) / advance);
+    // The advance as drawn, not rounded: a fraction of a pixel under it, once
+    // per character, adds up to characters beyond the right edge.
+    const qreal advance =
+        std::max<qreal>(1, QFontMetricsF(font()).horizontalAdvance(QLatin1Char('x')));
+    return std::max(1, int((viewport()->width() - 2 * Margin) / advance));
 }
 
 int ResultsView::rowHeight() const
