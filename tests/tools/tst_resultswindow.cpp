@@ -668,6 +668,20 @@ void TestDaView::everyCharacterWithinTheView_data()
     for (int i = 0; i < 700; ++i)
         letters += char('a' + i % 26);
     QTest::newRow("letters wrapped into rows") << letters;
+    // javac shows the source line as it is, tabs and all, with its '^' line
+    // under it.
+    QTest::newRow("tabs of a compiler's source line")
+        << QByteArray("\t\tint x = \"not an int\";\t// ") + letters.left(120);
+    QByteArray columns;
+    for (char c = 'a'; c <= 'z'; ++c)
+        columns += c + QByteArray("\t");
+    QTest::newRow("tab-separated columns") << columns + "END";
+    QTest::newRow("control characters and NUL")
+        << QByteArray("\x1b[1mbold\x1b[0m\x01\x02") + QByteArray(3, '\0') + letters.left(100);
+    // Characters of other fonts, wider than a column where such a font is
+    // installed, and characters outside the BMP.
+    QTest::newRow("wide and astral characters")
+        << QString(QStringLiteral("\u6f22\u5b57\U0001D400\u2E3B\uFDFD")).repeated(30).toUtf8();
 }
 
 // Every character of a line that wraps is drawn whole inside the view: no
