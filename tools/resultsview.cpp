@@ -200,6 +200,7 @@ void ResultsView::setContent(QByteArray bytes)
     m_lines = LineIndex(std::move(bytes));
     m_decoded.clear();
     m_lengths.clear();
+    m_rowStarts.clear();
     m_offsets.clear();
     m_isLink = nullptr;
     m_drawnLinks.clear();
@@ -318,8 +319,11 @@ void ResultsView::copy() const
 
 int ResultsView::columns() const
 {
-    const int advance = std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('x')));
-    return std::max(1, (viewport()->width() - 2 * Margin) / advance);
+    // The advance as drawn, not rounded: a fraction of a pixel under it, once
+    // per character, adds up to characters beyond the right edge.
+    const qreal advance =
+        std::max<qreal>(1, QFontMetricsF(font()).horizontalAdvance(QLatin1Char('x')));
+    return std::max(1, int((viewport()->width() - 2 * Margin) / advance));
 }
 
 int ResultsView::rowHeight() const
@@ -356,15 +360,102 @@ qsizetype ResultsView::lineLength(qsizetype line) const
     return length;
 }
 
+namespace {
+// Every byte a printable ASCII character: one character is one column.
+bool isPlainRow(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+}
+constexpr int TabColumns = 8;
+} // namespace
+
+int ResultsView::cellsOf(char32_t c) const
+{
+    const auto known = m_cells.constFind(c);
+    if (known != m_cells.constEnd())
+        return *known;
+    // A character of a fallback font (a CJK ideograph, a symbol) may be
+    // wider than a column: it takes as many as it covers.
+    const QFontMetricsF metrics(font());
+    const qreal column = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('x')));
+    const qreal advance = metrics.horizontalAdvance(QString::fromUcs4(&c, 1));
+    const int cells = std::max(0, int(std::ceil(advance / column - 0.01)));
+    m_cells.insert(c, cells);
+    return cells;
+}
+
+const std::optional<std::vector<qsizetype>> &ResultsView::measuredRows(qsizetype line) const
+{
+    const int cols = columns();
+    if (m_rowStartsColumns != cols) {
+        m_rowStarts.clear();
+        m_rowStartsColumns = cols;
+    }
+    const auto known = m_rowStarts.constFind(line);
+    if (known != m_rowStarts.constEnd())
+        return *known;
+    if (m_rowStarts.size() >= DecodedLinesKept * 8)
+        m_rowStarts.clear();
+    if (isPlainRow(m_lines.lineBytes(line)))
+        return *m_rowStarts.insert(line, std::nullopt);
+    // Tabs stop every eight columns from the start of their row, as the row
+    // is drawn; a character is never split from the one it pairs with.
+    const QString text = m_lines.lineText(line);
+    std::vector<qsizetype> starts;
+    int used = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        char32_t c = text.at(i).unicode();
+        qsizetype units = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() &&
+            text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            units = 2;
+        }
+        const auto width = [&] {
+            return c == U'\t' ? TabColumns - used % TabColumns : cellsOf(c);
+        };
+        if (used > 0 && used + width() > cols) {
+            starts.push_back(i);
+            used = 0;
+        }
+        used += width();
+        i += units;
+    }
+    return *m_rowStarts.insert(line, std::move(starts));
+}
+
 qsizetype ResultsView::rowsOf(qsizetype line) const
 {
+    if (const auto &measured = measuredRows(line))
+        return qsizetype(measured->size()) + 1;
     const qsizetype length = lineLength(line);
     return std::max<qsizetype>(1, (length + columns() - 1) / columns());
 }
 
 qsizetype ResultsView::rowOfColumn(qsizetype line, qsizetype column) const
 {
+    if (const auto &measured = measuredRows(line))
+        return qsizetype(std::upper_bound(measured->begin(), measured->end(), column) -
+                         measured->begin());
     return std::min(column / columns(), rowsOf(line) - 1);
+}
+
+qsizetype ResultsView::rowStart(qsizetype line, qsizetype row) const
+{
+    if (row <= 0)
+        return 0;
+    if (const auto &measured = measuredRows(line)) {
+        const qsizetype later = qsizetype(measured->size());
+        return later == 0 ? 0 : (*measured)[size_t(std::min(row, later) - 1)];
+    }
+    return std::min(row * columns(), lineLength(line));
+}
+
+qsizetype ResultsView::rowEnd(qsizetype line, qsizetype row) const
+{
+    if (row + 1 >= rowsOf(line))
+        return lineLength(line);
+    return rowStart(line, row + 1);
 }
 
 bool ResultsView::nextRow(Row *row) const
@@ -506,7 +597,6 @@ void ResultsView::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     const int height = rowHeight();
-    const int cols = columns();
     const Position from = selectionStart();
     const Position to = selectionEnd();
     QTextCharFormat selected;
@@ -515,8 +605,8 @@ void ResultsView::paintEvent(QPaintEvent *)
     Row row = m_top;
     for (int y = 0; y < viewport()->height(); y += height) {
         const QString line = lineText(row.line);
-        const qsizetype begin = row.row * cols;
-        const QString segment = line.mid(begin, cols);
+        const qsizetype begin = rowStart(row.line, row.row);
+        const QString segment = line.mid(begin, rowEnd(row.line, row.row) - begin);
         QTextLayout layout;
         layOutRow(&layout, segment);
         QList<QTextLayout::FormatRange> formats;
@@ -554,9 +644,9 @@ QRect ResultsView::positionRect(Position at) const
     const qsizetype wanted = at.line < lineCount() ? rowOfColumn(at.line, at.column) : 0;
     for (int y = 0; y < viewport()->height(); y += height) {
         if (row.line == at.line && row.row == wanted) {
-            const qsizetype begin = row.row * columns();
+            const qsizetype begin = rowStart(row.line, row.row);
             QTextLayout layout;
-            layOutRow(&layout, lineText(row.line).mid(begin, columns()));
+            layOutRow(&layout, lineText(row.line).mid(begin, rowEnd(row.line, row.row) - begin));
             const int x = Margin + int(layout.lineAt(0).cursorToX(int(at.column - begin)));
             return QRect(x, y, std::max(1, fontMetrics().horizontalAdvance(QLatin1Char('x'))),
                          height);
@@ -573,9 +663,9 @@ ResultsView::Position ResultsView::positionAt(QPoint point) const
     Row row = m_top;
     for (int y = height; y <= point.y() && nextRow(&row); y += height) {
     }
-    const qsizetype begin = row.row * columns();
+    const qsizetype begin = rowStart(row.line, row.row);
     QTextLayout layout;
-    layOutRow(&layout, lineText(row.line).mid(begin, columns()));
+    layOutRow(&layout, lineText(row.line).mid(begin, rowEnd(row.line, row.row) - begin));
     const int column = layout.lineAt(0).xToCursor(point.x() - Margin);
     return {row.line, begin + column};
 }
@@ -601,15 +691,14 @@ void ResultsView::ensureCaretVisible(bool centred)
 
 void ResultsView::moveVertically(qsizetype rows, bool extend)
 {
-    const int cols = columns();
     Position at = m_caret;
-    const qsizetype inRow = at.column - rowOfColumn(at.line, at.column) * cols;
     Row row{at.line, rowOfColumn(at.line, at.column)};
+    const qsizetype inRow = at.column - rowStart(row.line, row.row);
     for (; rows > 0 && nextRow(&row); --rows) {
     }
     for (; rows < 0 && previousRow(&row); ++rows) {
     }
-    at = {row.line, std::min(row.row * cols + inRow, lineLength(row.line))};
+    at = {row.line, std::min(rowStart(row.line, row.row) + inRow, rowEnd(row.line, row.row))};
     setCaret(at, extend);
 }
 
@@ -625,9 +714,9 @@ void ResultsView::keyPressEvent(QKeyEvent *event)
     }
     const bool extend = event->modifiers() & Qt::ShiftModifier;
     const bool control = event->modifiers() & Qt::ControlModifier;
-    const int cols = columns();
     Position at = m_caret;
-    const qsizetype rowStart = rowOfColumn(at.line, at.column) * cols;
+    const qsizetype row = rowOfColumn(at.line, at.column);
+    const qsizetype rowBegin = rowStart(at.line, row);
     switch (event->key()) {
     case Qt::Key_Left:
         if (at.column > 0)
@@ -658,13 +747,13 @@ void ResultsView::keyPressEvent(QKeyEvent *event)
         moveVertically(visibleRows(), extend);
         break;
     case Qt::Key_Home:
-        setCaret(control ? Position{} : Position{at.line, rowStart}, extend);
+        setCaret(control ? Position{} : Position{at.line, rowBegin}, extend);
         break;
     case Qt::Key_End:
         if (control)
             setCaret({lineCount() - 1, lineLength(lineCount() - 1)}, extend);
         else
-            setCaret({at.line, std::min(rowStart + cols, lineLength(at.line))}, extend);
+            setCaret({at.line, rowEnd(at.line, row)}, extend);
         break;
     default:
         QAbstractScrollArea::keyPressEvent(event);
@@ -733,6 +822,8 @@ void ResultsView::changeEvent(QEvent *event)
     QAbstractScrollArea::changeEvent(event);
     // Another font wraps the lines at another column.
     if (event->type() == QEvent::FontChange) {
+        m_cells.clear();
+        m_rowStarts.clear();
         m_top.row = 0;
         updateScrollBar();
         viewport()->update();

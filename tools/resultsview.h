@@ -10,6 +10,8 @@
 #include <QTextLayout>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QMenu;
 
@@ -18,9 +20,12 @@ namespace corvane {
 // A read-only view of a tool's output that pays only for what is on the
 // screen: the bytes are kept as read, their lines found once (LineIndex), and
 // a line is decoded and laid out only when it comes into view. Lines wrap at
-// the view's width; in the fixed-pitch font a wrapped row is a run of
-// characters, so a line of millions of characters costs no more than the
-// rows shown of it. The vertical scroll bar counts lines.
+// the view's width; in the fixed-pitch font a wrapped row of a line of
+// printable ASCII is a run of as many characters as the view has columns,
+// so a line of millions of characters costs no more than the rows shown of
+// it. A line holding tabs, control or other characters is broken into rows
+// by the width each character takes, so none is drawn beyond the right
+// edge. The vertical scroll bar counts lines.
 // Positions are a line and a character offset in that line.
 class ResultsView : public QAbstractScrollArea
 {
@@ -116,6 +121,14 @@ private:
     qsizetype lineLength(qsizetype line) const;
     qsizetype rowsOf(qsizetype line) const;
     qsizetype rowOfColumn(qsizetype line, qsizetype column) const;
+    // Where row of line starts, and where it ends (the next row's start, or
+    // the line's length), as character offsets.
+    qsizetype rowStart(qsizetype line, qsizetype row) const;
+    qsizetype rowEnd(qsizetype line, qsizetype row) const;
+    // The starts of the rows after the first of a line that is not plain
+    // printable ASCII; none for a plain line, whose rows are columns wide.
+    const std::optional<std::vector<qsizetype>> &measuredRows(qsizetype line) const;
+    int cellsOf(char32_t c) const;
     Row endTop() const;
     void scrollToRow(Row top);
     void scrollRows(qsizetype rows);
@@ -132,6 +145,9 @@ private:
     mutable QHash<qsizetype, QString> m_decoded;
     mutable QHash<qsizetype, qsizetype> m_lengths;
     mutable std::vector<qsizetype> m_offsets;
+    mutable QHash<qsizetype, std::optional<std::vector<qsizetype>>> m_rowStarts;
+    mutable int m_rowStartsColumns = 0; // the columns m_rowStarts was measured for
+    mutable QHash<char32_t, int> m_cells;
     std::function<bool(qsizetype)> m_isLink;
     mutable QSet<qsizetype> m_drawnLinks;
     QTextCharFormat m_linkFormat;

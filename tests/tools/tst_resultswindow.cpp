@@ -56,6 +56,8 @@ private slots:
     void screenReaderReadsTheText();
     void keyboardCaretAndCopy();
     void lineLongerThanTheView();
+    void everyCharacterWithinTheView_data();
+    void everyCharacterWithinTheView();
     void fileChangedAfterTheReload();
 
 private:
@@ -657,6 +659,60 @@ void TestDaView::lineLongerThanTheView()
     QVERIFY(bar->maximum() > wide.size() / columns - 100);
     bar->setValue(51);
     QCOMPARE(rt1()->positionAt(QPoint(1, 1)), (ResultsView::Position{1, 50 * columns}));
+}
+
+void TestDaView::everyCharacterWithinTheView_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QByteArray letters;
+    for (int i = 0; i < 700; ++i)
+        letters += char('a' + i % 26);
+    QTest::newRow("letters wrapped into rows") << letters;
+    // javac shows the source line as it is, tabs and all, with its '^' line
+    // under it.
+    QTest::newRow("tabs of a compiler's source line")
+        << QByteArray("\t\tint x = \"not an int\";\t// ") + letters.left(120);
+    QByteArray columns;
+    for (char c = 'a'; c <= 'z'; ++c)
+        columns += c + QByteArray("\t");
+    QTest::newRow("tab-separated columns") << columns + "END";
+    QTest::newRow("control characters and NUL")
+        << QByteArray("\x1b[1mbold\x1b[0m\x01\x02") + QByteArray(3, '\0') + letters.left(100);
+    // Characters of other fonts, wider than a column where such a font is
+    // installed, and characters outside the BMP.
+    QTest::newRow("wide and astral characters")
+        << QString(QStringLiteral("\u6f22\u5b57\U0001D400\u2E3B\uFDFD")).repeated(30).toUtf8();
+}
+
+// Every character of a line that wraps is drawn whole inside the view: no
+// row reaches beyond the right edge, where there is no scroll bar to see it.
+void TestDaView::everyCharacterWithinTheView()
+{
+    QFETCH(QByteArray, line);
+    QVERIFY(writeBytes(m_app->outputFile(), "top\n" + line + "\nend"));
+    ResultsWindow *view = ResultsWindow::showResults();
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QVERIFY(rt1());
+    const QString text = rt1()->lineText(1);
+    const QFontMetricsF metrics(rt1()->font());
+    const qreal right = rt1()->viewport()->width();
+    for (qsizetype column = 0; column < text.size(); ++column) {
+        rt1()->setCaret({1, column});
+        rt1()->ensureCaretVisible();
+        const QRect at = rt1()->positionRect({1, column});
+        QVERIFY2(!at.isEmpty(), qPrintable(QStringLiteral("column %1 not shown").arg(column)));
+        const QChar c = text.at(column);
+        if (c.isLowSurrogate())
+            continue;
+        const QString drawn = c.isHighSurrogate()      ? text.mid(column, 2)
+                              : c == QLatin1Char('\t') ? QStringLiteral(" ")
+                                                       : QString(c);
+        const qreal end = at.left() + metrics.horizontalAdvance(drawn);
+        QVERIFY2(
+            end <= right + 0.5,
+            qPrintable(
+                QStringLiteral("column %1 ends at %2, beyond %3").arg(column).arg(end).arg(right)));
+    }
 }
 
 // The bytes shown are the bytes read: a tool that cuts or extends its
