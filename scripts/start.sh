@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: MIT
 # scripts/start.sh APP_DIR [corvane arguments...]
 # Starts the Corvane built in APP_DIR from the current directory. Without a
-# DISPLAY it starts a virtual display and a window manager; without a session
-# bus, a bus; without a runtime directory, a private one. All of them end
-# with the IDE, also on Ctrl-C.
+# DISPLAY it starts a virtual display, a window manager and a session bus for
+# them; without a session bus, a bus; without a runtime directory, a private
+# one. All of them end with the IDE, also on Ctrl-C.
 set -e
 app=$1
 shift
@@ -13,6 +13,7 @@ shift
 started=""  # children of this script, newest first
 bus_pid=""
 runtime_dir=""
+own_display=""
 cleanup() {
     # The bus first (its server ends with it), then the window manager before
     # its display.
@@ -53,6 +54,7 @@ if [ -z "$DISPLAY" ]; then
     started="$! $started"
     DISPLAY=":$n"
     export DISPLAY
+    own_display=1
     tries=0
     until xdpyinfo >/dev/null 2>&1; do
         tries=$((tries + 1))
@@ -65,9 +67,13 @@ if [ -z "$DISPLAY" ]; then
     echo "To see it:  DISPLAY=$DISPLAY import -window root corvane.png"
 fi
 
-# The text utility server is started by the session bus on demand; a bus
-# started here ends with the IDE, and the server with its bus.
-if [ -z "$DBUS_SESSION_BUS_ADDRESS" ]; then
+# The text utility server is started by the session bus on demand and takes
+# the display from the bus, not from the IDE: a bus that was there before the
+# display started here (a login's own bus) would show the server's windows on
+# no display or on another one. A bus started here ends with the IDE, and the
+# server with its bus.
+if [ -z "$DBUS_SESSION_BUS_ADDRESS" ] || [ -n "$own_display" ]; then
+    unset DBUS_SESSION_BUS_ADDRESS
     eval "$(dbus-launch --sh-syntax)"
     export DBUS_SESSION_BUS_ADDRESS
     bus_pid=$DBUS_SESSION_BUS_PID

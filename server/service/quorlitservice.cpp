@@ -38,6 +38,8 @@ QString textOf(const QDBusVariant &argument)
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::UChar:
+        // A byte is a number like the rest; QVariant would make it a character.
+        return QString::number(value.value<uchar>());
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Int:

@@ -2,13 +2,17 @@
 // The README's start script on a machine without a display: it brings up a
 // virtual display, a window manager and a session bus for the IDE, and ends
 // every one of them (and the runtime directory it made) when the IDE ends,
-// also when the user presses Ctrl-C.
+// also when the user presses Ctrl-C. The text utility server comes up on the
+// same display, also when the login has a session bus of its own.
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,12 +76,14 @@ class TestStartScript : public QObject
     QTemporaryDir m_tmp;
 
     // The script as a user starts it from a plain terminal: no display, no
-    // session bus, no runtime directory.
-    void startScript(QProcess &p, bool endWhenIdle)
+    // session bus (unless `keepBus`: a login's own bus, as over ssh), no
+    // runtime directory.
+    void startScript(QProcess &p, bool endWhenIdle, bool keepBus = false)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        if (!keepBus)
+            env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         env.insert(QStringLiteral("TMPDIR"), m_tmp.path());
         if (endWhenIdle)
@@ -136,29 +142,101 @@ private slots:
         checkNothingRemains(display);
     }
 
-    void endsWhatItStartedOnCtrlC()
+    // The display the script started, once the IDE runs on it; empty when it
+    // never came up.
+    static QString waitForIde(QProcess &p)
     {
-        QProcess p;
-        startScript(p, false);
-        QVERIFY(p.waitForStarted());
         QString display;
-        QVERIFY(waitUntil(
+        const bool up = waitUntil(
             [&] {
                 if (display.isEmpty())
                     display = displayOf(p);
                 if (display.isEmpty())
                     return false;
-                // The IDE is up once a corvane runs on that display.
-                const QStringList procs = processesOfDisplay(display);
-                return std::any_of(procs.cbegin(), procs.cend(), [](const QString &s) {
-                    return s.contains(QStringLiteral("/corvane"));
-                });
+                return !ideOn(display).isEmpty();
             },
-            60000));
+            60000);
+        return up ? display : QString();
+    }
+
+    // The process id of the corvane running on `display`, or empty.
+    static QString ideOn(const QString &display)
+    {
+        const QStringList procs = processesOfDisplay(display);
+        for (const QString &s : procs) {
+            if (s.contains(QStringLiteral("/corvane")))
+                return s.section(u' ', 0, 0);
+        }
+        return {};
+    }
+
+    void endsWhatItStartedOnCtrlC()
+    {
+        QProcess p;
+        startScript(p, false);
+        QVERIFY(p.waitForStarted());
+        const QString display = waitForIde(p);
+        QVERIFY(!display.isEmpty());
         // Ctrl-C in a terminal: SIGINT to the whole foreground group.
         QCOMPARE(::kill(-pid_t(p.processId()), SIGINT), 0);
         QVERIFY(p.waitForFinished(30000));
         QVERIFY(p.exitCode() != 0);
+        checkNothingRemains(display);
+    }
+
+    // A login's bus knows nothing of the display the script starts: the text
+    // utility server it activated showed its picker on no display (or on
+    // another one), and the IDE's Browse buttons did nothing.
+    void serverRunsOnTheVirtualDisplay()
+    {
+        QVERIFY(!qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").isEmpty());
+        QProcess p;
+        startScript(p, false, true);
+        QVERIFY(p.waitForStarted());
+        // Whatever fails below, the script ends what it started.
+        const auto interrupt = qScopeGuard([&p] {
+            if (p.state() != QProcess::NotRunning) {
+                ::kill(-pid_t(p.processId()), SIGINT);
+                p.waitForFinished(30000);
+            }
+        });
+        const QString display = waitForIde(p);
+        QVERIFY(!display.isEmpty());
+
+        // A call on the IDE's own bus starts the server that the IDE gets.
+        QString address;
+        QFile environ(QStringLiteral("/proc/") + ideOn(display) + QStringLiteral("/environ"));
+        QVERIFY(environ.open(QIODevice::ReadOnly));
+        const QList<QByteArray> vars = environ.readAll().split('\0');
+        for (const QByteArray &v : vars) {
+            if (v.startsWith("DBUS_SESSION_BUS_ADDRESS="))
+                address = QString::fromLocal8Bit(v.mid(v.indexOf('=') + 1));
+        }
+        QVERIFY(!address.isEmpty());
+        {
+            QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("ide-bus"));
+            QVERIFY(bus.isConnected());
+            const QDBusMessage reply =
+                bus.call(QDBusMessage::createMethodCall(
+                             QStringLiteral("Quorlib.Quorlit"), QStringLiteral("/Quorlit"),
+                             QStringLiteral("Quorlib._Quorlit"), QStringLiteral("FindFileName"))
+                         << QStringLiteral("/a/b"));
+            QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+            QStringList procs;
+            const bool onDisplay = waitUntil(
+                [&] {
+                    procs = processesOfDisplay(display);
+                    return std::any_of(procs.cbegin(), procs.cend(), [](const QString &s) {
+                        return s.contains(QStringLiteral("/quorlit"));
+                    });
+                },
+                10000);
+            QVERIFY2(onDisplay, qPrintable(procs.join(QLatin1Char('\n'))));
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("ide-bus"));
+
+        QCOMPARE(::kill(-pid_t(p.processId()), SIGINT), 0);
+        QVERIFY(p.waitForFinished(30000));
         checkNothingRemains(display);
     }
 };

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -184,6 +185,7 @@ private slots:
     void validators();
     void secondUserCompilesFromReadOnlyTree();
     void uninstallTakesEverything();
+    void readmeUninstallTakesEverythingAndNothingElse();
 };
 
 void tst_Install::initTestCase()
@@ -541,6 +543,47 @@ void tst_Install::secondUserCompilesFromReadOnlyTree()
     QVERIFY(!QFileInfo::exists(user + QStringLiteral("/data/dbus-1")));
     QVERIFY(!QFileInfo::exists(user + QStringLiteral("/data/applications")));
     QVERIFY(!QFileInfo::exists(user + QStringLiteral("/config/mimeapps.list")));
+}
+
+// The README's uninstall command, as written there but for sudo, on an
+// install whose prefix holds a blank: it took "<root>/un" and a relative
+// "installed/..." for two names, removed a file of the user's and left the
+// install in place.
+void tst_Install::readmeUninstallTakesEverythingAndNothingElse()
+{
+    QString readme = QString::fromUtf8(
+        readBytes(qEnvironmentVariable("CORVANE_SOURCE_DIR") + QStringLiteral("/README.md")));
+    readme.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QRegularExpression quoted(QStringLiteral("`sudo ([^`]*build/install_manifest\\.txt)`"));
+    const QRegularExpressionMatch match = quoted.match(readme);
+    QVERIFY2(match.hasMatch(), "the README names no uninstall command");
+    QString command = match.captured(1).simplified();
+
+    const QString prefix = m_root.filePath(QStringLiteral("un installed"));
+    const Run installed = install(prefix);
+    QVERIFY2(installed.ok, qPrintable(installed.output));
+    const QString manifest = buildDir() + QStringLiteral("/install_manifest.txt");
+    const QStringList files =
+        QString::fromUtf8(readBytes(manifest)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(!files.isEmpty());
+    for (const QString &file : files)
+        QVERIFY2(file.startsWith(prefix + QLatin1Char('/')), qPrintable(file));
+    const QString bystander = m_root.filePath(QStringLiteral("un"));
+    QVERIFY(writeBytes(bystander, "the user's own file\n"));
+
+    command.replace(QStringLiteral("build/install_manifest.txt"),
+                    QLatin1Char('\'') + manifest + QLatin1Char('\''));
+    QProcess sh;
+    sh.setWorkingDirectory(m_root.path());
+    sh.setProcessChannelMode(QProcess::MergedChannels);
+    sh.start(QStringLiteral("sh"), {QStringLiteral("-c"), command});
+    QVERIFY(sh.waitForFinished(Long));
+    QVERIFY2(sh.exitCode() == 0, qPrintable(command + u'\n' + QString::fromUtf8(sh.readAll())));
+
+    QVERIFY(QFileInfo::exists(bystander));
+    QDirIterator left(prefix, QDir::Files | QDir::System | QDir::Hidden,
+                      QDirIterator::Subdirectories);
+    QVERIFY2(!left.hasNext(), qPrintable(left.hasNext() ? left.next() : QString()));
 }
 
 void tst_Install::uninstallTakesEverything()

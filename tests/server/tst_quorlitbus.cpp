@@ -351,6 +351,12 @@ void tst_QuorlitBus::methodsAnswerThroughTheBus_data()
                                  << QStringLiteral("v") << "l1\r\nxyl2";
     QTest::newRow("number in a variant") << "RmvHtml" << QVariantList{variant(42)} << "v"
                                          << "42";
+    QTest::newRow("byte in a variant")
+        << "RmvHtml" << QVariantList{variant(QVariant::fromValue(uchar(200)))} << "v"
+        << "200";
+    QTest::newRow("zero byte in a variant")
+        << "CTextUnxToDos" << QVariantList{variant(QVariant::fromValue(uchar(0)))} << "v"
+        << "0";
     const QString big = QStringLiteral("x\n").repeated(500000);
     QTest::newRow("1 MB conversion") << "CTextUnxToDos" << QVariantList{variant(big)} << "v"
                                      << QStringLiteral("x\r\n").repeated(500000);
