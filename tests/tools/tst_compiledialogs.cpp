@@ -94,6 +94,8 @@ private slots:
     void browseDirectories();
     void controlsNamedByTheirCaptions_data();
     void controlsNamedByTheirCaptions();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
 
 private:
     ToolFixture m_fx;
@@ -578,6 +580,46 @@ void TestCompileDialogs::controlsNamedByTheirCaptions()
     d->show();
     QCOMPARE(accessibleNameOf(d.get(), control), name);
     QCOMPARE(namelessControls(d.get()), QStringList());
+}
+
+void TestCompileDialogs::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    for (const QString &dialog : {QStringLiteral("JVComp"), QStringLiteral("JJVComp")}) {
+        QTest::newRow(qPrintable(dialog + QStringLiteral(" Cancel/Exit, Return")))
+            << dialog << "Command1" << int(Qt::Key_Return) << true;
+        QTest::newRow(qPrintable(dialog + QStringLiteral(" Cancel/Exit, keypad Enter")))
+            << dialog << "Command1" << int(Qt::Key_Enter) << true;
+        QTest::newRow(qPrintable(dialog + QStringLiteral(" File field")))
+            << dialog << "Text1(0)" << int(Qt::Key_Return) << false;
+        QTest::newRow(qPrintable(dialog + QStringLiteral(" check box")))
+            << dialog << "Check1(5)" << int(Qt::Key_Return) << false;
+    }
+}
+
+// Enter presses the button that has the keyboard, as Space does; in a field
+// or on a check box it presses nothing, since no button is a default one.
+void TestCompileDialogs::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    auto d = makeDialog(dialog, m_fx.root->filePath(QStringLiteral("Hello.java")));
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    CHILD_OR_FAIL(w, QWidget, d.get(), control);
+    const QString before = command(d.get());
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(d->isVisible(), !closes);
+    if (closes)
+        QCOMPARE(d->result(), int(QDialog::Rejected));
+    else
+        QCOMPARE(command(d.get()), before);
 }
 
 QTEST_MAIN(TestCompileDialogs)
