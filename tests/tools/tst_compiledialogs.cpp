@@ -94,6 +94,8 @@ private slots:
     void browseDirectories();
     void controlsNamedByTheirCaptions_data();
     void controlsNamedByTheirCaptions();
+    void tabFollowsTheLayout_data();
+    void tabFollowsTheLayout();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
 
@@ -580,6 +582,44 @@ void TestCompileDialogs::controlsNamedByTheirCaptions()
     d->show();
     QCOMPARE(accessibleNameOf(d.get(), control), name);
     QCOMPARE(namelessControls(d.get()), QStringList());
+}
+
+void TestCompileDialogs::tabFollowsTheLayout_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("order");
+    const auto names = [](const char *list) {
+        return QString::fromLatin1(list).split(QLatin1Char(' '));
+    };
+    const QStringList top =
+        names("Text1(0) Command4 Check1(1) Text1(2) Command5 Check1(0) Text1(1) Command3");
+    QTest::newRow("jvc") << "JVComp"
+                         << top + names("Check1(5) Check1(2) Check1(3) Check1(4) List1 Command8 "
+                                        "Command1");
+    QTest::newRow("javac") << "JJVComp"
+                           << top + names("Check1(5) Check1(3) Check1(4) Command8 Command1");
+}
+
+// Tab walks the visible controls from top to bottom, the warning level list
+// beside the switches included, and comes round to the File field again.
+void TestCompileDialogs::tabFollowsTheLayout()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, order);
+    auto d = makeDialog(dialog, m_fx.root->filePath(QStringLiteral("Hello.java")));
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    CHILD_OR_FAIL(first, QWidget, d.get(), order.first());
+    first->setFocus();
+    QStringList visited;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QWidget *focus = d->focusWidget();
+        QVERIFY(focus);
+        visited << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QCOMPARE(visited, order);
+    QCOMPARE(d->focusWidget(), first);
 }
 
 void TestCompileDialogs::enterPressesTheFocusedButton_data()
