@@ -21,6 +21,8 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 
+#include <limits>
+
 namespace corvane {
 
 namespace {
@@ -68,7 +70,12 @@ QLabel *ToolDialog::addControl(const controls::Label &row)
 
 QLineEdit *ToolDialog::addControl(const controls::Field &row)
 {
-    return place(new QLineEdit(row.text, this), row.name, row.geometry, row.help);
+    auto *field = new QLineEdit(row.text, this);
+    // A line edit cuts its text at 32767 characters by default: a long class
+    // path, a stored setting or the command built from them stays whole.
+    field->setMaxLength(std::numeric_limits<int>::max());
+    field->setText(row.text);
+    return place(field, row.name, row.geometry, row.help);
 }
 
 QCheckBox *ToolDialog::addControl(const controls::CheckBox &row)
