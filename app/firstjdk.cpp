@@ -44,14 +44,23 @@ void takeFound(SettingsStore &store, MainWindow &main, const std::optional<Found
     }
     const QString True = QStringLiteral("True");
     const QString False = QStringLiteral("False");
-    const QString error =
-        store.saveAll({{JdkKey, JdkKey, jdk->binDirectory},
-                       {QStringLiteral("JSDKSel"), QStringLiteral("JSDKSel"), True},
-                       {QStringLiteral("MSDKSel"), QStringLiteral("MSDKSel"), False}});
+    const QString MsdkKey = QStringLiteral("MSDKSel");
+    // A choice already stored for the Microsoft SDK (a settings file of an
+    // earlier version, say) is the user's and stays as it is.
+    QString msdkSel;
+    const QString error = store.update({{MsdkKey, MsdkKey}}, [&](const QStringList &current) {
+        msdkSel = current.at(0);
+        QList<SettingsStore::Value> values = {
+            {JdkKey, JdkKey, jdk->binDirectory},
+            {QStringLiteral("JSDKSel"), QStringLiteral("JSDKSel"), True}};
+        if (msdkSel.isEmpty())
+            values.append({MsdkKey, MsdkKey, False});
+        return values;
+    });
     KitSettings &kit = kitSettings();
     kit.JSDKPath = jdk->binDirectory;
     kit.JSDKSel = True;
-    kit.MSDKSel = False;
+    kit.MSDKSel = msdkSel.isEmpty() ? False : msdkSel;
     QString text = QStringLiteral("Found JDK %1 in %2 and selected it; Run > Environment changes "
                                   "it.")
                        .arg(jdk->version)

@@ -27,6 +27,8 @@ JvcCompileDialog::JvcCompileDialog(const QString &documentTitle, const KitSettin
     for (int level = 0; level <= 4; ++level)
         m_warningLevel->addItem(QString::number(level));
     m_warningLevel->setCurrentRow(2);
+    // Tab reaches the list beside the switches after them, before "Compile".
+    QWidget::setTabOrder(m_optimize, m_warningLevel);
 
     rebuildOn(m_warningLevel);
     rebuildOn(m_sourcePath);

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+
+#include <limits>
 
 namespace corvane {
 
@@ -67,7 +70,12 @@ QLabel *ToolDialog::addControl(const controls::Label &row)
 
 QLineEdit *ToolDialog::addControl(const controls::Field &row)
 {
-    return place(new QLineEdit(row.text, this), row.name, row.geometry, row.help);
+    auto *field = new QLineEdit(row.text, this);
+    // A line edit cuts its text at 32767 characters by default: a long class
+    // path, a stored setting or the command built from them stays whole.
+    field->setMaxLength(std::numeric_limits<int>::max());
+    field->setText(row.text);
+    return place(field, row.name, row.geometry, row.help);
 }
 
 QCheckBox *ToolDialog::addControl(const controls::CheckBox &row)
@@ -303,6 +311,21 @@ void ToolDialog::deriveFromDocument(const QString &path, const DocumentFields &f
 void ToolDialog::setRunButtons(const QList<QAbstractButton *> &buttons)
 {
     m_runButtons = buttons;
+}
+
+void ToolDialog::keyPressEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier) {
+        // A button that is no default button leaves Enter to its dialog.
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget());
+            button && button->isEnabled() && button->isVisible()) {
+            button->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ToolDialog::setRunning(bool running)

@@ -245,6 +245,10 @@ protected:
     // Buttons that start a run; off while a run waits.
     void setRunButtons(const QList<QAbstractButton *> &buttons);
 
+    // Enter presses the button that has the keyboard, as Space does. No
+    // button is a default button, so Enter anywhere else presses nothing.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     template <typename W>
     W *place(W *widget, const QString &name, const QRect &geometry, const controls::Help &help);

@@ -220,16 +220,22 @@ private slots:
 
     // A first start (no JDK path stored at all) finds a JDK after the window
     // is up, selects it and says so once; a stored path, even an empty one,
-    // is left alone.
+    // is left alone, and so is a stored choice of the Microsoft SDK.
     void firstStartSelectsAJdk_data()
     {
         QTest::addColumn<bool>("storedEmpty");
-        QTest::newRow("no JDK path stored") << false;
-        QTest::newRow("an empty JDK path stored") << true;
+        QTest::addColumn<QString>("msdkSel"); // stored before the start; empty: none
+        QTest::addColumn<QString>("msdkSelAfter");
+        QTest::newRow("no JDK path stored") << false << QString() << QStringLiteral("False");
+        QTest::newRow("an empty JDK path stored") << true << QString() << QString();
+        QTest::newRow("Microsoft SDK in use")
+            << false << QStringLiteral("True") << QStringLiteral("True");
     }
     void firstStartSelectsAJdk()
     {
         QFETCH(bool, storedEmpty);
+        QFETCH(QString, msdkSel);
+        QFETCH(QString, msdkSelAfter);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString home = dir.filePath(QStringLiteral("my jdk"));
@@ -242,6 +248,10 @@ private slots:
             QCOMPARE(m_ide.store->save(QStringLiteral("JSDKPath"), QStringLiteral("JSDKPath"),
                                        QString()),
                      QString());
+        if (!msdkSel.isEmpty())
+            QCOMPARE(
+                m_ide.store->save(QStringLiteral("MSDKSel"), QStringLiteral("MSDKSel"), msdkSel),
+                QString());
         // A source open from the start: its F5 waits for a kit.
         QVERIFY(m_ide.start(m_work.filePath(QStringLiteral("src/Hello.java"))));
         QAction *buildAndRun = activeDocument()->action(QStringLiteral("mnuBuildAndRun"));
@@ -266,9 +276,10 @@ private slots:
                      .arg(bin));
         QCOMPARE(stored("JSDKPath"), bin);
         QCOMPARE(stored("JSDKSel"), QStringLiteral("True"));
-        QCOMPARE(stored("MSDKSel"), QStringLiteral("False"));
+        QCOMPARE(stored("MSDKSel"), msdkSelAfter);
         QCOMPARE(kitSettings().JSDKPath, bin);
-        QVERIFY(kitSettings().jsdkSelected() && !kitSettings().msdkSelected());
+        QCOMPARE(kitSettings().MSDKSel, msdkSelAfter);
+        QVERIFY(kitSettings().jsdkSelected());
         // F5 works in the window already open, not only after the Run menu
         // was opened once.
         QVERIFY(buildAndRun->isEnabled());

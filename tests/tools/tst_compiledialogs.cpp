@@ -94,6 +94,10 @@ private slots:
     void browseDirectories();
     void controlsNamedByTheirCaptions_data();
     void controlsNamedByTheirCaptions();
+    void tabFollowsTheLayout_data();
+    void tabFollowsTheLayout();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
 
 private:
     ToolFixture m_fx;
@@ -578,6 +582,84 @@ void TestCompileDialogs::controlsNamedByTheirCaptions()
     d->show();
     QCOMPARE(accessibleNameOf(d.get(), control), name);
     QCOMPARE(namelessControls(d.get()), QStringList());
+}
+
+void TestCompileDialogs::tabFollowsTheLayout_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QStringList>("order");
+    const auto names = [](const char *list) {
+        return QString::fromLatin1(list).split(QLatin1Char(' '));
+    };
+    const QStringList top =
+        names("Text1(0) Command4 Check1(1) Text1(2) Command5 Check1(0) Text1(1) Command3");
+    QTest::newRow("jvc") << "JVComp"
+                         << top + names("Check1(5) Check1(2) Check1(3) Check1(4) List1 Command8 "
+                                        "Command1");
+    QTest::newRow("javac") << "JJVComp"
+                           << top + names("Check1(5) Check1(3) Check1(4) Command8 Command1");
+}
+
+// Tab walks the visible controls from top to bottom, the warning level list
+// beside the switches included, and comes round to the File field again.
+void TestCompileDialogs::tabFollowsTheLayout()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, order);
+    auto d = makeDialog(dialog, m_fx.root->filePath(QStringLiteral("Hello.java")));
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    CHILD_OR_FAIL(first, QWidget, d.get(), order.first());
+    first->setFocus();
+    QStringList visited;
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QWidget *focus = d->focusWidget();
+        QVERIFY(focus);
+        visited << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    QCOMPARE(visited, order);
+    QCOMPARE(d->focusWidget(), first);
+}
+
+void TestCompileDialogs::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    for (const QString &dialog : {QStringLiteral("JVComp"), QStringLiteral("JJVComp")}) {
+        QTest::newRow(qPrintable(dialog + QStringLiteral(" Cancel/Exit, Return")))
+            << dialog << "Command1" << int(Qt::Key_Return) << true;
+        QTest::newRow(qPrintable(dialog + QStringLiteral(" Cancel/Exit, keypad Enter")))
+            << dialog << "Command1" << int(Qt::Key_Enter) << true;
+        QTest::newRow(qPrintable(dialog + QStringLiteral(" File field")))
+            << dialog << "Text1(0)" << int(Qt::Key_Return) << false;
+        QTest::newRow(qPrintable(dialog + QStringLiteral(" check box")))
+            << dialog << "Check1(5)" << int(Qt::Key_Return) << false;
+    }
+}
+
+// Enter presses the button that has the keyboard, as Space does; in a field
+// or on a check box it presses nothing, since no button is a default one.
+void TestCompileDialogs::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    auto d = makeDialog(dialog, m_fx.root->filePath(QStringLiteral("Hello.java")));
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+    CHILD_OR_FAIL(w, QWidget, d.get(), control);
+    const QString before = command(d.get());
+    w->setFocus();
+    QTest::keyClick(w, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(d->isVisible(), !closes);
+    if (closes)
+        QCOMPARE(d->result(), int(QDialog::Rejected));
+    else
+        QCOMPARE(command(d.get()), before);
 }
 
 QTEST_MAIN(TestCompileDialogs)

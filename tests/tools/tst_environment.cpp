@@ -102,6 +102,7 @@ private slots:
     void classPathFollowsPathFields();
     void optionsExcludeEachOther();
     void saveStoresAllSix();
+    void longValuesSurviveSave();
     void noSaveKeepsStore_data();
     void noSaveKeepsStore();
     void browseKitDirectory();
@@ -347,6 +348,23 @@ void TestEnvironment::saveStoresAllSix()
     QCOMPARE(kit.JSDKClsPath, QStringLiteral("/lib/rt.zip"));
     QVERIFY(kit.jsdkSelected());
     QVERIFY(!kit.msdkSelected());
+}
+
+// Stored values longer than a line edit's default limit of 32767 characters
+// are shown and saved whole, not cut at the limit.
+void TestEnvironment::longValuesSurviveSave()
+{
+    const QString classPath = QStringLiteral("/lib/a.jar:").repeated(4000);
+    const QString browser = QStringLiteral("/b").repeated(20000);
+    store("JSDKClsPath", classPath);
+    store("Browser", browser);
+    auto d = openDialog();
+    QVERIFY2(missingControls(d.get()).isEmpty(), qPrintable(missingControls(d.get())));
+    QCOMPARE(edit(d.get(), "Text3")->text(), classPath);
+    button(d.get(), "Command2")->click();
+    QCOMPARE(d->result(), int(QDialog::Accepted));
+    QCOMPARE(stored("JSDKClsPath"), classPath);
+    QCOMPARE(stored("Browser"), browser);
 }
 
 void TestEnvironment::noSaveKeepsStore_data()
