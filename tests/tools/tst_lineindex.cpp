@@ -18,6 +18,7 @@ private slots:
     void lines();
     void outsideTheLines();
     void longLine();
+    void manyLinesOfEveryLength();
 };
 
 void TestLineIndex::lines_data()
@@ -76,6 +77,30 @@ void TestLineIndex::longLine()
     QCOMPARE(index.lineCount(), 2);
     QCOMPARE(index.lineBytes(0).size(), wide.size());
     QCOMPARE(index.lineText(1), QStringLiteral("end"));
+}
+
+// Hundreds of lines whose lengths lie on both sides of what one byte of the
+// index holds, with every kind of line end: each is read back exactly, also
+// across the index's checkpoints.
+void TestLineIndex::manyLinesOfEveryLength()
+{
+    const int lengths[] = {0, 1, 252, 253, 254, 255, 256, 1000, 70000, 3};
+    const char *ends[] = {"\n", "\r\n", "\r"};
+    QByteArray bytes;
+    QList<QByteArray> expected;
+    for (int i = 0; i < 333; ++i) {
+        const QByteArray line(lengths[i % 10], char('a' + i % 26));
+        expected << line;
+        // A lone CR before an empty line's LF would make one CR LF of them.
+        const bool afterCr = bytes.endsWith('\r');
+        bytes += line + (line.isEmpty() && afterCr ? "\r\n" : ends[i % 3]);
+    }
+    expected << "tail";
+    bytes += "tail";
+    const LineIndex index(bytes);
+    QCOMPARE(index.lineCount(), expected.size());
+    for (qsizetype i = 0; i < index.lineCount(); ++i)
+        QVERIFY2(index.lineBytes(i) == expected.at(i), qPrintable(QString::number(i)));
 }
 
 QTEST_GUILESS_MAIN(TestLineIndex)

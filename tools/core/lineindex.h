@@ -17,10 +17,10 @@ namespace corvane {
 class LineIndex
 {
 public:
-    LineIndex() { m_starts.push_back(0); }
+    LineIndex() : m_steps(1, 0), m_checkpoints(1, 0) {}
     explicit LineIndex(QByteArray bytes);
 
-    qsizetype lineCount() const { return qsizetype(m_starts.size()); }
+    qsizetype lineCount() const { return qsizetype(m_steps.size()); }
     qsizetype byteSize() const { return m_bytes.size(); }
     const QByteArray &bytes() const { return m_bytes; }
 
@@ -36,10 +36,21 @@ public:
     static QString decodeLine(QByteArrayView bytes);
 
 private:
+    // Where the line starts, as an offset into the bytes.
+    qsizetype start(qsizetype line) const;
+
     QByteArray m_bytes;
-    // Where each line starts. 32 bits keep the index at four bytes a line
-    // for outputs of millions of empty lines; longer outputs are cut there.
-    std::vector<quint32> m_starts;
+    // The index costs about one byte a line, so that an output of millions of
+    // empty lines is not outweighed by its own index: each line's distance
+    // from the start of the line before it (its length with its line end),
+    // with Long standing for a distance kept in m_longSteps, and the start of
+    // every CheckpointLines-th line. Offsets are 32 bits; longer outputs are
+    // cut there.
+    static constexpr quint8 Long = 255;
+    static constexpr qsizetype CheckpointLines = 16;
+    std::vector<quint8> m_steps;
+    std::vector<std::pair<quint32, quint32>> m_longSteps; // (line, distance), by line
+    std::vector<quint32> m_checkpoints;
 };
 
 } // namespace corvane
