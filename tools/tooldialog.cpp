@@ -70,7 +70,7 @@ QLabel *ToolDialog::addControl(const controls::Label &row)
 
 QLineEdit *ToolDialog::addControl(const controls::Field &row)
 {
-    auto *field = new QLineEdit(row.text, this);
+    auto *field = new QLineEdit(this);
     // A line edit cuts its text at 32767 characters by default: a long class
     // path, a stored setting or the command built from them stays whole.
     field->setMaxLength(std::numeric_limits<int>::max());
